@@ -1,0 +1,56 @@
+// The text rules the whole console leans on: numbers in texts, rounding, patterns, flags and the
+// reduction of the gateway serial to a file-name part. Everything here is pure and locale-free.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+
+namespace halvane {
+
+// Flags are 16-bit integers holding -1 (true) or 0 (false) and are tested for non-zero.
+using Flag = std::int16_t;
+inline constexpr Flag kTrue = -1;
+inline constexpr Flag kFalse = 0;
+constexpr Flag toFlag(bool b) { return b ? kTrue : kFalse; }
+constexpr bool isSet(Flag f) { return f != 0; }
+
+namespace text {
+
+// Numeric value of a text: its leading number after leading blanks, blanks inside the number
+// skipped, "." as decimal point whatever the locale, an optional exponent ("1E3"), and the
+// "&H" / "&O" radix prefixes; 0 for an empty text or one that does not begin with a number.
+double val(QStringView s);
+
+// The number text of a value: decimal, no leading blank, no trailing zeros ("007" -> 7 -> "7",
+// 0.5 -> "0.5", 1e20 -> "1E+20").
+QString numberText(double v);
+
+// The number text of a text's numeric value: "007" -> "7", "" -> "0", " 12abc" -> "12".
+QString normalized(QStringView s);
+
+// Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4,
+// -2.5 -> -2).
+double roundHalfEven(double v);
+
+// A value taken as a 16-bit whole number (half to even); nullopt when it does not fit.
+std::optional<std::int16_t> toInt16(double v);
+// A value taken as a 32-bit whole number (half to even); nullopt when it does not fit.
+std::optional<std::int32_t> toInt32(double v);
+
+// Pattern test where "*" stands for any run of characters (also none) and every other character
+// must match exactly, letter case included.
+bool matchesStar(QStringView textToTest, QStringView pattern);
+
+// The full pattern syntax of the debug filter: "*" any run, "?" any one character, "#" one digit,
+// "[list]" one character of the list, "[!list]" one character not in it; a list may hold ranges
+// "a-z". Case-sensitive. A malformed pattern (an unclosed "[") matches nothing.
+bool matchesLike(QStringView textToTest, QStringView pattern);
+
+// The gateway serial reduced to a file-name part: every character other than an ASCII letter,
+// digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
+std::optional<QString> serialFilePart(QStringView serial);
+
+} // namespace text
+} // namespace halvane

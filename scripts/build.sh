@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures (once) and builds halvane into build/ (or $HALVANE_BUILD_DIR). Incremental.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${HALVANE_BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${HALVANE_BUILD_TYPE:-RelWithDebInfo}"
+fi
+cmake --build "$build" --parallel "$(nproc)"
