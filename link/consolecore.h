@@ -1,0 +1,93 @@
+// ConsoleCore: the program-wide hub of everything that runs without widgets: the link object, the
+// progress controls that pace the queues, the debug log, the public variables of the main window
+// the link reads, and the seams to the windows. The main window owns one for the program's life;
+// tests make their own with manual timers, fake transports and recording seams.
+#pragma once
+
+#include "link/coolprogressbar.h"
+#include "link/cspooling.h"
+#include "link/debuglog.h"
+#include "link/hosts.h"
+#include "link/statusprogress.h"
+#include "link/transport.h"
+#include "model/textrules.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace halvane {
+
+// Public variables of the main window that the connection code fills and the link reads.
+struct MainWindowVars {
+    QString g_Login;
+    QString g_Server;     // "1": listen as a server
+    QString g_UnitID;     // relay unit identifier
+    QString g_OPT_MDM;    // optional modem commands, "+"-separated
+    QString g_Pass;       // gateway password (never written to a settings file)
+    Flag g_Receiving = kFalse;
+};
+
+class ConsoleCore : public QObject {
+    Q_OBJECT
+public:
+    explicit ConsoleCore(TransportFactory transports = TransportFactory::real(), QObject *parent = nullptr);
+    ~ConsoleCore() override;
+
+    MainWindowVars vars;
+    DebugLog debug;
+    StatusProgress ucProgress;   // the main window's status bar
+    CoolProgressBar prgLoading;  // the main window's loading bar (reads)
+    CoolProgressBar ucCDRProg;   // the main window's call-record download bar
+    CoolProgressBar monitorBar;  // the monitor window's bar (frmSimStatus.ucCoolProgressBar)
+    TransportFactory transports;
+    CSpooling objSpool;
+
+    // Seams; never null (do-nothing defaults until a window installs its own).
+    ConnectionControl &connection() { return *connection_; }
+    MainWindowView &mainView() { return *main_; }
+    MonitorView &monitor() { return *monitor_; }
+    ForwardSink &forward() { return *forward_; }
+    BackupSink &backup() { return *backup_; }
+    RecordsHooks &records() { return *records_; }
+    void setConnection(ConnectionControl *c);
+    void setMainView(MainWindowView *v);
+    void setMonitor(MonitorView *m);
+    void setForward(ForwardSink *f);
+    void setBackup(BackupSink *b);
+    void setRecords(RecordsHooks *r);
+
+    // --- the main window's handlers of the link events ---
+    void objSpool_WriteResult(bool isOK);
+    void objSpool_onSplAction(std::int32_t splCode);
+
+    // --- the main window's handlers of its loading bar and status bar (queue pacing) ---
+    void prgLoading_progressTime(int tCode, int value);
+    void prgLoading_progressTimeEnd(std::int32_t tCode);
+    // The status bar's tick; code 3 steps the write queue. Other codes go to statusTickHook.
+    void ucProgress_statusProgress(int tCode, int pIndex);
+    std::function<void(int tCode, int pIndex)> statusTickHook;
+    // The monitor bar's tick: code 2 steps the status queue; code 3 goes to monitorReadHook (the
+    // monitor's own read step).
+    void monitorBar_progressTime(int tCode, int pIndex);
+    std::function<void(int tCode, int pIndex)> monitorReadHook;
+
+private:
+    ConnectionControl defaultConnection_;
+    MainWindowView defaultMain_;
+    MonitorView defaultMonitor_;
+    ForwardSink defaultForward_;
+    BackupSink defaultBackup_;
+    RecordsHooks defaultRecords_;
+    ConnectionControl *connection_ = &defaultConnection_;
+    MainWindowView *main_ = &defaultMain_;
+    MonitorView *monitor_ = &defaultMonitor_;
+    ForwardSink *forward_ = &defaultForward_;
+    BackupSink *backup_ = &defaultBackup_;
+    RecordsHooks *records_ = &defaultRecords_;
+    bool inWriteStep_ = false;
+    bool inReadStep_ = false;
+};
+
+} // namespace halvane

@@ -1,0 +1,87 @@
+// CSpooling: the one object that carries the console's traffic with the gateway. It binds a
+// transport, opens and closes the link, sends command lines, cuts the received stream into lines
+// at each CR and runs every line through the reply parser (AnalyzeCmd).
+#pragma once
+
+#include "link/transport.h"
+#include "model/textrules.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace halvane {
+
+class ConsoleCore;
+class ReplyParser;
+
+class CSpooling : public QObject {
+    Q_OBJECT
+public:
+    explicit CSpooling(ConsoleCore &core, QObject *parent = nullptr);
+    ~CSpooling() override;
+
+    // --- public fields ---
+    Flag IsPortOpen = kFalse;
+    QString sComSet;        // serial settings last given to InitCOM
+    QString PortName;       // serial device last given to InitCOM
+    QString ConnectMode;    // "COM", "NET" or empty
+    std::int16_t eRLine = 1;
+
+    // The host a TCP link uses before InitNET names one (a setting).
+    static QString defaultHost();
+
+    // --- members ---
+    void InitCOM(const QString &portName, const QString &strComSet = QStringLiteral("115200,n,8,1"),
+                 int inBuf = 1024, int outBuf = 512);
+    void InitNET(const QString &sIP = defaultHost(), const QString &sPort = QStringLiteral("4001"));
+    bool isConnected() const;
+    void FillBuffer();
+    // Sends one command line followed by CR and echoes it in the debug console. Nothing is sent
+    // while the link is down, for an empty line, or for a line holding a CR or LF inside (refused:
+    // no caller can smuggle a second command). Password lines are never echoed.
+    void SendCommand(const QString &strCmd, bool fRemote = false);
+    // Shows a text in the debug console without sending it.
+    void ShowCommand(const QString &text);
+    void Disconnect();
+
+    // The reply parser's one entry: every received line, and the debug console's Analyze.
+    void AnalyzeCmd(const QString &strLine, bool fShowInDBG = true);
+    // A queued command the gateway accepted, applied to the model: it raises no WriteResult, sends
+    // nothing, copies nothing to the forwarding peer and runs no acknowledgement stage.
+    void FeedBackAccepted(const QString &strLine);
+
+    static QStringList splitString(const QString &str, const QString &sCH = QStringLiteral(","));
+    static std::vector<std::int16_t> getIndexs(const QString &str);
+    static std::int16_t calcNumPort(std::int16_t card, std::int16_t module);
+
+    // --- receive side (public so tests can feed chunks directly) ---
+    void receiveChunk(const QByteArray &chunk);
+
+    QString hostIP() const { return hostIP_; }
+    std::int32_t hostPort() const { return hostPort_; }
+    Transport *transport() const;
+    ReplyParser &parser() { return *parser_; }
+
+signals:
+    void onSplAction(std::int32_t splCode);
+    void WriteResult(bool isOK);
+
+private:
+    friend class ReplyParser;
+    void bindTransport(std::unique_ptr<Transport> t);
+
+    ConsoleCore &core_;
+    std::unique_ptr<ReplyParser> parser_;
+    std::unique_ptr<Transport> serial_;
+    std::unique_ptr<Transport> net_;
+    QByteArray rxBuffer_;
+    QString hostIP_;
+    std::int32_t hostPort_ = 4001;
+    SerialSettings serialSettings_;
+};
+
+} // namespace halvane

@@ -1,0 +1,69 @@
+// The reply parser behind CSpooling::AnalyzeCmd: the stages every line passes in order, the split
+// into code and payload, and the dispatch on the five-character code to the handlers that the
+// reply modules register. Any exception a stage or handler throws ends the line silently; what was
+// already done stays done.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace halvane {
+
+class ConsoleCore;
+class CSpooling;
+
+// One line on its way through the parser.
+struct ReplyLine {
+    QString line;      // the whole line, without its CR
+    QString code;      // characters 1 to 5 (empty for lines holding "OK#", "END#" or "ERROR#")
+    QString payload;   // characters 6 to 260
+    bool fedBack = false; // an accepted queued command applied to the model, not a gateway line
+
+    // The payload split on "," (51 elements, "<end>" after the last piece). Throws when the
+    // payload holds 50 or more commas, which drops the line.
+    const QStringList &fields() const;
+
+private:
+    mutable std::optional<QStringList> fields_;
+};
+
+class ReplyParser {
+public:
+    using Handler = std::function<void(ReplyLine &)>;
+
+    ReplyParser(ConsoleCore &core, CSpooling &link);
+
+    // Runs one line through every stage. fedBack lines skip the forward copy, the echo, the read
+    // and transfer acknowledgements and every acknowledgement or send a handler would make.
+    void analyze(const QString &strLine, bool fShowInDBG, bool fedBack);
+
+    // Registers the handler of a five-character code (or of a whole-line code such as "OK").
+    // A later registration for the same code replaces the earlier one.
+    void registerHandler(const QString &code, Handler handler);
+    bool hasHandler(const QString &code) const { return handlers_.contains(code); }
+
+    // --- services for the handlers ---
+    // Acknowledges (true) or refuses (false) the write in flight: raises WriteResult and sets
+    // WriteOK / WriteFailed. Does nothing for a fed-back line.
+    void acknowledge(const ReplyLine &l, bool ok);
+    // Sends a line to the gateway on behalf of a handler. Does nothing for a fed-back line.
+    void send(const ReplyLine &l, const QString &cmd);
+
+    ConsoleCore &core() { return core_; }
+    CSpooling &link() { return link_; }
+
+private:
+    void registerBuiltInHandlers();
+
+    ConsoleCore &core_;
+    CSpooling &link_;
+    QHash<QString, Handler> handlers_;
+};
+
+// Registration of each family of replies (one source file each).
+void registerLinkReplies(ReplyParser &p);   // acknowledgements, C_SFT, A_ATC, A_CPW
+
+} // namespace halvane
