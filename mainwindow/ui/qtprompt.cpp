@@ -1,0 +1,205 @@
+#include "mainwindow/ui/qtprompt.h"
+
+#include <QAbstractButton>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace halvane {
+
+namespace {
+
+struct ButtonMap {
+    Prompt::Button ours;
+    QMessageBox::StandardButton qt;
+};
+
+// In the order the box lays them out for the standard sets.
+constexpr ButtonMap kButtons[] = {
+    {Prompt::Ok, QMessageBox::Ok},         {Prompt::Abort, QMessageBox::Abort},
+    {Prompt::Retry, QMessageBox::Retry},   {Prompt::Ignore, QMessageBox::Ignore},
+    {Prompt::Yes, QMessageBox::Yes},       {Prompt::No, QMessageBox::No},
+    {Prompt::Cancel, QMessageBox::Cancel},
+};
+
+QMessageBox::StandardButton toQt(Prompt::Button b)
+{
+    for (const ButtonMap &m : kButtons) {
+        if (m.ours == b)
+            return m.qt;
+    }
+    return QMessageBox::NoButton;
+}
+
+Prompt::Button fromQt(QMessageBox::StandardButton b)
+{
+    for (const ButtonMap &m : kButtons) {
+        if (m.qt == b)
+            return m.ours;
+    }
+    return Prompt::NoButton;
+}
+
+QMessageBox::Icon toQt(Prompt::Icon icon)
+{
+    switch (icon) {
+    case Prompt::Icon::Information: return QMessageBox::Information;
+    case Prompt::Icon::Warning: return QMessageBox::Warning;
+    case Prompt::Icon::Critical: return QMessageBox::Critical;
+    case Prompt::Icon::Question: return QMessageBox::Question;
+    case Prompt::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? applicationTitle() : title;
+}
+
+} // namespace
+
+QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent) {}
+
+void QtPrompt::setParentWidget(QWidget *parent)
+{
+    m_parent = parent;
+}
+
+QWidget *QtPrompt::parentWidget() const
+{
+    return m_parent.data();
+}
+
+QString QtPrompt::displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+Prompt::Button QtPrompt::message(const Message &m)
+{
+    ModalScope open;
+    QMessageBox box(m_parent.data());
+    box.setWindowTitle(titleOr(m.title));
+    box.setIcon(toQt(m.icon));
+    // Texts come from the gateway and from files: never let them be taken as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(m.text));
+
+    const Buttons set = buttonSetOf(m);
+    for (const ButtonMap &b : kButtons) {
+        if (set & b.ours)
+            box.addButton(b.qt);
+    }
+    box.setDefaultButton(toQt(defaultButtonOf(m)));
+    const Button onClose = closeButtonOf(m);
+    box.setEscapeButton(box.button(toQt(onClose)));
+
+    box.exec();
+    const Button chosen = fromQt(box.standardButton(box.clickedButton()));
+    return chosen == NoButton ? onClose : chosen;
+}
+
+std::optional<QString> QtPrompt::fileDialog(const FileDialog &d, bool save)
+{
+    ModalScope open;
+    QFileDialog dialog(m_parent.data(), d.title, d.directory, d.filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The callers ask their own "already exists" question where one is wanted.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!d.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(d.defaultSuffix);
+    if (!d.fileName.isEmpty()) {
+        dialog.selectFile(d.directory.isEmpty() ? d.fileName : QDir(d.directory).filePath(d.fileName));
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+std::optional<QString> QtPrompt::openFile(const FileDialog &d)
+{
+    return fileDialog(d, false);
+}
+
+std::optional<QString> QtPrompt::saveFile(const FileDialog &d)
+{
+    return fileDialog(d, true);
+}
+
+std::optional<QString> QtPrompt::folder(const QString &title, const QString &startFolder)
+{
+    ModalScope open;
+    QFileDialog dialog(m_parent.data(), title, startFolder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return std::nullopt;
+    return chosen.first();
+}
+
+QColor QtPrompt::toQColor(std::uint32_t value)
+{
+    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+}
+
+std::uint32_t QtPrompt::fromQColor(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return std::uint32_t(rgb.red()) | (std::uint32_t(rgb.green()) << 8) | (std::uint32_t(rgb.blue()) << 16);
+}
+
+std::optional<std::uint32_t> QtPrompt::colour(std::uint32_t initial)
+{
+    ModalScope open;
+    QColorDialog dialog(toQColor(initial), m_parent.data());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid())
+        return std::nullopt;
+    return fromQColor(chosen);
+}
+
+std::optional<Prompt::FontChoice> QtPrompt::font(const FontChoice &initial)
+{
+    ModalScope open;
+    QFont start;
+    if (!initial.name.isEmpty())
+        start.setFamily(initial.name);
+    if (initial.size > 0)
+        start.setPointSizeF(initial.size);
+    start.setBold(initial.bold);
+    start.setItalic(initial.italic);
+    start.setUnderline(initial.underline);
+    start.setStrikeOut(initial.strikeOut);
+
+    QFontDialog dialog(start, m_parent.data());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QFont chosen = dialog.selectedFont();
+    FontChoice result;
+    result.name = chosen.family();
+    result.size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : initial.size;
+    result.bold = chosen.bold();
+    result.italic = chosen.italic();
+    result.underline = chosen.underline();
+    result.strikeOut = chosen.strikeOut();
+    return result;
+}
+
+} // namespace halvane

@@ -1,0 +1,54 @@
+// QtPrompt: the Prompt the windows install, showing Qt's own message box and file, folder, colour
+// and font dialogs. Every box is modal to the parent widget (or to the application when none is
+// set) and holds a ModalScope while it is open.
+#pragma once
+
+#include "model/prompt.h"
+
+#include <QColor>
+#include <QPointer>
+
+class QWidget;
+
+namespace halvane {
+
+// Shared by every Prompt implementation (defined in model/prompt.cpp):
+// the buttons a box shows (an empty set is OK alone),
+Prompt::Buttons buttonSetOf(const Prompt::Message &m);
+// the button it starts on: its default button when that is in the set, else the first button as
+// the box shows them (OK, Abort, Retry, Ignore, Yes, No, Cancel),
+Prompt::Button defaultButtonOf(const Prompt::Message &m);
+// and the answer that closing the box (Escape, the title bar's close) stands for: Cancel when
+// the box has it, else its default button.
+Prompt::Button closeButtonOf(const Prompt::Message &m);
+
+class QtPrompt : public Prompt {
+public:
+    explicit QtPrompt(QWidget *parent = nullptr);
+
+    // The window the boxes are centred on and modal to; nullptr: application modal.
+    void setParentWidget(QWidget *parent);
+    QWidget *parentWidget() const;
+
+    Button message(const Message &m) override;
+    std::optional<QString> openFile(const FileDialog &d) override;
+    std::optional<QString> saveFile(const FileDialog &d) override;
+    std::optional<QString> folder(const QString &title, const QString &startFolder) override;
+    std::optional<std::uint32_t> colour(std::uint32_t initial) override;
+    std::optional<FontChoice> font(const FontChoice &initial) override;
+
+    // 24-bit colour values (red in the low byte) to and from QColor. Bits above the low 24 are
+    // ignored; the alpha channel of a QColor is dropped.
+    static QColor toQColor(std::uint32_t value);
+    static std::uint32_t fromQColor(const QColor &colour);
+
+    // The text a box shows: CR LF, lone CR and lone LF all break the line.
+    static QString displayText(const QString &text);
+
+private:
+    std::optional<QString> fileDialog(const FileDialog &d, bool save);
+
+    QPointer<QWidget> m_parent;
+};
+
+} // namespace halvane

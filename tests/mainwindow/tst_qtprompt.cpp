@@ -1,0 +1,306 @@
+// QtPrompt: the boxes and dialogs the windows show, driven from a timer while they are open.
+#include "mainwindow/ui/qtprompt.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+using namespace halvane;
+
+namespace {
+
+// Runs act on the modal box or dialog once it is up (polling every 10 ms). act returns false to
+// keep waiting. Should nothing come up within about two seconds, every open dialog is rejected,
+// so a broken test fails instead of hanging.
+void onModal(std::function<bool(QWidget *)> act, int triesLeft = 200)
+{
+    QTimer::singleShot(10, qApp, [act, triesLeft] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && act(w))
+            return;
+        if (triesLeft > 0) {
+            onModal(act, triesLeft - 1);
+            return;
+        }
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
+                d->reject();
+        }
+    });
+}
+
+struct SeenBox {
+    bool seen = false;
+    QString title;
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QWidget *parent = nullptr;
+    int depth = -1;
+};
+
+enum class Action { Click, Escape, CloseWindow };
+
+// Answers the next message box with action (clicking `click` for Action::Click), noting what it showed.
+void answerBox(SeenBox *seen, Action action, QMessageBox::StandardButton click = QMessageBox::NoButton)
+{
+    onModal([=](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box)
+            return false;
+        seen->seen = true;
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        seen->format = box->textFormat();
+        seen->icon = box->icon();
+        seen->buttons = box->standardButtons();
+        seen->defaultButton = box->standardButton(box->defaultButton());
+        seen->parent = box->parentWidget();
+        seen->depth = modalDepth();
+        switch (action) {
+        case Action::Click:
+            if (QAbstractButton *b = box->button(click))
+                b->click();
+            else
+                box->reject(); // the button is missing: the test sees the wrong answer
+            break;
+        case Action::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Action::CloseWindow:
+            box->close();
+            break;
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestQtPrompt : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBoxButtons_data();
+    void messageBoxButtons();
+    void messageBoxShowsPlainTextAndTitles();
+    void colourConversion_data();
+    void colourConversion();
+    void colourDialog();
+    void saveDialog();
+    void fontDialogCancelled();
+};
+
+void TestQtPrompt::messageBoxButtons_data()
+{
+    QTest::addColumn<uint>("buttons");
+    QTest::addColumn<uint>("defaultButton");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("click");
+    QTest::addColumn<int>("shownButtons");
+    QTest::addColumn<int>("shownDefault");
+    QTest::addColumn<uint>("answer");
+
+    using M = QMessageBox;
+    const int okCancel = M::Ok | M::Cancel;
+    const int ari = M::Abort | M::Retry | M::Ignore;
+    const int yesNo = M::Yes | M::No;
+    const int ync = M::Yes | M::No | M::Cancel;
+    const int retryCancel = M::Retry | M::Cancel;
+
+    QTest::newRow("ok only, click ok") << uint(Prompt::OkOnly) << uint(Prompt::NoButton) << Action::Click << int(M::Ok)
+                                       << int(M::Ok) << int(M::Ok) << uint(Prompt::Ok);
+    QTest::newRow("ok cancel, click cancel") << uint(Prompt::OkCancel) << uint(Prompt::NoButton) << Action::Click
+                                             << int(M::Cancel) << okCancel << int(M::Ok) << uint(Prompt::Cancel);
+    QTest::newRow("abort retry ignore, click retry")
+        << uint(Prompt::AbortRetryIgnore) << uint(Prompt::NoButton) << Action::Click << int(M::Retry) << ari
+        << int(M::Abort) << uint(Prompt::Retry);
+    QTest::newRow("abort retry ignore, click ignore")
+        << uint(Prompt::AbortRetryIgnore) << uint(Prompt::NoButton) << Action::Click << int(M::Ignore) << ari
+        << int(M::Abort) << uint(Prompt::Ignore);
+    QTest::newRow("yes no, default no, click yes") << uint(Prompt::YesNo) << uint(Prompt::No) << Action::Click
+                                                   << int(M::Yes) << yesNo << int(M::No) << uint(Prompt::Yes);
+    QTest::newRow("yes no cancel, escape") << uint(Prompt::YesNoCancel) << uint(Prompt::NoButton) << Action::Escape
+                                           << 0 << ync << int(M::Yes) << uint(Prompt::Cancel);
+    QTest::newRow("retry cancel, escape") << uint(Prompt::RetryCancel) << uint(Prompt::NoButton) << Action::Escape
+                                          << 0 << retryCancel << int(M::Retry) << uint(Prompt::Cancel);
+    QTest::newRow("retry cancel, window closed") << uint(Prompt::RetryCancel) << uint(Prompt::NoButton)
+                                                 << Action::CloseWindow << 0 << retryCancel << int(M::Retry)
+                                                 << uint(Prompt::Cancel);
+    QTest::newRow("abort retry ignore, escape is the default")
+        << uint(Prompt::AbortRetryIgnore) << uint(Prompt::NoButton) << Action::Escape << 0 << ari << int(M::Abort)
+        << uint(Prompt::Abort);
+    QTest::newRow("yes no, default no, escape") << uint(Prompt::YesNo) << uint(Prompt::No) << Action::Escape << 0
+                                                << yesNo << int(M::No) << uint(Prompt::No);
+    QTest::newRow("ok only, escape") << uint(Prompt::OkOnly) << uint(Prompt::NoButton) << Action::Escape << 0
+                                     << int(M::Ok) << int(M::Ok) << uint(Prompt::Ok);
+}
+
+void TestQtPrompt::messageBoxButtons()
+{
+    QFETCH(uint, buttons);
+    QFETCH(uint, defaultButton);
+    QFETCH(Action, action);
+    QFETCH(int, click);
+    QFETCH(int, shownButtons);
+    QFETCH(int, shownDefault);
+    QFETCH(uint, answer);
+
+    QtPrompt prompt;
+    SeenBox seen;
+    answerBox(&seen, action, QMessageBox::StandardButton(click));
+    Prompt::Message m;
+    m.text = QStringLiteral("Error: can't connect to the gateway ,please check your connection");
+    m.title = QStringLiteral("Error");
+    m.icon = Prompt::Icon::Critical;
+    m.buttons = buttons;
+    m.defaultButton = Prompt::Button(defaultButton);
+    const Prompt::Button got = prompt.message(m);
+
+    QVERIFY(seen.seen);
+    QCOMPARE(int(seen.buttons), shownButtons);
+    QCOMPARE(int(seen.defaultButton), shownDefault);
+    QCOMPARE(uint(got), answer);
+    QCOMPARE(seen.depth, 1);
+    QCOMPARE(modalDepth(), 0);
+}
+
+void TestQtPrompt::messageBoxShowsPlainTextAndTitles()
+{
+    QWidget window;
+    QtPrompt prompt(&window);
+    QCOMPARE(prompt.parentWidget(), &window);
+
+    SeenBox seen;
+    answerBox(&seen, Action::Click, QMessageBox::Ok);
+    prompt.info(QStringLiteral("Modem Error: \r\n<b>NO CARRIER</b>\rend"), QString(), Prompt::Icon::Information);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, applicationTitle());
+    QCOMPARE(seen.format, Qt::PlainText);
+    QCOMPARE(seen.text, QStringLiteral("Modem Error: \n<b>NO CARRIER</b>\nend"));
+    QCOMPARE(seen.icon, QMessageBox::Information);
+    QCOMPARE(seen.parent, &window);
+
+    SeenBox titled;
+    answerBox(&titled, Action::Click, QMessageBox::Yes);
+    prompt.setParentWidget(nullptr);
+    QCOMPARE(prompt.message({"Do you really want to exit the software?", "Exit", Prompt::Icon::Warning, Prompt::YesNo,
+                             Prompt::NoButton}),
+             Prompt::Yes);
+    QCOMPARE(titled.title, QStringLiteral("Exit"));
+    QCOMPARE(titled.icon, QMessageBox::Warning);
+    QCOMPARE(titled.parent, nullptr);
+}
+
+void TestQtPrompt::colourConversion_data()
+{
+    QTest::addColumn<uint>("value");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<uint>("back");
+    QTest::newRow("black") << 0u << QColor(0, 0, 0) << 0u;
+    QTest::newRow("red is the low byte") << 0x0000FFu << QColor(255, 0, 0) << 0x0000FFu;
+    QTest::newRow("green") << 0x00FF00u << QColor(0, 255, 0) << 0x00FF00u;
+    QTest::newRow("blue is the high byte") << 0xFF0000u << QColor(0, 0, 255) << 0xFF0000u;
+    QTest::newRow("mixed") << 0x123456u << QColor(0x56, 0x34, 0x12) << 0x123456u;
+    QTest::newRow("rgb 255,100,100") << (255u + 256u * 100u + 65536u * 100u) << QColor(255, 100, 100)
+                                     << (255u + 256u * 100u + 65536u * 100u);
+    QTest::newRow("bits above 24 ignored") << 0x80123456u << QColor(0x56, 0x34, 0x12) << 0x123456u;
+}
+
+void TestQtPrompt::colourConversion()
+{
+    QFETCH(uint, value);
+    QFETCH(QColor, colour);
+    QFETCH(uint, back);
+    QCOMPARE(QtPrompt::toQColor(value), colour);
+    QCOMPARE(uint(QtPrompt::fromQColor(QtPrompt::toQColor(value))), back);
+    QCOMPARE(uint(QtPrompt::fromQColor(colour)), back);
+}
+
+void TestQtPrompt::colourDialog()
+{
+    QtPrompt prompt;
+    QColor shown;
+    int depth = -1;
+    onModal([&](QWidget *w) {
+        auto *d = qobject_cast<QColorDialog *>(w);
+        if (!d)
+            return false;
+        shown = d->currentColor();
+        depth = modalDepth();
+        d->setCurrentColor(QColor(1, 2, 3));
+        d->accept();
+        return true;
+    });
+    QCOMPARE(prompt.colour(0x123456u), std::optional<std::uint32_t>(0x030201u));
+    QCOMPARE(shown, QColor(0x56, 0x34, 0x12));
+    QCOMPARE(depth, 1);
+
+    onModal([](QWidget *w) {
+        auto *d = qobject_cast<QColorDialog *>(w);
+        if (d)
+            d->reject();
+        return d != nullptr;
+    });
+    QVERIFY(!prompt.colour(0x123456u));
+}
+
+void TestQtPrompt::saveDialog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QtPrompt prompt;
+    QString title;
+    bool confirmsOverwrite = true;
+    QString suffix;
+    onModal([&](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
+        if (!d)
+            return false;
+        title = d->windowTitle();
+        confirmsOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        suffix = d->defaultSuffix();
+        d->selectFile(dir.filePath(QStringLiteral("groups")));
+        static_cast<QDialog *>(d)->accept(); // what the dialog's Save button does
+        return true;
+    });
+    const auto chosen = prompt.saveFile({"Export Groups", dir.path(), "start.grp", "Groups Data (*.grp)", "grp"});
+    QCOMPARE(title, QStringLiteral("Export Groups"));
+    QVERIFY(!confirmsOverwrite); // the callers ask their own question
+    QCOMPARE(suffix, QStringLiteral("grp"));
+    QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("groups.grp"))));
+
+    onModal([](QWidget *w) {
+        auto *d = qobject_cast<QFileDialog *>(w);
+        if (d)
+            d->reject();
+        return d != nullptr;
+    });
+    QVERIFY(!prompt.openFile({"Import Groups", dir.path(), QString(), "Groups Data (*.grp)", QString()}));
+}
+
+void TestQtPrompt::fontDialogCancelled()
+{
+    QtPrompt prompt;
+    onModal([](QWidget *w) {
+        auto *d = qobject_cast<QDialog *>(w);
+        if (d)
+            d->reject();
+        return d != nullptr;
+    });
+    QVERIFY(!prompt.font({"Courier New", 10, true}));
+    QCOMPARE(modalDepth(), 0);
+}
+
+QTEST_MAIN(TestQtPrompt)
+#include "tst_qtprompt.moc"

@@ -1,0 +1,353 @@
+#include "model/textrules.h"
+
+#include <QLocale>
+#include <QtTest>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+using namespace halvane;
+
+class TestTextRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void val_data();
+    void val();
+    void valIgnoresLocale();
+    void numberText_data();
+    void numberText();
+    void normalized_data();
+    void normalized();
+    void rounding_data();
+    void rounding();
+    void matchesStar_data();
+    void matchesStar();
+    void matchesLike_data();
+    void matchesLike();
+    void patternsStayLinear();
+    void serialFilePart_data();
+    void serialFilePart();
+};
+
+void TestTextRules::val_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks only") << " \t\n" << 0.0;
+    QTest::newRow("plain") << "42" << 42.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+    QTest::newRow("leading blanks") << " \t\n12" << 12.0;
+    QTest::newRow("blanks inside") << "1 2 3" << 123.0;
+    QTest::newRow("stops at letter") << " 12abc" << 12.0;
+    QTest::newRow("stops at comma") << "1,5" << 1.0;
+    QTest::newRow("decimal") << "3.25" << 3.25;
+    QTest::newRow("point first") << ".5" << 0.5;
+    QTest::newRow("second point stops") << "1.2.3" << 1.2;
+    QTest::newRow("negative") << "-17.5" << -17.5;
+    QTest::newRow("plus") << "+8" << 8.0;
+    QTest::newRow("sign then blank") << "- 5" << -5.0;
+    QTest::newRow("double sign") << "--5" << 0.0;
+    QTest::newRow("sign only") << "-" << 0.0;
+    QTest::newRow("point only") << "." << 0.0;
+    QTest::newRow("negative zero") << "-0" << 0.0;
+    QTest::newRow("exponent") << "1E3" << 1000.0;
+    QTest::newRow("exponent lower") << "1.5e2" << 150.0;
+    QTest::newRow("exponent D") << "2D2" << 200.0;
+    QTest::newRow("exponent negative") << "25E-1" << 2.5;
+    QTest::newRow("exponent plus blank") << "1E + 2" << 100.0;
+    QTest::newRow("bare E") << "1E" << 1.0;
+    QTest::newRow("E sign no digit") << "1E+" << 1.0;
+    QTest::newRow("E then letter") << "3Ex" << 3.0;
+    QTest::newRow("exponent too large") << "1E400" << 0.0;
+    QTest::newRow("exponent too small") << "1E-400" << 0.0;
+    QTest::newRow("hex") << "&H1F" << 31.0;
+    QTest::newRow("hex lower") << "&hff" << 255.0;
+    QTest::newRow("hex unsigned") << "&HFFFF" << 65535.0;
+    QTest::newRow("hex 32 bits") << "&HFFFFFFFF" << 4294967295.0;
+    QTest::newRow("hex over 32 bits") << "&H100000000" << 0.0;
+    QTest::newRow("hex stops") << "&H1G" << 1.0;
+    QTest::newRow("hex no digit") << "&H" << 0.0;
+    QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("octal stops at 8") << "&O178" << 15.0;
+    QTest::newRow("ampersand alone") << "&" << 0.0;
+    QTest::newRow("ampersand other") << "&X1" << 0.0;
+    QTest::newRow("not a number") << "abc" << 0.0;
+    QTest::newRow("hex prefix 0x") << "0x1F" << 0.0;
+    QTest::newRow("cr not blank") << "\r5" << 0.0;
+    QTest::newRow("long digits") << "1" + QString(80, QLatin1Char('0')) << 1e80;
+    QTest::newRow("long fraction") << "0.1" + QString(70, QLatin1Char('0')) + "1" << 0.1;
+    QTest::newRow("many leading zeros")
+        << "0000000000000000000000000000000000000000000000000000000000000000000000000000012" << 12.0;
+    QTest::newRow("reply field") << "12345678" << 12345678.0;
+    QTest::newRow("negative whole") << "-12 " << -12.0;
+    QTest::newRow("fifteen digits") << "999999999999999" << 999999999999999.0;
+    QTest::newRow("sixteen digits") << "1234567890123456" << 1234567890123456.0;
+    QTest::newRow("twenty digits") << "12345678901234567890" << 12345678901234567890.0;
+}
+
+void TestTextRules::val()
+{
+    QFETCH(QString, input);
+    QFETCH(double, expected);
+    const double got = text::val(input);
+    QCOMPARE(got, expected);
+    QVERIFY(!std::signbit(got) || got != 0.0);
+}
+
+void TestTextRules::valIgnoresLocale()
+{
+    const QLocale oldDefault;
+    const std::string oldNumeric = std::setlocale(LC_NUMERIC, nullptr);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // Whichever German locale the machine has; the Qt default alone already counts.
+    for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "German"}) {
+        if (std::setlocale(LC_NUMERIC, name))
+            break;
+    }
+    const double dot = text::val(u"1.5");
+    const double comma = text::val(u"1,5");
+    const QString written = text::numberText(2.25);
+    QLocale::setDefault(oldDefault);
+    std::setlocale(LC_NUMERIC, oldNumeric.c_str());
+
+    QCOMPARE(dot, 1.5);
+    QCOMPARE(comma, 1.0);
+    QCOMPARE(written, QStringLiteral("2.25"));
+}
+
+void TestTextRules::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("integer") << 7.0 << "7";
+    QTest::newRow("negative integer") << -42.0 << "-42";
+    QTest::newRow("half") << 0.5 << "0.5";
+    QTest::newRow("negative fraction") << -0.25 << "-0.25";
+    QTest::newRow("pi") << 3.14159265358979323846 << "3.14159265358979";
+    QTest::newRow("fifteen digits") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("binary noise") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("round up to exponent") << 999999999999999.9 << "1E+15";
+    QTest::newRow("1E15") << 1e15 << "1E+15";
+    QTest::newRow("1E20") << 1e20 << "1E+20";
+    QTest::newRow("large mantissa") << 123456789012345678.0 << "1.23456789012346E+17";
+    QTest::newRow("1E100") << 1e100 << "1E+100";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("small fixed") << 0.0001 << "0.0001";
+    QTest::newRow("1E-05") << 0.00001 << "1E-05";
+    QTest::newRow("1E-07") << 1e-7 << "1E-07";
+    QTest::newRow("tiny mantissa") << -2.5e-8 << "-2.5E-08";
+    QTest::newRow("1E-300") << 1e-300 << "1E-300";
+    QTest::newRow("int32 max") << 2147483647.0 << "2147483647";
+    QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "NaN";
+    QTest::newRow("inf") << -std::numeric_limits<double>::infinity() << "-Inf";
+}
+
+void TestTextRules::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(text::numberText(value), expected);
+    // What is written reads back as the same 15-digit value.
+    if (std::isfinite(value) && expected != QLatin1String("0"))
+        QCOMPARE(text::numberText(text::val(expected)), expected);
+}
+
+void TestTextRules::normalized_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("leading zeros") << "007" << "7";
+    QTest::newRow("empty") << "" << "0";
+    QTest::newRow("trailing text") << " 12abc" << "12";
+    QTest::newRow("trailing zeros") << "1.500" << "1.5";
+    QTest::newRow("exponent") << "1E20" << "1E+20";
+    QTest::newRow("hex") << "&H10" << "16";
+}
+
+void TestTextRules::normalized()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(text::normalized(input), expected);
+}
+
+void TestTextRules::rounding_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::addColumn<bool>("fits16");
+    QTest::addColumn<bool>("fits32");
+
+    QTest::newRow("2.5 to even") << 2.5 << 2.0 << true << true;
+    QTest::newRow("3.5 to even") << 3.5 << 4.0 << true << true;
+    QTest::newRow("-2.5 to even") << -2.5 << -2.0 << true << true;
+    QTest::newRow("-3.5 to even") << -3.5 << -4.0 << true << true;
+    QTest::newRow("0.5") << 0.5 << 0.0 << true << true;
+    QTest::newRow("-0.5 no negative zero") << -0.5 << 0.0 << true << true;
+    QTest::newRow("just above half") << 2.5000000001 << 3.0 << true << true;
+    QTest::newRow("just below half") << 2.4999999999 << 2.0 << true << true;
+    QTest::newRow("whole") << 7.0 << 7.0 << true << true;
+    QTest::newRow("int16 max") << 32767.0 << 32767.0 << true << true;
+    QTest::newRow("int16 max rounds down") << 32767.4 << 32767.0 << true << true;
+    QTest::newRow("int16 overflow by rounding") << 32767.5 << 32768.0 << false << true;
+    QTest::newRow("int16 min") << -32768.0 << -32768.0 << true << true;
+    QTest::newRow("int16 min half to even") << -32768.5 << -32768.0 << true << true;
+    QTest::newRow("int16 underflow") << -32769.0 << -32769.0 << false << true;
+    QTest::newRow("int32 max") << 2147483647.0 << 2147483647.0 << false << true;
+    QTest::newRow("int32 overflow") << 2147483647.5 << 2147483648.0 << false << false;
+    QTest::newRow("int32 min") << -2147483648.0 << -2147483648.0 << false << true;
+    QTest::newRow("int32 underflow") << -2147483649.0 << -2147483649.0 << false << false;
+    QTest::newRow("huge") << 1e300 << 1e300 << false << false;
+}
+
+void TestTextRules::rounding()
+{
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    QFETCH(bool, fits16);
+    QFETCH(bool, fits32);
+
+    const double r = text::roundHalfEven(value);
+    QCOMPARE(r, rounded);
+    QVERIFY(!std::signbit(r) || r != 0.0);
+
+    const auto i16 = text::toInt16(value);
+    QCOMPARE(i16.has_value(), fits16);
+    if (i16)
+        QCOMPARE(double(*i16), rounded);
+    const auto i32 = text::toInt32(value);
+    QCOMPARE(i32.has_value(), fits32);
+    if (i32)
+        QCOMPARE(double(*i32), rounded);
+}
+
+void TestTextRules::matchesStar_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("exact") << "A_ESN" << "A_ESN" << true;
+    QTest::newRow("case matters") << "a_esn" << "A_ESN" << false;
+    QTest::newRow("prefix") << "A_ESN12" << "A_*" << true;
+    QTest::newRow("suffix") << "xOK" << "*OK" << true;
+    QTest::newRow("middle") << "A_SMS,1,2" << "A*,2" << true;
+    QTest::newRow("star alone") << "anything" << "*" << true;
+    QTest::newRow("star empty text") << "" << "*" << true;
+    QTest::newRow("empty both") << "" << "" << true;
+    QTest::newRow("empty pattern") << "x" << "" << false;
+    QTest::newRow("too short") << "A" << "A?" << false;
+    QTest::newRow("question literal") << "A?" << "A?" << true;
+    QTest::newRow("bracket literal") << "[x]" << "[x]" << true;
+    QTest::newRow("needs backtrack") << "abcabd" << "*abd" << true;
+    QTest::newRow("two stars") << "R_ABC_DEF" << "R_*_*F" << true;
+    QTest::newRow("no match") << "R_ABC" << "R_*X" << false;
+}
+
+void TestTextRules::matchesStar()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(text::matchesStar(text, pattern), matches);
+}
+
+void TestTextRules::matchesLike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("matches");
+
+    QTest::newRow("exact") << "OK" << "OK" << true;
+    QTest::newRow("case matters") << "ok" << "OK" << false;
+    QTest::newRow("star") << "A_SMS,1" << "A_SMS*" << true;
+    QTest::newRow("question") << "A1" << "A?" << true;
+    QTest::newRow("question needs one") << "A" << "A?" << false;
+    QTest::newRow("hash digit") << "A7" << "A#" << true;
+    QTest::newRow("hash not letter") << "Ax" << "A#" << false;
+    QTest::newRow("list") << "b" << "[abc]" << true;
+    QTest::newRow("list miss") << "d" << "[abc]" << false;
+    QTest::newRow("negated list") << "d" << "[!abc]" << true;
+    QTest::newRow("negated list miss") << "a" << "[!abc]" << false;
+    QTest::newRow("range") << "m" << "[a-z]" << true;
+    QTest::newRow("range case") << "M" << "[a-z]" << false;
+    QTest::newRow("two ranges") << "M" << "[a-zA-Z]" << true;
+    QTest::newRow("negated range") << "5" << "[!a-z]" << true;
+    QTest::newRow("literal bracket") << "[" << "[[]" << true;
+    QTest::newRow("literal star") << "*" << "[*]" << true;
+    QTest::newRow("literal star miss") << "x" << "[*]" << false;
+    QTest::newRow("literal question") << "?" << "[?]" << true;
+    QTest::newRow("literal hash") << "#" << "[#]" << true;
+    QTest::newRow("dash at start") << "-" << "[-a]" << true;
+    QTest::newRow("dash at end") << "-" << "[a-]" << true;
+    QTest::newRow("dash after bang") << "-" << "[!-a]" << false;
+    QTest::newRow("closing bracket outside") << "a]" << "a]" << true;
+    QTest::newRow("lone bang") << "!" << "[!]" << true;
+    QTest::newRow("empty list is empty") << "ab" << "a[]b" << true;
+    QTest::newRow("unclosed bracket") << "[abc" << "[abc" << false;
+    QTest::newRow("unclosed after star") << "abc" << "*[a" << false;
+    QTest::newRow("descending range") << "b" << "[z-a]" << false;
+    QTest::newRow("mixed") << "A_STA,11,3" << "A_STA,##,?" << true;
+    QTest::newRow("star then list") << "port 12" << "*[0-9][0-9]" << true;
+    QTest::newRow("star backtrack") << "aXbaYb" << "*a?b" << true;
+    QTest::newRow("empty text star") << "" << "*" << true;
+    QTest::newRow("empty text hash") << "" << "#" << false;
+}
+
+void TestTextRules::matchesLike()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(bool, matches);
+    QCOMPARE(text::matchesLike(text, pattern), matches);
+}
+
+void TestTextRules::patternsStayLinear()
+{
+    // A backtracking matcher takes ages on this; the greedy one answers at once.
+    const QString text = QString(20000, QLatin1Char('a'));
+    const QString pattern = QStringLiteral("*a*a*a*a*a*a*a*a*a*a*b");
+    QVERIFY(!text::matchesLike(text, pattern));
+    QVERIFY(!text::matchesStar(text, pattern));
+    QVERIFY(text::matchesLike(text + QLatin1Char('b'), pattern));
+    QVERIFY(text::matchesStar(text + QLatin1Char('b'), pattern));
+}
+
+void TestTextRules::serialFilePart_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("known");
+
+    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("plain") << "GW-2024_77" << "GW-2024_77" << true;
+    QTest::newRow("path parts") << "../etc/x" << "___etc_x" << true;
+    QTest::newRow("backslash and drive") << "C:\\a" << "C__a" << true;
+    QTest::newRow("blank and dot") << "12 34.5" << "12_34_5" << true;
+    QTest::newRow("non-ascii letter") << QString::fromUtf8("Ä1") << "_1" << true;
+    QTest::newRow("outside basic plane") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << "a_b" << true;
+    QTest::newRow("nul") << QString(QChar(u'\0')) << "_" << true;
+}
+
+void TestTextRules::serialFilePart()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, expected);
+    QFETCH(bool, known);
+    const auto part = text::serialFilePart(serial);
+    QCOMPARE(part.has_value(), known);
+    if (part)
+        QCOMPARE(*part, expected);
+}
+
+QTEST_GUILESS_MAIN(TestTextRules)
+#include "tst_textrules.moc"
