@@ -1,6 +1,8 @@
 #include "mainwindow/ui/qtprompt.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +14,32 @@
 namespace halvane {
 
 namespace {
+
+// A message box that, when asked to, ignores Escape and the title bar's close button, so a box
+// without Cancel can only end with one of its buttons.
+class ChoiceBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+    bool mustChoose = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (mustChoose && e->key() == Qt::Key_Escape) {
+            e->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (mustChoose && clickedButton() == nullptr) {
+            e->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(e);
+    }
+};
 
 struct ButtonMap {
     Prompt::Button ours;
@@ -86,7 +114,7 @@ QString QtPrompt::displayText(const QString &text)
 Prompt::Button QtPrompt::message(const Message &m)
 {
     ModalScope open;
-    QMessageBox box(m_parent.data());
+    ChoiceBox box(m_parent.data());
     box.setWindowTitle(titleOr(m.title));
     box.setIcon(toQt(m.icon));
     // Texts come from the gateway and from files: never let them be taken as markup.
@@ -100,11 +128,16 @@ Prompt::Button QtPrompt::message(const Message &m)
     }
     box.setDefaultButton(toQt(defaultButtonOf(m)));
     const Button onClose = closeButtonOf(m);
-    box.setEscapeButton(box.button(toQt(onClose)));
+    if (onClose == NoButton)
+        box.mustChoose = true;
+    else
+        box.setEscapeButton(box.button(toQt(onClose)));
 
     box.exec();
     const Button chosen = fromQt(box.standardButton(box.clickedButton()));
-    return chosen == NoButton ? onClose : chosen;
+    if (chosen != NoButton)
+        return chosen;
+    return onClose != NoButton ? onClose : defaultButtonOf(m);
 }
 
 std::optional<QString> QtPrompt::fileDialog(const FileDialog &d, bool save)

@@ -19,7 +19,8 @@ Prompt::Buttons buttonSetOf(const Prompt::Message &m);
 // the box shows them (OK, Abort, Retry, Ignore, Yes, No, Cancel),
 Prompt::Button defaultButtonOf(const Prompt::Message &m);
 // and the answer that closing the box (Escape, the title bar's close) stands for: Cancel when
-// the box has it, else its default button.
+// the box has it, the only button of a one-button box, else NoButton (the box cannot be closed
+// without a choice).
 Prompt::Button closeButtonOf(const Prompt::Message &m);
 
 class QtPrompt : public Prompt {

@@ -46,9 +46,10 @@ struct SeenBox {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QWidget *parent = nullptr;
     int depth = -1;
+    bool stayedOpen = false;
 };
 
-enum class Action { Click, Escape, CloseWindow };
+enum class Action { Click, Escape, CloseWindow, EscapeThenClick };
 
 // Answers the next message box with action (clicking `click` for Action::Click), noting what it showed.
 void answerBox(SeenBox *seen, Action action, QMessageBox::StandardButton click = QMessageBox::NoButton)
@@ -78,6 +79,14 @@ void answerBox(SeenBox *seen, Action action, QMessageBox::StandardButton click =
             break;
         case Action::CloseWindow:
             box->close();
+            break;
+        case Action::EscapeThenClick:
+            // A box without Cancel ignores Escape and the close button: it must still be open.
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            seen->stayedOpen = box->isVisible();
+            if (QAbstractButton *b = box->button(click))
+                b->click();
             break;
         }
         return true;
@@ -137,11 +146,12 @@ void TestQtPrompt::messageBoxButtons_data()
     QTest::newRow("retry cancel, window closed") << uint(Prompt::RetryCancel) << uint(Prompt::NoButton)
                                                  << Action::CloseWindow << 0 << retryCancel << int(M::Retry)
                                                  << uint(Prompt::Cancel);
-    QTest::newRow("abort retry ignore, escape is the default")
-        << uint(Prompt::AbortRetryIgnore) << uint(Prompt::NoButton) << Action::Escape << 0 << ari << int(M::Abort)
-        << uint(Prompt::Abort);
-    QTest::newRow("yes no, default no, escape") << uint(Prompt::YesNo) << uint(Prompt::No) << Action::Escape << 0
-                                                << yesNo << int(M::No) << uint(Prompt::No);
+    QTest::newRow("abort retry ignore, escape and close ignored")
+        << uint(Prompt::AbortRetryIgnore) << uint(Prompt::NoButton) << Action::EscapeThenClick << int(M::Ignore) << ari
+        << int(M::Abort) << uint(Prompt::Ignore);
+    QTest::newRow("yes no, escape and close ignored") << uint(Prompt::YesNo) << uint(Prompt::No)
+                                                      << Action::EscapeThenClick << int(M::Yes) << yesNo << int(M::No)
+                                                      << uint(Prompt::Yes);
     QTest::newRow("ok only, escape") << uint(Prompt::OkOnly) << uint(Prompt::NoButton) << Action::Escape << 0
                                      << int(M::Ok) << int(M::Ok) << uint(Prompt::Ok);
 }
@@ -171,6 +181,8 @@ void TestQtPrompt::messageBoxButtons()
     QCOMPARE(int(seen.buttons), shownButtons);
     QCOMPARE(int(seen.defaultButton), shownDefault);
     QCOMPARE(uint(got), answer);
+    if (action == Action::EscapeThenClick)
+        QVERIFY(seen.stayedOpen);
     QCOMPARE(seen.depth, 1);
     QCOMPARE(modalDepth(), 0);
 }

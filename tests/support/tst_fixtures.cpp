@@ -375,10 +375,11 @@ void Fixtures::defaultAndCloseButtons_data()
     QTest::newRow("ok cancel") << uint(Prompt::OkCancel) << uint(Prompt::NoButton) << uint(Prompt::Ok)
                                << uint(Prompt::Cancel);
     QTest::newRow("abort retry ignore") << uint(Prompt::AbortRetryIgnore) << uint(Prompt::NoButton)
-                                        << uint(Prompt::Abort) << uint(Prompt::Abort);
-    QTest::newRow("yes no") << uint(Prompt::YesNo) << uint(Prompt::NoButton) << uint(Prompt::Yes) << uint(Prompt::Yes);
-    QTest::newRow("yes no, no default") << uint(Prompt::YesNo) << uint(Prompt::No) << uint(Prompt::No)
-                                        << uint(Prompt::No);
+                                        << uint(Prompt::Abort) << uint(Prompt::NoButton);
+    QTest::newRow("yes no") << uint(Prompt::YesNo) << uint(Prompt::NoButton) << uint(Prompt::Yes)
+                            << uint(Prompt::NoButton);
+    QTest::newRow("yes no, default no") << uint(Prompt::YesNo) << uint(Prompt::No) << uint(Prompt::No)
+                                        << uint(Prompt::NoButton);
     QTest::newRow("yes no cancel") << uint(Prompt::YesNoCancel) << uint(Prompt::NoButton) << uint(Prompt::Yes)
                                    << uint(Prompt::Cancel);
     QTest::newRow("retry cancel") << uint(Prompt::RetryCancel) << uint(Prompt::NoButton) << uint(Prompt::Retry)
