@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,21 @@ private:
     friend class ReplyParser;
     void bindTransport(std::unique_ptr<Transport> t);
 
+    // What the link received or reported, waiting its turn: received bytes are framed and parsed
+    // one line at a time; events of the transport run in order with them.
+    struct Inbound {
+        QByteArray bytes;             // a received chunk (events: empty)
+        qsizetype pos = 0;            // bytes of the chunk already framed
+        std::function<void()> event;  // a link event (chunks: empty)
+        quint64 generation = 0;       // the link's generation when the event arrived
+    };
+    void post(std::function<void()> event);
+    void drainInbound();
+    bool isServerMode() const;
+    Transport *netTransport(bool server, QString *error);
+    void onPeerClosed();
+    void onConnectionRequest(const QString &peer);
+
     ConsoleCore &core_;
     std::unique_ptr<ReplyParser> parser_;
     std::unique_ptr<Transport> serial_;
@@ -82,6 +99,12 @@ private:
     QString hostIP_;
     std::int32_t hostPort_ = 4001;
     SerialSettings serialSettings_;
+    std::deque<Inbound> inbound_;
+    bool draining_ = false;
+    bool dropNul_ = false;            // the last chunk ended with CR: a NUL opening the next is dropped
+    quint64 generation_ = 0;          // raised whenever the link is opened, closed or re-bound
+    QString netHost_;                 // parameters the current net_ was made with
+    quint16 netPort_ = 0;
 };
 
 } // namespace halvane

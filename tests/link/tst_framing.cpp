@@ -1,0 +1,509 @@
+// The link object over a fake transport: receive framing, sending and echo, opening and closing,
+// and the mapping of transport events to onSplAction codes.
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "link/replyparser.h"
+#include "model/gatewaydata.h"
+#include "support/faketransport.h"
+#include "support/manualtimer.h"
+#include "support/scriptedprompt.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace halvane;
+using namespace halvane::test;
+
+using ChunkList = QList<QByteArray>;
+
+namespace {
+
+// Every line the parser receives reaches the debug forwarding peer first (password lines
+// excepted), so a connected recording peer sees exactly what the framing delivered.
+class RecordingForward : public ForwardSink {
+public:
+    bool isConnected() const override { return true; }
+    void sendLine(const QString &line) override { lines << prefix + line; }
+    QStringList lines;
+    QString prefix;
+};
+
+class RecordingView : public MainWindowView {
+public:
+    void setToolbarButtonCaption(const QString &key, const QString &caption) override
+    {
+        captions << key + QLatin1Char('=') + caption;
+    }
+    QStringList captions;
+};
+
+struct Console {
+    ManualTimerFactory timers;
+    FakeTransports fakes;
+    ConsoleCore core{fakes.factory()};
+    RecordingForward forward;
+    RecordingView view;
+    QStringList codes; // onSplAction codes, in order
+
+    explicit Console(bool withMainHandler = false)
+    {
+        resetQueueState();
+        GatewayData.SrvId.clear();
+        core.setForward(&forward);
+        core.setMainView(&view);
+        if (!withMainHandler) {
+            // The main window's reaction (boxes, reconnects) is tested in tst_linkevents.
+            QObject::disconnect(&core.objSpool, &CSpooling::onSplAction, &core,
+                                &ConsoleCore::objSpool_onSplAction);
+        }
+        QObject::connect(&core.objSpool, &CSpooling::onSplAction, &core, [this](std::int32_t c) {
+            codes << QString::number(c);
+            forward.lines << QStringLiteral("<code %1>").arg(c);
+        });
+    }
+    ~Console() { core.setForward(nullptr); core.setMainView(nullptr); }
+
+    CSpooling &link() { return core.objSpool; }
+
+    // A TCP client link whose connection is made.
+    FakeTransport *connectNet()
+    {
+        link().InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
+        link().FillBuffer();
+        FakeTransport *t = fakes.client();
+        if (t)
+            t->makeConnected();
+        codes.clear();
+        forward.lines.clear();
+        return t;
+    }
+    FakeTransport *openCom()
+    {
+        link().InitCOM(QStringLiteral("ttyS0"), QStringLiteral("115200,n,8,1"));
+        link().FillBuffer();
+        return fakes.serial();
+    }
+};
+
+} // namespace
+
+class TestFraming : public QObject {
+    Q_OBJECT
+
+private slots:
+    void framing_data();
+    void framing();
+    void initClearsPartialLine();
+    void linesDuringABoxWaitTheirTurn();
+    void staleEventDuringABoxIsDropped();
+
+    void send_data();
+    void send();
+    void showCommandEchoesWithoutSending();
+    void disconnect_data();
+    void disconnect();
+
+    void openNetClient();
+    void openServer();
+    void openFailures_data();
+    void openFailures();
+
+    void netEvents();
+    void serverPeerLeavesAndIsAwaitedAgain();
+    void serialEvents();
+};
+
+// --- framing ------------------------------------------------------------------------------------
+
+void TestFraming::framing_data()
+{
+    QTest::addColumn<ChunkList>("chunks");
+    QTest::addColumn<QStringList>("lines"); // "<index of the chunk that completed it>:<line>"
+
+    QTest::newRow("CR NUL between two lines") << ChunkList{QByteArray("OK\r\0OK\r", 7)}
+                                              << QStringList{"0:OK", "0:OK"};
+    QTest::newRow("LF stays in front of the next line")
+        << ChunkList{"OK\r\n", "R_X\r"} << QStringList{"0:OK", "1:\nR_X"};
+    QTest::newRow("line in three pieces") << ChunkList{"A_E", "SN,1", "23\r"}
+                                          << QStringList{"2:A_ESN,123"};
+    QTest::newRow("two CRs: two empty lines") << ChunkList{"\r\r"} << QStringList{"0:", "0:"};
+    QTest::newRow("lines and a tail") << ChunkList{"A\rB\rC", "D\r"} << QStringList{"0:A", "0:B", "1:CD"};
+    QTest::newRow("a NUL inside a line stays") << ChunkList{QByteArray("A\0B\r", 4)}
+                                               << QStringList{QString("0:A") + QChar(0) + "B"};
+    QTest::newRow("only one NUL after CR is dropped")
+        << ChunkList{QByteArray("A\r\0\0B\r", 6)} << QStringList{"0:A", QString("0:") + QChar(0) + "B"};
+    QTest::newRow("CR NUL cut between two events")
+        << ChunkList{"A\r", QByteArray("\0B\r", 3)} << QStringList{"0:A", "1:B"};
+    QTest::newRow("NUL opening an event without CR before stays")
+        << ChunkList{"A", QByteArray("\0B\r", 3)} << QStringList{QString("1:A") + QChar(0) + "B"};
+    QTest::newRow("bytes map to Latin-1") << ChunkList{"\xE9t\xE9\xFF\r"}
+                                          << QStringList{QString::fromUtf8("0:\u00e9t\u00e9\u00ff")};
+    QTest::newRow("no CR: nothing yet") << ChunkList{"R_CLK", "\n"} << QStringList{};
+}
+
+void TestFraming::framing()
+{
+    QFETCH(ChunkList, chunks);
+    QFETCH(QStringList, lines);
+    Console c;
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    for (int i = 0; i < chunks.size(); ++i) {
+        c.forward.prefix = QString::number(i) + QLatin1Char(':');
+        t->deliver(chunks[i]);
+    }
+    QCOMPARE(c.forward.lines, lines);
+}
+
+void TestFraming::initClearsPartialLine()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    t->deliver("R_PARTIAL");
+    c.link().InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
+    c.link().receiveChunk("OK\r");
+    c.link().receiveChunk("R_PART");
+    c.link().InitCOM(QStringLiteral("ttyS0"));
+    c.link().receiveChunk("X_A\r");
+    QCOMPARE(c.forward.lines, (QStringList{"OK", "X_A"}));
+}
+
+void TestFraming::linesDuringABoxWaitTheirTurn()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    ScriptedPrompt prompt;
+    // A reply whose handler asks the operator; the event loop keeps running meanwhile.
+    c.link().parser().registerHandler(QStringLiteral("X_BOX"), [&c](ReplyLine &) {
+        prompts().info(QStringLiteral("asking"));
+        c.forward.lines << QStringLiteral("<box closed>");
+    });
+    prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
+        t->deliver("L2\rL");
+        t->closeByPeer();       // an event: handled after the lines before it
+        t->deliver("3\r");      // whatever comes after the event keeps its place behind it
+        c.link().receiveChunk("X_BOX\r"); // a second box line: waits as well, no nested box
+    });
+    prompt.answer(Prompt::Ok);
+    t->deliver("X_BOX\rL1\r");
+    QCOMPARE(c.forward.lines, (QStringList{"X_BOX", "<box closed>", "L1", "L2", "<code 2>", "L3",
+                                           "X_BOX", "<box closed>"}));
+    QCOMPARE(prompt.count(), 2);
+    QCOMPARE(prompt.at(1).depth, 1); // the second box opened after the first had closed
+}
+
+void TestFraming::staleEventDuringABoxIsDropped()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    ScriptedPrompt prompt;
+    c.link().parser().registerHandler(QStringLiteral("X_BYE"), [&c](ReplyLine &) {
+        prompts().info(QStringLiteral("bye"));
+        c.link().Disconnect(); // the handler ends the connection itself
+    });
+    prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) { t->closeByPeer(); });
+    t->deliver("X_BYE\r");
+    QVERIFY(prompt.allAnswered());
+    // The peer's close belonged to the link the handler had already closed.
+    QCOMPARE(c.codes, QStringList{});
+}
+
+// --- sending ------------------------------------------------------------------------------------
+
+void TestFraming::send_data()
+{
+    QTest::addColumn<QString>("mode");   // "NET", "COM", "NET closed", "NET connecting", "none"
+    QTest::addColumn<QString>("cmd");
+    QTest::addColumn<bool>("remote");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("echoColour"); // -1: not echoed
+
+    const int sent = int(DebugLog::kSentColour);
+    const int remote = int(DebugLog::kRemoteColour);
+    QTest::newRow("TCP") << "NET" << "R_CLK" << false << QByteArray("R_CLK\r") << sent;
+    QTest::newRow("serial") << "COM" << "R_CLK" << false << QByteArray("R_CLK\r") << sent;
+    QTest::newRow("remote line") << "NET" << "R_ESN" << true << QByteArray("R_ESN\r") << remote;
+    QTest::newRow("empty: not sent, echoed") << "NET" << "" << false << QByteArray() << sent;
+    QTest::newRow("closed link: not sent, echoed") << "NET closed" << "R_CLK" << false << QByteArray() << sent;
+    QTest::newRow("still connecting") << "NET connecting" << "R_CLK" << false << QByteArray() << sent;
+    QTest::newRow("no link chosen") << "none" << "R_CLK" << false << QByteArray() << sent;
+    QTest::newRow("CR inside: refused") << "NET" << "R_CLK\rC_RST" << false << QByteArray() << -1;
+    QTest::newRow("LF inside: refused") << "COM" << "R_CLK\n" << false << QByteArray() << -1;
+    QTest::newRow("login") << "NET" << "C_CPW1234" << false << QByteArray("C_CPW1234\r") << -1;
+    QTest::newRow("admin password") << "NET" << "C_APWsecret" << false << QByteArray("C_APWsecret\r") << -1;
+    QTest::newRow("user password") << "COM" << "C_UPW1,pw" << false << QByteArray("C_UPW1,pw\r") << -1;
+    QTest::newRow("relay login") << "NET" << "SRV:PSW,unit,pw" << false << QByteArray("SRV:PSW,unit,pw\r") << -1;
+    QTest::newRow("password on a closed link") << "NET closed" << "C_CPW1" << false << QByteArray() << -1;
+    QTest::newRow("Latin-1") << "NET" << QString::fromUtf8("R_\u00e9") << false << QByteArray("R_\xE9\r") << sent;
+}
+
+void TestFraming::send()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, cmd);
+    QFETCH(bool, remote);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, echoColour);
+
+    Console c;
+    FakeTransport *t = nullptr;
+    if (mode.startsWith(u"NET")) {
+        t = c.connectNet();
+        if (mode == u"NET closed")
+            t->setState(Transport::Closed);
+        else if (mode == u"NET connecting")
+            t->setState(Transport::Connecting);
+    } else if (mode == u"COM") {
+        t = c.openCom();
+    }
+    c.core.debug.enableDebug = true;
+    QSignalSpy echoes(&c.core.debug, &DebugLog::appended);
+
+    c.link().SendCommand(cmd, remote);
+
+    if (t)
+        QCOMPARE(t->written(), wire);
+    if (echoColour < 0) {
+        QCOMPARE(echoes.count(), 0);
+    } else {
+        QCOMPARE(echoes.count(), 1);
+        const auto seg = echoes.at(0).at(0).value<DebugLog::Segment>();
+        QVERIFY(seg.text.startsWith(cmd));
+        QCOMPARE(int(seg.colour), echoColour);
+    }
+}
+
+void TestFraming::showCommandEchoesWithoutSending()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    c.core.debug.enableDebug = true;
+    c.link().ShowCommand(QStringLiteral("SMS text C_CPW shown as is"));
+    QCOMPARE(t->written(), QByteArray());
+    QVERIFY(c.core.debug.plainText().contains(u"SMS text C_CPW shown as is"));
+
+    // Echo switches off: no echo of a sent line either.
+    c.core.debug.clear();
+    c.core.debug.showSend = false;
+    c.link().SendCommand(QStringLiteral("R_CLK"));
+    QCOMPARE(t->written(), QByteArray("R_CLK\r"));
+    QCOMPARE(c.core.debug.plainText(), QString());
+}
+
+void TestFraming::disconnect_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("srvId");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("closes");
+
+    QTest::newRow("connected, relay id") << "NET" << "17" << QByteArray("SRV17:CLOSE\r") << 1;
+    QTest::newRow("connected, no relay") << "NET" << "" << QByteArray("SRV:CLOSE\r") << 1;
+    QTest::newRow("still connecting: closed, nothing sent") << "NET connecting" << "17" << QByteArray() << 1;
+    QTest::newRow("closed already") << "NET closed" << "17" << QByteArray() << 0;
+    QTest::newRow("serial") << "COM" << "17" << QByteArray() << 1;
+}
+
+void TestFraming::disconnect()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, srvId);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, closes);
+
+    Console c;
+    FakeTransport *t = mode.startsWith(u"NET") ? c.connectNet() : c.openCom();
+    if (mode == u"NET closed")
+        t->setState(Transport::Closed);
+    else if (mode == u"NET connecting")
+        t->setState(Transport::Connecting);
+    GatewayData.SrvId = srvId;
+    const int closesBefore = t->closeCount();
+
+    c.link().Disconnect();
+
+    QCOMPARE(t->written(), wire);
+    QCOMPARE(t->closeCount() - closesBefore, closes);
+    QVERIFY(!c.link().isConnected());
+    GatewayData.SrvId.clear();
+}
+
+// --- opening ------------------------------------------------------------------------------------
+
+void TestFraming::openNetClient()
+{
+    Console c;
+    QCOMPARE(c.link().ConnectMode, QString());
+    QVERIFY(!c.link().isConnected());
+    QCOMPARE(c.link().transport(), nullptr);
+
+    c.link().InitNET(QStringLiteral("gw.example"), QStringLiteral(" 5000x"));
+    QCOMPARE(c.link().ConnectMode, QStringLiteral("NET"));
+    QCOMPARE(c.link().hostPort(), 5000);
+    QCOMPARE(c.fakes.madeCount(), 0); // InitNET opens nothing
+    c.link().FillBuffer();
+    FakeTransport *t = c.fakes.client();
+    QVERIFY(t);
+    QCOMPARE(t->tcpSettings.host, QStringLiteral("gw.example"));
+    QCOMPARE(t->tcpSettings.port, quint16(5000));
+    QCOMPARE(t->openCount(), 1);
+    QVERIFY(!c.link().isConnected()); // connecting
+    t->makeConnected();
+    QVERIFY(c.link().isConnected());
+    QCOMPARE(c.codes, QStringList{"1"});
+
+    // Opening again closes the open socket first and reuses it.
+    c.link().FillBuffer();
+    QCOMPARE(t->closeCount(), 1);
+    QCOMPARE(t->openCount(), 2);
+    QCOMPARE(c.fakes.madeCount(), 1);
+}
+
+void TestFraming::openServer()
+{
+    Console c;
+    c.core.vars.g_Server = QStringLiteral("1");
+    c.link().InitNET(QStringLiteral("ignored"), QStringLiteral("4001"));
+    c.link().FillBuffer();
+    FakeTransport *s = c.fakes.server();
+    QVERIFY(s);
+    QCOMPARE(s->serverPort, quint16(4001));
+    QCOMPARE(s->state(), int(Transport::Listening));
+    QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")),
+             QStringLiteral("Server status: Listening"));
+    QCOMPARE(c.view.captions, QStringList{"connect=Stop server"});
+    QVERIFY(c.core.ucProgress.serverTimer().isActive());
+    QVERIFY(!c.link().isConnected());
+
+    // The gateway connects: the connect wait starts and the panel names the peer.
+    s->acceptPeer(QStringLiteral("192.0.2.9"));
+    QVERIFY(c.link().isConnected());
+    QCOMPARE(c.core.ucProgress.g_PROG_MOD, 0);
+    QVERIFY(c.core.ucProgress.timer(0).isActive());
+    QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")),
+             QStringLiteral("Connecting... 192.0.2.9"));
+    c.link().SendCommand(QStringLiteral("R_CLK"));
+    QCOMPARE(s->written(), QByteArray("R_CLK\r"));
+}
+
+void TestFraming::openFailures_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("codes");
+
+    QTest::newRow("serial") << "COM" << "" << "No such file or directory" << QStringList{"7"};
+    QTest::newRow("TCP client") << "NET" << "4001" << "Network unreachable" << QStringList{"3"};
+    QTest::newRow("TCP client, bad port") << "NET" << "70000" << "Invalid port number 70000" << QStringList{"3"};
+    QTest::newRow("TCP server: only the box") << "SRV" << "4001" << "Address in use" << QStringList{};
+}
+
+void TestFraming::openFailures()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, port);
+    QFETCH(QString, box);
+    QFETCH(QStringList, codes);
+
+    Console c;
+    ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    c.fakes.failOpens(box);
+    if (mode == u"COM") {
+        c.link().InitCOM(QStringLiteral("ttyS9"));
+    } else {
+        c.core.vars.g_Server = mode == u"SRV" ? QStringLiteral("1") : QStringLiteral("0");
+        c.link().InitNET(QStringLiteral("192.0.2.1"), port);
+    }
+    c.link().FillBuffer();
+
+    QCOMPARE(prompt.count(), 1);
+    QCOMPARE(prompt.at(0).text, box);
+    QCOMPARE(prompt.at(0).title, QString());
+    QCOMPARE(prompt.at(0).buttons, Prompt::Buttons(Prompt::OkOnly));
+    QCOMPARE(c.codes, codes);
+    QVERIFY(!c.link().isConnected());
+    QVERIFY(!c.core.ucProgress.serverTimer().isActive());
+}
+
+// --- events -------------------------------------------------------------------------------------
+
+void TestFraming::netEvents()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    t->completeSend();
+    t->fail(QStringLiteral("Network error"));
+    QCOMPARE(c.codes, (QStringList{"4", "3"}));
+
+    // The peer closes a client connection: the socket is closed first, then code 2.
+    c.codes.clear();
+    bool closedFirst = false;
+    QObject::connect(&c.link(), &CSpooling::onSplAction, &c.core, [&](std::int32_t code) {
+        if (code == 2)
+            closedFirst = t->closeCount() > 0;
+    });
+    t->makeConnected();
+    t->closeByPeer();
+    QCOMPARE(c.codes, (QStringList{"1", "2"}));
+    QVERIFY(closedFirst);
+}
+
+void TestFraming::serverPeerLeavesAndIsAwaitedAgain()
+{
+    Console c;
+    ScriptedPrompt prompt; // strict: any box fails the test
+    c.core.vars.g_Server = QStringLiteral("1");
+    c.link().InitNET(QString(), QStringLiteral("4001"));
+    c.link().FillBuffer();
+    FakeTransport *s = c.fakes.server();
+    s->acceptPeer();
+    s->deliver("OK\r");
+    c.core.ucProgress.setPanelText(QStringLiteral("connected"));
+
+    s->closeByPeer();
+    QCOMPARE(c.fakes.server(), s); // the same server, listening again
+    QCOMPARE(s->openCount(), 2);
+    QCOMPARE(s->state(), int(Transport::Listening));
+    QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")),
+             QStringLiteral("Server status: Listening"));
+    QCOMPARE(c.codes, QStringList{});
+    QCOMPARE(prompt.count(), 0);
+
+    s->acceptPeer(QStringLiteral("192.0.2.10"));
+    QVERIFY(c.link().isConnected());
+    QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")),
+             QStringLiteral("Connecting... 192.0.2.10"));
+}
+
+void TestFraming::serialEvents()
+{
+    Console c;
+    FakeTransport *p = c.openCom();
+    QVERIFY(p);
+    QCOMPARE(p->serialSettings.portName, QStringLiteral("ttyS0"));
+    QCOMPARE(p->serialSettings.settings, QStringLiteral("115200,n,8,1"));
+    QCOMPARE(p->serialSettings.inBufferSize, 1024);
+    QCOMPARE(p->serialSettings.outBufferSize, 512);
+    QVERIFY(c.link().isConnected());
+    QCOMPARE(c.link().ConnectMode, QStringLiteral("COM"));
+
+    p->toggleDsr();
+    p->fail(QStringLiteral("Resource error")); // not an event the link acts on
+    p->deliver("OK\r");
+    QCOMPARE(c.codes, QStringList{"6"});
+    QCOMPARE(c.forward.lines, (QStringList{"<code 6>", "OK"}));
+
+    // A new InitCOM closes the open port and binds a new one; it opens nothing.
+    c.link().InitCOM(QStringLiteral("ttyS1"), QStringLiteral("9600,e,7,2"));
+    QCOMPARE(p->closeCount(), 1);
+    QVERIFY(c.fakes.serial() != p);
+    QCOMPARE(c.fakes.serial()->openCount(), 0);
+    QVERIFY(!c.link().isConnected());
+    QCOMPARE(c.link().sComSet, QStringLiteral("9600,e,7,2"));
+    QCOMPARE(c.link().PortName, QStringLiteral("ttyS1"));
+}
+
+QTEST_GUILESS_MAIN(TestFraming)
+#include "tst_framing.moc"
