@@ -55,6 +55,10 @@ public:
     ConsoleCore &core() { return core_; }
     CSpooling &link() { return link_; }
 
+    // RealTimeUpdate(kind, fields): the live-update routine of the event replies. Does nothing
+    // until the module that owns it installs itself here.
+    std::function<void(const QString &kind, const QStringList &fields)> realTimeUpdate;
+
 private:
     void registerBuiltInHandlers();
 
@@ -65,5 +69,15 @@ private:
 
 // Registration of each family of replies (one source file each).
 void registerLinkReplies(ReplyParser &p);   // acknowledgements, C_SFT, A_ATC, A_CPW
+void registerStateReplies(ReplyParser &p);  // gateway state: A_ESN, A_CLK, C_CLK, A_PPR
+
+// The connection stages of the parser (parser_link.cpp), run by ReplyParser::analyze in order.
+// Each returns true when it ends the line.
+namespace stages {
+bool relayServer(ReplyParser &p, ReplyLine &l);        // stage 8: lines matching "*SRV*:*"
+void readAcknowledge(ReplyParser &p, ReplyLine &l);    // stage 9: the read queue's answer test
+void transferAcknowledge(ReplyParser &p, ReplyLine &l); // stage 10: file transfer and backup runs
+bool modemResult(ReplyParser &p, ReplyLine &l);        // stage 11: CONNECT and the failure words
+} // namespace stages
 
 } // namespace halvane

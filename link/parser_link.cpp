@@ -1,0 +1,286 @@
+// The replies that concern the connection rather than the gateway's data: the relay server's
+// lines, the read queue's answer test, the acknowledgement of file transfers and backups (with the
+// backup file's conversion of replies into restoring commands), the dialling modem's result
+// words, the whole-line acknowledgements "OK" and "ERROR", and the replies C_SFT, A_ATC and A_CPW.
+
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "link/fieldsplit.h"
+#include "link/replyparser.h"
+#include "model/gatewaydata.h"
+#include "model/gatewaypaths.h"
+#include "model/prompt.h"
+#include "model/textrules.h"
+
+#include <stdexcept>
+
+namespace halvane {
+
+namespace {
+
+const QString kConnectPanel = QStringLiteral("connect");
+
+// The numeric value of a field taken as a 32-bit whole number, bit 0 only ("3" -> 1, "2" -> 0).
+int lowBit(const QString &field)
+{
+    const auto v = text::toInt32(text::val(field));
+    if (!v)
+        throw std::overflow_error("value out of range");
+    return *v & 1;
+}
+
+// The command that restores what a reply read, as the backup file holds it.
+QString backupLine(const ReplyLine &l)
+{
+    const QString &line = l.line;
+    if (line.contains(u"A_ISD")) {
+        // Field 0 (the version) is dropped: everything after the first "," from the fifth character.
+        const qsizetype comma = line.indexOf(u',', 4);
+        return QStringLiteral("C_ISD") + line.mid(comma + 1);
+    }
+    if (line.contains(u"A_MOD")) {
+        const qsizetype comma = line.indexOf(u',');
+        if (line.mid(comma + 1, 1) != QLatin1String(","))
+            return QStringLiteral("C_MOD") + line.mid(5, 2) + QStringLiteral(",,,,") + line.mid(12)
+                   + QStringLiteral(",");
+        return QStringLiteral("C") + line.mid(1) + QStringLiteral(",");
+    }
+    if (line.contains(u"A_PRT")) {
+        const QStringList &f = l.fields();
+        return QStringLiteral("C_PRT") + f.at(0) + u',' + QString::number(lowBit(f.at(1))) + u','
+               + f.at(2) + u',' + f.at(3);
+    }
+    if (line.contains(u"A_BCH")) {
+        const QStringList &f = l.fields();
+        return QStringLiteral("C_BCH") + f.at(0) + u',' + QString::number(lowBit(f.at(1))) + u','
+               + f.at(2);
+    }
+    return QStringLiteral("C") + line.mid(1);
+}
+
+void relayIdentification(ReplyParser &p, ReplyLine &l)
+{
+    ConsoleCore &core = p.core();
+    const QString &line = l.line;
+
+    p.send(l, QStringLiteral("SRV") + GatewayData.SrvId + QStringLiteral(":PONG"));
+
+    // The serial and the clock follow the first "D" from the fourth character on.
+    const qsizetype d = line.indexOf(u'D', 3);
+    const QStringList f = splitString(line.mid(d + 1), QStringLiteral(","));
+
+    const QString &esn = f.at(0);
+    GatewayData.GatewayESN = esn;
+    core.mainView().setEsnLabel(esn);
+    core.monitor().setEsnLabel(esn);
+    // The gateway's files are named after the serial (reduced to a plain file-name part); an
+    // empty serial leaves the names as they are.
+    applyGatewaySerial(esn);
+
+    if (core.mainView().callsPageVisible())
+        core.mainView().refreshCallsReport();
+
+    EsnReceived = kTrue;
+    ClockReceived = kTrue;
+
+    SysTimeRec &t = GatewayData.SysTime;
+    t.Day = f.at(1);
+    t.Month = f.at(2);
+    t.Year = f.at(3);
+    t.WeekDay = f.at(4);
+    t.Hour = f.at(5);
+    t.Minute = f.at(6);
+
+    // The clock record as an A_CLK reply passes it: the fields moved down by one.
+    QStringList clock = f.mid(1);
+    clock.append(QString());
+    if (p.realTimeUpdate)
+        p.realTimeUpdate(QStringLiteral("CLK"), clock);
+
+    core.ucProgress.StartProgress(QStringLiteral("connected"));
+}
+
+// "Optional Mdm Cmd" queue: the optional modem commands sent after CONNECT, one every two
+// seconds, with pauses between them; after the last item the write step starts the login.
+void queueOptionalModemCommands(ReplyParser &p, ReplyLine &l)
+{
+    ConsoleCore &core = p.core();
+    const QStringList cmds = splitString(core.vars.g_OPT_MDM, QStringLiteral("+"));
+    const QString first = cmds.at(0);
+    const QString second = cmds.at(1) == QLatin1String("<end>") ? QString() : cmds.at(1);
+
+    const QString pause = QStringLiteral("Optional Mdm Cmd");
+    const QString named = QStringLiteral("Optional Mdm Cmd: ");
+    WriteCmds.clear();
+    WriteCmds.append(QString(), pause);
+    WriteCmds.append(first, named + first);
+    WriteCmds.append(QString(), pause);
+    WriteCmds.append(second, named + second);
+    WriteCmds.append(QString(), pause);
+    WriteCmds.append(QStringLiteral("CONNECT"), pause);
+    WriteCmds.Index = 0;
+    WriteCmds.Count = 6;
+    WriteCmds.Mode = 0;
+    WriteOK = kFalse;
+    WriteFailed = kFalse;
+
+    const QString &key = WriteCmds.current().Key;
+    if (!key.isEmpty())
+        p.send(l, key);
+    core.ucProgress.StartProgress(QStringLiteral("wait"), 6, 3, 2000);
+}
+
+} // namespace
+
+namespace stages {
+
+bool relayServer(ReplyParser &p, ReplyLine &l)
+{
+    const QString &line = l.line;
+    if (!text::matchesStar(line, u"*SRV*:*"))
+        return false;
+    if (l.fedBack)
+        return true;
+
+    ConsoleCore &core = p.core();
+    if (line.contains(u"PSW")) {
+        // The id runs from the fourth character up to the first ":" found from the third on.
+        const qsizetype colon = line.indexOf(u':', 2);
+        const qsizetype length = colon - 3;
+        if (colon < 0 || length < 0)
+            throw std::out_of_range("relay id");
+        GatewayData.SrvId = line.mid(3, length);
+        core.connection().StartLogin(QStringLiteral("SRV") + GatewayData.SrvId + QStringLiteral(":PSW")
+                                         + core.vars.g_Pass + u',' + core.vars.g_UnitID,
+                                     QString(), QStringLiteral("Login"), 10000);
+    } else if (line.contains(u"STAT")) {
+        p.acknowledge(l, true);
+        if (line.endsWith(u'0')) {
+            prompts().message({QStringLiteral("Rejected by ZE Dadero ."), QStringLiteral("rejected"),
+                               Prompt::Icon::Critical, Prompt::OkOnly, Prompt::Ok});
+            core.connection().ConnectChange(QString(), true);
+        } else if (line.endsWith(u'1')) {
+            core.connection().RecievingChange();
+        }
+    } else if (line.contains(u"PING")) {
+        p.send(l, QStringLiteral("SRV") + GatewayData.SrvId + QStringLiteral(":PONG"));
+    } else if (line.contains(u"ID")) {
+        relayIdentification(p, l);
+    }
+    return true;
+}
+
+void readAcknowledge(ReplyParser &p, ReplyLine &l)
+{
+    ConsoleCore &core = p.core();
+    if (!core.prgLoading.Visible() && !core.monitorBar.Visible())
+        return;
+    if (!ReadCmds.hasCurrent())
+        return;
+
+    // The request R_SIM111 is answered by any line holding SIM111; an empty awaited text or an
+    // empty pattern answers nothing.
+    const QString awaited = ReadCmds.current().Key.mid(2);
+    const bool answered = (!awaited.isEmpty() && l.line.contains(awaited))
+                          || (!ReadCmds.Expect.isEmpty() && text::matchesStar(l.line, ReadCmds.Expect));
+    if (!answered)
+        return;
+
+    ReadOK = kTrue;
+    core.prgLoading.setProgressSpeed(3, 2);
+    core.monitorBar.setProgressSpeed(3, 2);
+}
+
+void transferAcknowledge(ReplyParser &p, ReplyLine &l)
+{
+    ConsoleCore &core = p.core();
+    StatusProgress &bar = core.ucProgress;
+    const bool file = bar.g_FILE_LOAD == StatusProgress::LoadFile;
+    const bool backup = bar.g_FILE_LOAD == StatusProgress::LoadBackup;
+    // Only while the run is going: its write timer runs from its start to its end.
+    if ((!file && !backup) || !bar.timer(3).isActive())
+        return;
+
+    if (backup) {
+        if (!WriteCmds.hasCurrent())
+            return;
+        // "R_MOD11" awaits "A_MOD11": a late reply to the previous item is not taken for this one.
+        WriteCmds.Expect = QStringLiteral("A_") + WriteCmds.current().Key.mid(2);
+    }
+
+    const QString &expect = WriteCmds.Expect;
+    if (expect.isEmpty() || !l.line.contains(expect))
+        return;
+
+    // A failed write throws: the line is dropped and the item stays unacknowledged.
+    if (backup)
+        core.backup().writeLine(backupLine(l));
+    p.acknowledge(l, true);
+}
+
+bool modemResult(ReplyParser &p, ReplyLine &l)
+{
+    const QString &line = l.line;
+    const bool connect = line.contains(u"CONNECT");
+    if (!connect && !line.contains(u"NO DIAL") && !line.contains(u"NO CARRIER")
+        && !line.contains(u"BUSY") && !line.contains(u"DELAYED"))
+        return false;
+    if (l.fedBack)
+        return true;
+
+    ConsoleCore &core = p.core();
+    if (connect) {
+        if (core.vars.g_OPT_MDM.isEmpty())
+            core.connection().RecievingChange();
+        else
+            queueOptionalModemCommands(p, l);
+        return true;
+    }
+
+    core.ucCDRProg.PauseProgress(false);
+    core.monitorBar.PauseProgress(false);
+    core.ucProgress.EndProgress(3);
+    core.ucProgress.setPanelText(QStringLiteral("Modem Error: ") + line, kConnectPanel);
+    prompts().message({QStringLiteral("Modem Error: \r\n") + line, QStringLiteral("Modem Error"),
+                       Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+    return true;
+}
+
+} // namespace stages
+
+void registerLinkReplies(ReplyParser &p)
+{
+    p.registerHandler(QStringLiteral("OK"), [&p](ReplyLine &l) { p.acknowledge(l, true); });
+
+    p.registerHandler(QStringLiteral("ERROR"), [&p](ReplyLine &l) {
+        if (l.fedBack)
+            return;
+        p.core().monitorBar.setProgressSpeed(2, 2);
+        StsOK = kTrue;
+        p.acknowledge(l, false);
+    });
+
+    for (const char *code : {"B_OK", "P_OK", "B_ER", "P_ER"})
+        p.registerHandler(QString::fromLatin1(code), [](ReplyLine &) {});
+
+    // The gateway asks the console to disconnect ("1") or to log in again ("2").
+    p.registerHandler(QStringLiteral("C_SFT"), [&p](ReplyLine &l) {
+        if (l.fedBack)
+            return;
+        if (l.payload == QLatin1String("1"))
+            p.core().connection().ConnectChange(QString(), true);
+        else if (l.payload == QLatin1String("2"))
+            p.core().connection().RecievingChange();
+    });
+
+    p.registerHandler(QStringLiteral("A_ATC"), [](ReplyLine &) {});
+
+    // The login reply carries the user's rights mask; the login is acknowledged whatever it holds.
+    p.registerHandler(QStringLiteral("A_CPW"), [&p](ReplyLine &l) {
+        GatewayData.FeatureMask = l.fields().at(0);
+        p.core().mainView().ApplyFeatureMask();
+        p.acknowledge(l, true);
+    });
+}
+
+} // namespace halvane

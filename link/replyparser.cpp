@@ -1,0 +1,179 @@
+// The reply parser: every line the link receives, and every accepted queued command fed back by the
+// write queue, runs through analyze() once. The stages run in a fixed order and a stage may end the
+// line; the last one hands the line to the handler registered for its five-character code.
+//
+// Fed-back lines (an accepted "C_" command re-parsed so that the model follows the write) update
+// the model only. For them:
+//   - stage 1 (receiving flag) runs as for any line;
+//   - stage 2 (forward copy) and stage 3 (echo) are skipped;
+//   - stages 4 to 7 run (the analysis gate holds for them too);
+//   - stages 8 and 11 still end a line that matches them, but do nothing with it (a relay or modem
+//     line is never a model update, and acting on it would send, log in or rebuild the queue);
+//   - stages 9 and 10 (read and transfer acknowledgements) are skipped;
+//   - the dispatch runs the code's handler, but acknowledge() and send() do nothing for the line,
+//     so no WriteResult is raised and nothing goes to the gateway.
+// A fed-back line that carries a password never gets here at all.
+
+#include "link/replyparser.h"
+
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "link/cspooling.h"
+#include "link/fieldsplit.h"
+#include "link/secrets.h"
+#include "model/textrules.h"
+
+#include <exception>
+
+namespace halvane {
+
+namespace {
+
+// Codes of the gateway's replies whose handlers belong to later modules. They are dispatched to a
+// handler that does nothing until the module registers its own (a later registration replaces
+// these).
+const char16_t *const kPendingCodes[] = {
+    u"A_BCH", u"C_BCH", u"A_CCC", u"A_CDR", u"A_CLK", u"C_CLK", u"A_CLM", u"A_CLN", u"A_DAC",
+    u"A_DST", u"A_EDN", u"A_EML", u"C_EML", u"A_ESN", u"A_ICL", u"A_IIL", u"A_ILS", u"A_ISD",
+    u"C_ISD", u"A_MOD", u"C_MOD", u"A_MON", u"A_PPR", u"A_PRF", u"C_PRF", u"A_PRT", u"C_PRT",
+    u"A_SEL", u"C_SEL", u"A_SID", u"A_SIM", u"C_SIM", u"A_SMS", u"A_STR", u"A_STS", u"A_SYS",
+    u"A_TGN", u"A_VER", u"A_WTP", u"I_ALR",
+};
+
+// Characters 1 to 5 are the code, 6 to 260 the payload.
+constexpr qsizetype kCodeLength = 5;
+constexpr qsizetype kPayloadLength = 255;
+
+} // namespace
+
+const QStringList &ReplyLine::fields() const
+{
+    if (!fields_)
+        fields_ = splitString(payload, QStringLiteral(","));
+    return *fields_;
+}
+
+ReplyParser::ReplyParser(ConsoleCore &core, CSpooling &link) : core_(core), link_(link)
+{
+    registerBuiltInHandlers();
+}
+
+void ReplyParser::registerBuiltInHandlers()
+{
+    for (const char16_t *code : kPendingCodes)
+        registerHandler(QString::fromUtf16(code), [](ReplyLine &) {});
+
+    // The families of replies, one source file each. Later modules add their registration here.
+    registerLinkReplies(*this);
+    registerStateReplies(*this);
+}
+
+void ReplyParser::registerHandler(const QString &code, Handler handler)
+{
+    handlers_.insert(code, std::move(handler));
+}
+
+void ReplyParser::acknowledge(const ReplyLine &l, bool ok)
+{
+    if (l.fedBack)
+        return;
+    setWriteResultFlags(ok);
+    emit link_.WriteResult(ok);
+}
+
+void ReplyParser::send(const ReplyLine &l, const QString &cmd)
+{
+    if (l.fedBack)
+        return;
+    link_.SendCommand(cmd, false);
+}
+
+void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
+{
+    if (fedBack && carriesPassword(strLine))
+        return;
+
+    ReplyLine l;
+    l.line = strLine;
+    l.fedBack = fedBack;
+
+    // Any fault in a stage or handler ends the line silently; what was done stays done.
+    try {
+        const QString &line = l.line;
+
+        // 1. Receiving flag.
+        if (!isSet(core_.vars.g_Receiving)
+            && (line.contains(u"MOD") || line.contains(u"ESN") || line.contains(u"SIM"))) {
+            core_.vars.g_Receiving = kTrue;
+            core_.ucProgress.setPanelText(QStringLiteral("Receiving Data..."),
+                                          QStringLiteral("connect"));
+        }
+
+        // 2. Forward copy to the debug peer.
+        if (!fedBack && !carriesPassword(line) && core_.forward().isConnected())
+            core_.forward().sendLine(line);
+
+        // 3. Echo in the debug console.
+        if (!fedBack && fShowInDBG && core_.debug.enableDebug && !carriesPassword(line))
+            core_.debug.echoReceived(line);
+
+        // 4. Analysis gate.
+        if (!core_.debug.analyze)
+            return;
+
+        // 5. The dialler's tone sequence ended.
+        if (line.startsWith(u"A_TGN"))
+            core_.monitor().dialerEndProgress();
+
+        // 6. Firmware progress text.
+        if (line.contains(u"Master Updating")) {
+            core_.mainView().setUpdateStatus(line);
+            core_.ucProgress.setPanelText(line, QStringLiteral("connect"));
+            return;
+        }
+
+        // 7. Hash lines get no code; every other line is split into code and payload.
+        QString marker;
+        if (line.contains(u"OK#"))
+            marker = QStringLiteral("OK#");
+        else if (line.contains(u"END#"))
+            marker = QStringLiteral("END#");
+        else if (line.contains(u"ERROR#"))
+            marker = QStringLiteral("ERROR#");
+        if (!marker.isEmpty()) {
+            core_.records().hashLine(line, marker);
+        } else {
+            l.code = line.left(kCodeLength);
+            l.payload = line.mid(kCodeLength, kPayloadLength);
+        }
+
+        // 8. Relay-server lines.
+        if (stages::relayServer(*this, l))
+            return;
+
+        // 9. and 10. Acknowledgements of the read queue and of file and backup runs.
+        if (!fedBack) {
+            stages::readAcknowledge(*this, l);
+            stages::transferAcknowledge(*this, l);
+        }
+
+        // 11. Modem result lines.
+        if (stages::modemResult(*this, l))
+            return;
+
+        // 12. Dispatch on the exact code. 13. No code matched: nothing.
+        if (!l.code.isEmpty()) {
+            const auto it = handlers_.constFind(l.code);
+            if (it != handlers_.constEnd() && *it) {
+                const Handler handler = *it; // a handler may register others while it runs
+                handler(l);
+            }
+        }
+    } catch (const std::exception &) {
+        // dropped
+    } catch (...) {
+        // dropped
+    }
+}
+
+} // namespace halvane

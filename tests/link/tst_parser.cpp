@@ -1,0 +1,798 @@
+// The reply parser: the order of its stages and which stage ends a line, the split into code and
+// payload, the dispatch on the exact code, the relay-server lines, the read, file-transfer and
+// backup acknowledgements, the modem result words, the connection replies, fed-back commands and
+// the containment of faults.
+//
+// Every seam the parser reaches is a recorder writing into one trace, so a row of a table states
+// exactly what a line did and in which order.
+
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "link/replyparser.h"
+#include "model/gatewaydata.h"
+#include "support/faketransport.h"
+#include "support/manualtimer.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QtTest>
+#include <stdexcept>
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+struct Trace {
+    QStringList events;
+    std::function<void()> beforeEvent; // moves the link's sends into the trace first
+    void add(const QString &e)
+    {
+        if (beforeEvent)
+            beforeEvent();
+        events << e;
+    }
+};
+
+class ConnectionRecorder : public ConnectionControl {
+public:
+    explicit ConnectionRecorder(Trace &t) : t_(t) {}
+    void ConnectChange(const QString &sKey, bool fShowDialog) override
+    {
+        t_.add(QStringLiteral("ConnectChange(%1,%2)").arg(sKey).arg(int(fShowDialog)));
+    }
+    void RecievingChange() override { t_.add(QStringLiteral("RecievingChange")); }
+    void StartLogin(const QString &sKey, const QString &sRespons, const QString &sText,
+                    std::int32_t nTime) override
+    {
+        t_.add(QStringLiteral("StartLogin(%1|%2|%3|%4)").arg(sKey, sRespons, sText).arg(nTime));
+    }
+
+private:
+    Trace &t_;
+};
+
+class MainRecorder : public MainWindowView {
+public:
+    explicit MainRecorder(Trace &t) : t_(t) {}
+    void ApplyFeatureMask() override { t_.add(QStringLiteral("mask:") + GatewayData.FeatureMask); }
+    void setEsnLabel(const QString &text) override { t_.add(QStringLiteral("esn:") + text); }
+    void setUpdateStatus(const QString &text) override { t_.add(QStringLiteral("update:") + text); }
+    bool callsPageVisible() const override { return callsVisible; }
+    void refreshCallsReport() override { t_.add(QStringLiteral("calls:") + CDRDbPath); }
+    bool callsVisible = false;
+
+private:
+    Trace &t_;
+};
+
+class MonitorRecorder : public MonitorView {
+public:
+    explicit MonitorRecorder(Trace &t) : t_(t) {}
+    void setEsnLabel(const QString &text) override { t_.add(QStringLiteral("monitorEsn:") + text); }
+    void dialerEndProgress() override { t_.add(QStringLiteral("dialer")); }
+
+private:
+    Trace &t_;
+};
+
+class ForwardRecorder : public ForwardSink {
+public:
+    explicit ForwardRecorder(Trace &t) : t_(t) {}
+    bool isConnected() const override { return connected; }
+    void sendLine(const QString &line) override { t_.add(QStringLiteral("forward:") + line); }
+    bool connected = false;
+
+private:
+    Trace &t_;
+};
+
+class BackupRecorder : public BackupSink {
+public:
+    explicit BackupRecorder(Trace &t) : t_(t) {}
+    bool isOpen() const override { return open; }
+    void writeLine(const QString &line) override
+    {
+        if (!open)
+            throw std::runtime_error("backup file not open");
+        t_.add(QStringLiteral("backup:") + line);
+    }
+    void close() override { open = false; }
+    bool open = false;
+
+private:
+    Trace &t_;
+};
+
+class RecordsRecorder : public RecordsHooks {
+public:
+    explicit RecordsRecorder(Trace &t) : t_(t) {}
+    void hashLine(const QString &line, const QString &marker) override
+    {
+        t_.add(QStringLiteral("hash:") + marker);
+    }
+
+private:
+    Trace &t_;
+};
+
+// A console on a fake TCP link, every seam recorded, manual timers, scripted boxes.
+struct Rig {
+    ManualTimerFactory timers;
+    FakeTransports fakes;
+    ConsoleCore core{fakes.factory()};
+    ScriptedPrompt prompt;
+    Trace trace;
+    ConnectionRecorder connection{trace};
+    MainRecorder main{trace};
+    MonitorRecorder monitor{trace};
+    ForwardRecorder forward{trace};
+    BackupRecorder backup{trace};
+    RecordsRecorder records{trace};
+    QByteArray seen; // the link's bytes already moved into the trace
+
+    Rig()
+    {
+        resetQueueState();
+        ResetGatewayData();
+        CDRDbPath.clear();
+        GroupsFileName = QStringLiteral("\\data\\groups.grp");
+
+        core.setConnection(&connection);
+        core.setMainView(&main);
+        core.setMonitor(&monitor);
+        core.setForward(&forward);
+        core.setBackup(&backup);
+        core.setRecords(&records);
+        core.vars.g_Receiving = kTrue; // the receiving flag's panel text is tested on its own
+
+        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
+        core.objSpool.FillBuffer();
+        fakes.client()->makeConnected();
+
+        trace.beforeEvent = [this] { syncSends(); };
+        QObject::connect(&core.objSpool, &CSpooling::WriteResult, [this](bool ok) {
+            trace.add(ok ? QStringLiteral("ack:1") : QStringLiteral("ack:0"));
+        });
+        prompt.setWhileOpen([this](const ScriptedPrompt::Request &r) {
+            trace.add(QStringLiteral("box:") + r.title);
+        });
+        core.objSpool.parser().realTimeUpdate = [this](const QString &kind, const QStringList &f) {
+            trace.add(QStringLiteral("update%1:%2").arg(kind, QStringList(f.mid(0, 7)).join(u',')));
+        };
+    }
+
+    ~Rig()
+    {
+        resetQueueState();
+        ResetGatewayData();
+    }
+
+    void syncSends()
+    {
+        const QByteArray all = fakes.client()->written();
+        const QByteArray fresh = all.mid(seen.size());
+        seen = all;
+        for (const QByteArray &cmd : fresh.split('\r')) {
+            if (!cmd.isEmpty())
+                trace.events << QStringLiteral("send:") + QString::fromLatin1(cmd);
+        }
+    }
+
+    // A probe for a code: records that the dispatch reached it, with the payload it got.
+    void probe(const QString &code)
+    {
+        core.objSpool.parser().registerHandler(code, [this](ReplyLine &l) {
+            trace.add(QStringLiteral("code:%1|%2%3").arg(l.code, l.payload,
+                                                         l.fedBack ? QStringLiteral("|fedBack") : QString()));
+        });
+    }
+
+    QStringList feed(const QString &line, bool fShowInDBG = true)
+    {
+        trace.events.clear();
+        core.objSpool.AnalyzeCmd(line, fShowInDBG);
+        syncSends();
+        return trace.events;
+    }
+
+    QStringList feedBack(const QString &line)
+    {
+        trace.events.clear();
+        core.objSpool.FeedBackAccepted(line);
+        syncSends();
+        return trace.events;
+    }
+
+    // A write-family run of the status bar with one current item.
+    void startRun(const QString &kind, const QString &key, const QString &expect = QString())
+    {
+        WriteCmds.clear();
+        WriteCmds.append(key, QStringLiteral("item"));
+        WriteCmds.Index = 0;
+        WriteCmds.Expect = expect;
+        core.ucProgress.StartProgress(kind, 1, 3, 3000);
+    }
+};
+
+QString joined(const QStringList &l) { return l.join(QStringLiteral(" ; ")); }
+
+} // namespace
+
+class TestParser : public QObject {
+    Q_OBJECT
+
+private slots:
+    // ---- stages and dispatch ----------------------------------------------------------------
+
+    void routing_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("trace");
+
+        // Stage 5 lets the line go on; stage 6 ends it.
+        QTest::newRow("dialer end goes on") << "A_TGN11,1" << "dialer ; code:A_TGN|11,1";
+        QTest::newRow("dialer end, then update text") << "A_TGN Master Updating 5%"
+                                                      << "dialer ; update:A_TGN Master Updating 5%";
+        QTest::newRow("firmware text ends") << "Master Updating 50%" << "update:Master Updating 50%";
+        // Stage 7: first marker in the order OK#, END#, ERROR#; no code, so no dispatch.
+        QTest::newRow("hash OK#") << "A_CDR11,2,OK#" << "hash:OK#";
+        QTest::newRow("hash END# before ERROR#") << "A_CDR11ERROR#END#" << "hash:END#";
+        QTest::newRow("hash ERROR#") << "ERROR#" << "hash:ERROR#";
+        // Stage 8 ends anything matching "*SRV*:*".
+        QTest::newRow("relay line, unknown word") << "SRV7:HELLO" << "";
+        QTest::newRow("relay pattern inside a reply") << "A_SIM111,SRV,x:1" << "";
+        QTest::newRow("SRV without colon") << "A_SIM111,SRV" << "code:A_SIM|111,SRV";
+        // Stage 11: the modem words anywhere in the line.
+        QTest::newRow("CONNECT") << "CONNECT 9600" << "RecievingChange";
+        QTest::newRow("DISCONNECT is CONNECT") << "DISCONNECT" << "RecievingChange";
+        QTest::newRow("CONNECT wins over BUSY") << "CONNECT BUSY" << "RecievingChange";
+        // Stage 12: exact codes.
+        QTest::newRow("OK") << "OK" << "ack:1";
+        QTest::newRow("OK blank digit") << "OK 1" << "code:OK 1|";
+        QTest::newRow("OK digit") << "OK1" << "code:OK1|";
+        QTest::newRow("ERROR 3") << "ERROR 3" << "ack:0";
+        QTest::newRow("ERROR") << "ERROR" << "ack:0";
+        QTest::newRow("xERROR") << "xERROR" << "code:xERRO|R";
+        QTest::newRow("B_OK") << "B_OK" << "";
+        QTest::newRow("B_OK digit") << "B_OK1" << "code:B_OK1|";
+        QTest::newRow("P_ER") << "P_ER" << "";
+        QTest::newRow("C_SFT 1 disconnects") << "C_SFT1" << "ConnectChange(,1)";
+        QTest::newRow("C_SFT 2 logs in again") << "C_SFT2" << "RecievingChange";
+        QTest::newRow("C_SFT 1 comma") << "C_SFT1," << "";
+        QTest::newRow("C_SFT empty") << "C_SFT" << "";
+        QTest::newRow("A_ATC") << "A_ATC11,0" << "";
+        QTest::newRow("A_CPW mask 0") << "A_CPW0" << "mask:0 ; ack:1";
+        QTest::newRow("four characters") << "A_SI" << "code:A_SI|";
+        QTest::newRow("empty line") << "" << "";
+    }
+
+    void routing()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, trace);
+
+        Rig rig;
+        // Probes on the codes these lines would have if they reached the dispatch.
+        for (const char *code : {"A_TGN", "A_SIM", "A_CDR", "SRV7:", "CONNE", "DISCO", "Maste", "xERRO",
+                                 "A_SI", "OK 1", "OK1", "B_OK1"})
+            rig.probe(QString::fromLatin1(code));
+
+        QCOMPARE(joined(rig.feed(line)), trace);
+        QVERIFY(rig.fakes.client()->written().isEmpty());
+    }
+
+    void codeAndPayload()
+    {
+        Rig rig;
+        rig.probe(QStringLiteral("A_SMS"));
+        rig.probe(QStringLiteral("A_SIM"));
+
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_SIM111,1,2"))), QStringLiteral("code:A_SIM|111,1,2"));
+
+        // Payload: characters 6 to 260 of the line.
+        QString longLine = QStringLiteral("A_SMS");
+        for (int i = 0; i < 295; ++i)
+            longLine += QChar(u'a' + i % 26);
+        const QStringList got = rig.feed(longLine);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0], QStringLiteral("code:A_SMS|") + longLine.mid(5, 255));
+    }
+
+    void errorRefusesAndHurriesStatus()
+    {
+        Rig rig;
+        rig.core.monitorBar.StartProgress(2, 1000, 10);
+        QVERIFY(rig.core.monitorBar.timer(2).isActive());
+        WriteOK = kTrue;
+
+        QCOMPARE(joined(rig.feed(QStringLiteral("ERROR 3"))), QStringLiteral("ack:0"));
+        QCOMPARE(StsOK, kTrue);
+        QCOMPARE(WriteOK, kFalse);
+        QCOMPARE(WriteFailed, kTrue);
+        QCOMPARE(rig.core.monitorBar.timer(2).interval(), 2);
+
+        rig.feed(QStringLiteral("OK"));
+        QCOMPARE(WriteOK, kTrue);
+        QCOMPARE(WriteFailed, kFalse);
+    }
+
+    void receivingFlag()
+    {
+        Rig rig;
+        rig.probe(QStringLiteral("A_SIM"));
+        rig.probe(QStringLiteral("A_MOD"));
+        rig.core.vars.g_Receiving = kFalse;
+        rig.core.ucProgress.setPanelText(QStringLiteral("Connected"));
+
+        rig.feed(QStringLiteral("OK"));
+        QCOMPARE(rig.core.vars.g_Receiving, kFalse);
+        QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Connected"));
+
+        rig.feed(QStringLiteral("A_SIM111,1"));
+        QCOMPARE(rig.core.vars.g_Receiving, kTrue);
+        QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")),
+                 QStringLiteral("Receiving Data..."));
+
+        // Later lines leave the panel alone.
+        rig.core.ucProgress.setPanelText(QStringLiteral("other"));
+        rig.feed(QStringLiteral("A_MOD11,1"));
+        QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("other"));
+    }
+
+    void forwardAndEcho()
+    {
+        Rig rig;
+        rig.probe(QStringLiteral("A_SIM"));
+        rig.forward.connected = true;
+        rig.core.debug.enableDebug = true;
+        rig.core.debug.enableFilter = false;
+
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_SIM111,1"))),
+                 QStringLiteral("forward:A_SIM111,1 ; code:A_SIM|111,1"));
+        QCOMPARE(rig.core.debug.plainText(), QStringLiteral("A_SIM111,1\n"));
+
+        // fShowInDBG false: forwarded, not echoed.
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_SIM112,1"), false)),
+                 QStringLiteral("forward:A_SIM112,1 ; code:A_SIM|112,1"));
+        QCOMPARE(rig.core.debug.plainText(), QStringLiteral("A_SIM111,1\n"));
+
+        // Password lines are neither forwarded nor echoed; the login reply is forwarded, not shown.
+        QCOMPARE(joined(rig.feed(QStringLiteral("C_CPW1234"))), QString());
+        QCOMPARE(joined(rig.feed(QStringLiteral("SRV7:PSW"))),
+                 QStringLiteral("StartLogin(SRV7:PSW,||Login|10000)"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW3"))),
+                 QStringLiteral("forward:A_CPW3 ; mask:3 ; ack:1"));
+        QCOMPARE(rig.core.debug.plainText(), QStringLiteral("A_SIM111,1\n"));
+        QCOMPARE(rig.core.debug.lineCount(), 1);
+    }
+
+    void analyzeGateOff()
+    {
+        Rig rig;
+        rig.core.debug.enableDebug = true;
+        rig.core.debug.analyze = false;
+        rig.core.prgLoading.setVisible(true);
+        ReadCmds.append(QStringLiteral("R_SIM111"), QStringLiteral("SIM"));
+
+        for (const char *line : {"A_SIM111,1,2", "OK", "CONNECT", "SRV7:PING", "C_SFT1", "A_CPW5",
+                                 "Master Updating 1%", "A_TGN"})
+            QCOMPARE(joined(rig.feed(QString::fromLatin1(line))), QString());
+        QCOMPARE(ReadOK, kFalse);
+        QCOMPARE(GatewayData.FeatureMask, QString());
+        QVERIFY(rig.core.debug.plainText().startsWith(QStringLiteral("A_SIM111,1,2\nOK\n")));
+    }
+
+    // ---- stage 10 ----------------------------------------------------------------------------
+
+    void fileTransferAcknowledgement()
+    {
+        Rig rig;
+        rig.startRun(QStringLiteral("file"), QStringLiteral("C_HFL:10"), QStringLiteral("OK#"));
+        QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadFile));
+
+        // The hash line reaches its hook and still acknowledges the transfer.
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CDR11,2,OK#"))), QStringLiteral("hash:OK# ; ack:1"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("X_ABC111,25"))), QString());
+
+        // Expected "OK": the whole line "OK" acknowledges twice (stage 10, then the dispatch).
+        WriteCmds.Expect = QStringLiteral("OK");
+        QCOMPARE(joined(rig.feed(QStringLiteral("OK"))), QStringLiteral("ack:1 ; ack:1"));
+
+        // An empty expected text acknowledges nothing by itself.
+        WriteCmds.Expect.clear();
+        QCOMPARE(joined(rig.feed(QStringLiteral("X_ABC111,1"))), QString());
+
+        // Once the run has ended, the kind left behind no longer acknowledges anything.
+        WriteCmds.Expect = QStringLiteral("OK#");
+        rig.core.ucProgress.EndProgress(3);
+        QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadFile));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CDR11,2,OK#"))), QStringLiteral("hash:OK#"));
+    }
+
+    void backupConversion_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("written");
+
+        QTest::newRow("BCH") << "R_BCH05" << "A_BCH05,3,1234" << "C_BCH05,1,1234";
+        QTest::newRow("PRT") << "R_PRT11" << "A_PRT11,2,05,1" << "C_PRT11,0,05,1";
+        QTest::newRow("CLK") << "R_CLK" << "A_CLK01,02,10,3,12,30" << "C_CLK01,02,10,3,12,30";
+        QTest::newRow("ISD drops the version") << "R_ISD" << "A_ISD12,0,50,1,0" << "C_ISD0,50,1,0";
+        QTest::newRow("MOD with kind") << "R_MOD11" << "A_MOD11,1,,,60,1,5" << "C_MOD11,,,,60,1,5,";
+        QTest::newRow("MOD without kind") << "R_MOD11" << "A_MOD11,,60,1" << "C_MOD11,,60,1,";
+        QTest::newRow("SIM") << "R_SIM243" << "A_SIM243,5,6,,7" << "C_SIM243,5,6,,7";
+        QTest::newRow("other reply holding the text") << "R_SEL" << "xA_SEL5,4,1" << "CA_SEL5,4,1";
+    }
+
+    void backupConversion()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, line);
+        QFETCH(QString, written);
+
+        Rig rig;
+        // Only this stage: the reply's own handler is not under test here.
+        rig.core.objSpool.parser().registerHandler(line.left(5), [](ReplyLine &) {});
+        rig.backup.open = true;
+        rig.startRun(QStringLiteral("backup"), key);
+        QCOMPARE(joined(rig.feed(line)), QStringLiteral("backup:%1 ; ack:1").arg(written));
+        QCOMPARE(WriteCmds.Expect, QStringLiteral("A_") + key.mid(2));
+        QCOMPARE(WriteOK, kTrue);
+    }
+
+    void backupGuards()
+    {
+        Rig rig;
+        rig.probe(QStringLiteral("A_MOD"));
+        rig.backup.open = true;
+        rig.startRun(QStringLiteral("backup"), QStringLiteral("R_MOD11"));
+
+        // A late reply to another item is not filed under this one.
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD12,1,,,60"))), QStringLiteral("code:A_MOD|12,1,,,60"));
+        QCOMPARE(WriteCmds.Expect, QStringLiteral("A_MOD11"));
+
+        // A failed write drops the line: no acknowledgement, no dispatch.
+        rig.backup.open = false;
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1,,,60"))), QString());
+        QCOMPARE(WriteOK, kFalse);
+
+        // After the run the replies are parsed normally and nothing is written.
+        rig.backup.open = true;
+        rig.core.ucProgress.EndProgress(3);
+        QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadBackup));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1,,,60"))), QStringLiteral("code:A_MOD|11,1,,,60"));
+    }
+
+    // ---- stage 9 -----------------------------------------------------------------------------
+
+    void readAcknowledgement_data()
+    {
+        QTest::addColumn<int>("bars"); // 0 none, 1 loading bar, 2 monitor bar
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expect");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("answered");
+
+        QTest::newRow("reply") << 1 << "R_MOD11" << "" << "A_MOD11,1,2" << true;
+        QTest::newRow("other line holding MOD11") << 1 << "R_MOD11" << "" << "C_MOD11,5" << true;
+        QTest::newRow("no bar visible") << 0 << "R_MOD11" << "" << "A_MOD11,1,2" << false;
+        QTest::newRow("monitor bar") << 2 << "R_CLK" << "" << "A_CLK01,02,10" << true;
+        QTest::newRow("other SIM") << 1 << "R_SIM111" << "" << "A_SIM112,1" << false;
+        QTest::newRow("pattern") << 2 << "R_STR111" << "OK*" << "OK" << true;
+        QTest::newRow("pattern anchored") << 2 << "R_STR111" << "OK*" << "xOK" << false;
+        QTest::newRow("empty key, empty pattern") << 1 << "R_" << "" << "A_SIM111" << false;
+        QTest::newRow("no current item") << 1 << "" << "" << "A_SIM111" << false;
+    }
+
+    void readAcknowledgement()
+    {
+        QFETCH(int, bars);
+        QFETCH(QString, key);
+        QFETCH(QString, expect);
+        QFETCH(QString, line);
+        QFETCH(bool, answered);
+
+        Rig rig;
+        rig.core.prgLoading.setVisible(bars == 1);
+        rig.core.monitorBar.setVisible(bars == 2);
+        rig.core.prgLoading.StartProgress(3, 1000, 5);
+        rig.core.monitorBar.StartProgress(3, 1000, 5);
+        if (!key.isEmpty())
+            ReadCmds.append(key, QStringLiteral("item"));
+        ReadCmds.Expect = expect;
+
+        rig.feed(line);
+        QCOMPARE(ReadOK, toFlag(answered));
+        QCOMPARE(rig.core.prgLoading.timer(3).interval() == 2, answered);
+        QCOMPARE(rig.core.monitorBar.timer(3).interval() == 2, answered);
+    }
+
+    // ---- stage 8 -----------------------------------------------------------------------------
+
+    void relayLogin_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("srvId");
+        QTest::addColumn<QString>("trace");
+
+        QTest::newRow("SRV7") << "SRV7:PSW" << "7" << "StartLogin(SRV7:PSWsecret,U-9||Login|10000)";
+        QTest::newRow("longer id") << "SRV123:PSW?" << "123" << "StartLogin(SRV123:PSWsecret,U-9||Login|10000)";
+        QTest::newRow("empty id") << "SRV:PSW" << "" << "StartLogin(SRV:PSWsecret,U-9||Login|10000)";
+        // The first ":" from the third character stands before the fourth: the line is dropped.
+        QTest::newRow("negative length") << "AB:SRV:PSW" << "old" << "";
+    }
+
+    void relayLogin()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, srvId);
+        QFETCH(QString, trace);
+
+        Rig rig;
+        rig.core.vars.g_Pass = QStringLiteral("secret");
+        rig.core.vars.g_UnitID = QStringLiteral("U-9");
+        GatewayData.SrvId = QStringLiteral("old");
+        QCOMPARE(joined(rig.feed(line)), trace);
+        QCOMPARE(GatewayData.SrvId, srvId);
+    }
+
+    void relayStatus_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("trace");
+        QTest::newRow("rejected") << "SRV7:STAT0" << "ack:1 ; box:rejected ; ConnectChange(,1)";
+        QTest::newRow("accepted") << "SRV7:STAT1" << "ack:1 ; RecievingChange";
+        QTest::newRow("other") << "SRV7:STAT5" << "ack:1";
+    }
+
+    void relayStatus()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, trace);
+
+        Rig rig;
+        if (line.endsWith(u'0'))
+            rig.prompt.answer(Prompt::Ok);
+        QCOMPARE(joined(rig.feed(line)), trace);
+        QVERIFY(rig.prompt.allAnswered());
+        if (rig.prompt.count()) {
+            QCOMPARE(rig.prompt.last().text, QStringLiteral("Rejected by ZE Dadero ."));
+            QCOMPARE(rig.prompt.last().icon, Prompt::Icon::Critical);
+        }
+    }
+
+    void relayPing()
+    {
+        Rig rig;
+        GatewayData.SrvId = QStringLiteral("7");
+        QCOMPARE(joined(rig.feed(QStringLiteral("SRV7:PING"))), QStringLiteral("send:SRV7:PONG"));
+    }
+
+    void relayIdentification_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("esn");
+        QTest::addColumn<QString>("filePart"); // empty: the file names stay
+        QTest::addColumn<QString>("day");
+
+        QTest::newRow("plain") << "SRV7:ID12345,01,02,10,3,12,30" << "12345" << "12345" << "01";
+        // The serial follows the first "D" from the fourth character, here the id's own.
+        QTest::newRow("D in the id") << "SRVD7:ID12345,01,02,10,3,12,30" << "7:ID12345" << "7_ID12345"
+                                     << "01";
+        QTest::newRow("D in the id, clock shifted") << "SRVD9,7:ID12345,01,02,10,3,12,30" << "9"
+                                                     << "9" << "7:ID12345";
+        QTest::newRow("path in the serial") << "SRV7:ID../../x,01,02,10,3,12,30" << "../../x"
+                                            << "______x" << "01";
+        // A separator in first position does not split: the serial is ",01".
+        QTest::newRow("leading comma") << "SRV7:ID,01,02,10,3,12,30" << ",01" << "_01" << "02";
+        QTest::newRow("empty serial") << "SRV7:ID" << "" << "" << "<end>";
+    }
+
+    void relayIdentification()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, esn);
+        QFETCH(QString, filePart);
+        QFETCH(QString, day);
+
+        TempHome home;
+        Rig rig;
+        GatewayData.SrvId = QStringLiteral("7");
+        GatewayData.SysTime.Second = QStringLiteral("59");
+        CDRDbPath = QStringLiteral("before.db");
+        rig.main.callsVisible = true;
+
+        const QStringList trace = rig.feed(line);
+        QVERIFY(trace.size() >= 4);
+        // PONG first, then the serial is stored and shown.
+        QCOMPARE(trace[0], QStringLiteral("send:SRV7:PONG"));
+        QCOMPARE(trace[1], QStringLiteral("esn:") + esn);
+        QCOMPARE(trace[2], QStringLiteral("monitorEsn:") + esn);
+        QCOMPARE(GatewayData.GatewayESN, esn);
+
+        if (filePart.isEmpty()) {
+            QCOMPARE(CDRDbPath, QStringLiteral("before.db"));
+            QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups.grp"));
+        } else {
+            QCOMPARE(CDRDbPath, home.filePath(QStringLiteral("Data/CDR") + filePart + QStringLiteral(".db")));
+            QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups") + filePart + QStringLiteral(".dat"));
+        }
+        QCOMPARE(trace[3], QStringLiteral("calls:") + CDRDbPath);
+
+        QCOMPARE(EsnReceived, kTrue);
+        QCOMPARE(ClockReceived, kTrue);
+        QCOMPARE(GatewayData.SysTime.Day, day);
+        QCOMPARE(GatewayData.SysTime.Second, QStringLiteral("59"));
+        QVERIFY(rig.core.ucProgress.getPanelText(QStringLiteral("connect")).startsWith(u"Connected"));
+        if (line == QLatin1String("SRV7:ID12345,01,02,10,3,12,30")) {
+            QCOMPARE(GatewayData.SysTime.Minute, QStringLiteral("30"));
+            QCOMPARE(trace.last(), QStringLiteral("updateCLK:01,02,10,3,12,30,<end>"));
+        }
+    }
+
+    // ---- stage 11 ----------------------------------------------------------------------------
+
+    void modemConnectOptionalCommands_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("ticks");
+        QTest::newRow("three commands") << "AT&F+ATX3+ATZ" << "AT&F" << "ATX3"
+                                        << "send:AT&F|-|send:ATX3|-|send:CONNECT|RecievingChange";
+        QTest::newRow("one command") << "AT&F" << "AT&F" << ""
+                                     << "send:AT&F|-|-|-|send:CONNECT|RecievingChange";
+    }
+
+    void modemConnectOptionalCommands()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, ticks);
+
+        Rig rig;
+        rig.core.vars.g_OPT_MDM = options;
+        WriteOK = kTrue;
+        QCOMPARE(joined(rig.feed(QStringLiteral("CONNECT 9600"))), QString());
+
+        const QString pause = QStringLiteral("Optional Mdm Cmd");
+        const QStringList keys{QString(), first, QString(), second, QString(), QStringLiteral("CONNECT")};
+        const QStringList captions{pause, pause + QStringLiteral(": ") + first, pause,
+                                   pause + QStringLiteral(": ") + second, pause, pause};
+        QCOMPARE(WriteCmds.Count, std::int16_t(6));
+        QCOMPARE(WriteCmds.Index, std::int16_t(0));
+        QCOMPARE(WriteCmds.Mode, std::int16_t(0));
+        for (int i = 0; i < 6; ++i) {
+            QCOMPARE(WriteCmds.Items[i].Key, keys[i]);
+            QCOMPARE(WriteCmds.Items[i].Caption, captions[i]);
+        }
+        QCOMPARE(WriteOK, kFalse);
+        QCOMPARE(WriteFailed, kFalse);
+        QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadWait));
+        QVERIFY(rig.core.ucProgress.timer(3).isActive());
+        QCOMPARE(rig.core.ucProgress.timer(3).interval(), 2000);
+
+        // One item every 2000 ms, the empty ones are pauses; then the login starts.
+        QStringList perTick;
+        for (int tick = 1; tick <= 6; ++tick) {
+            rig.trace.events.clear();
+            rig.timers.advance(2000);
+            rig.syncSends();
+            perTick << (rig.trace.events.isEmpty() ? QStringLiteral("-") : joined(rig.trace.events));
+        }
+        QCOMPARE(perTick.join(u'|'), ticks);
+    }
+
+    void modemFailure()
+    {
+        Rig rig;
+        rig.core.ucCDRProg.StartProgress(2, 1000, 10);
+        rig.core.monitorBar.StartProgress(2, 1000, 10);
+        rig.core.ucProgress.StartProgress(QStringLiteral("write"), 2, 3);
+        QVERIFY(rig.core.ucCDRProg.g_Pause);
+        QVERIFY(rig.core.monitorBar.g_Pause);
+
+        rig.prompt.answer(Prompt::Ok);
+        QCOMPARE(joined(rig.feed(QStringLiteral("NO CARRIER"))), QStringLiteral("box:Modem Error"));
+        QCOMPARE(rig.prompt.last().text, QStringLiteral("Modem Error: \r\nNO CARRIER"));
+        QCOMPARE(rig.prompt.last().icon, Prompt::Icon::Information);
+        QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")),
+                 QStringLiteral("Modem Error: NO CARRIER"));
+        QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+        QVERIFY(!rig.core.ucCDRProg.g_Pause);
+        QVERIFY(!rig.core.monitorBar.g_Pause);
+        QVERIFY(rig.core.objSpool.isConnected());
+
+        for (const char *word : {"NO DIAL", "BUSY", "DELAYED"}) {
+            rig.prompt.answer(Prompt::Ok);
+            QCOMPARE(joined(rig.feed(QString::fromLatin1(word))), QStringLiteral("box:Modem Error"));
+        }
+        QVERIFY(rig.prompt.allAnswered());
+    }
+
+    // ---- replies -----------------------------------------------------------------------------
+
+    void loginReply()
+    {
+        Rig rig;
+        rig.core.debug.enableDebug = true;
+        rig.core.debug.enableFilter = false;
+        WriteFailed = kTrue;
+
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW0"))), QStringLiteral("mask:0 ; ack:1"));
+        QCOMPARE(GatewayData.FeatureMask, QStringLiteral("0"));
+        QCOMPARE(WriteOK, kTrue);
+        QCOMPARE(WriteFailed, kFalse);
+        QVERIFY(rig.core.debug.plainText().isEmpty());
+
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW31,x"))), QStringLiteral("mask:31 ; ack:1"));
+    }
+
+    // ---- fed-back commands -------------------------------------------------------------------
+
+    void fedBackLines()
+    {
+        Rig rig;
+        rig.probe(QStringLiteral("C_SIM"));
+        rig.probe(QStringLiteral("C_CPW"));
+        rig.forward.connected = true;
+        rig.core.debug.enableDebug = true;
+        rig.core.debug.enableFilter = false;
+        rig.core.prgLoading.setVisible(true);
+        ReadCmds.append(QStringLiteral("R_SIM111"), QStringLiteral("SIM"));
+        rig.startRun(QStringLiteral("file"), QStringLiteral("C_SIM111,1,2"), QStringLiteral("C_SIM"));
+        GatewayData.SrvId = QStringLiteral("7");
+
+        // The model follows the command, and nothing else happens.
+        QCOMPARE(joined(rig.feedBack(QStringLiteral("C_SIM111,1,2"))),
+                 QStringLiteral("code:C_SIM|111,1,2|fedBack"));
+        QCOMPARE(ReadOK, kFalse);
+        QCOMPARE(WriteOK, kFalse);
+        QVERIFY(rig.core.debug.plainText().isEmpty());
+
+        for (const char *line : {"OK", "ERROR 3", "SRV7:PING", "SRV7:STAT1", "CONNECT", "NO CARRIER",
+                                 "C_SFT1", "C_CPW1234"})
+            QCOMPARE(joined(rig.feedBack(QString::fromLatin1(line))), QString());
+        QCOMPARE(StsOK, kFalse);
+        QCOMPARE(WriteCmds.Count, std::int16_t(1));
+        QVERIFY(rig.fakes.client()->written().isEmpty());
+
+        // The same line from the gateway: forwarded, echoed, answers the read and the transfer.
+        QCOMPARE(joined(rig.feed(QStringLiteral("C_SIM111,1,2"))),
+                 QStringLiteral("forward:C_SIM111,1,2 ; ack:1 ; code:C_SIM|111,1,2"));
+        QCOMPARE(ReadOK, kTrue);
+        QCOMPARE(rig.core.debug.plainText(), QStringLiteral("C_SIM111,1,2\n"));
+    }
+
+    // ---- containment -------------------------------------------------------------------------
+
+    void faultsDropTheLine()
+    {
+        Rig rig;
+        rig.core.vars.g_Receiving = kFalse;
+        ReplyParser &parser = rig.core.objSpool.parser();
+        parser.registerHandler(QStringLiteral("A_SIM"), [&rig](ReplyLine &) {
+            rig.trace.add(QStringLiteral("before"));
+            throw std::out_of_range("subscript");
+        });
+        parser.registerHandler(QStringLiteral("A_MOD"), [](ReplyLine &) { throw 42; });
+
+        // What the stages and the handler did before the fault stays done.
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_SIM111,1"))), QStringLiteral("before"));
+        QCOMPARE(rig.core.vars.g_Receiving, kTrue);
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1"))), QString());
+        QCOMPARE(joined(rig.feed(QStringLiteral("OK"))), QStringLiteral("ack:1"));
+
+        // 49 commas: 50 fields; 50 commas: too many fields, the line is dropped.
+        const QString fortyNine(49, u',');
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW5") + fortyNine)), QStringLiteral("mask:5 ; ack:1"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW7") + fortyNine + u',')), QString());
+        QCOMPARE(GatewayData.FeatureMask, QStringLiteral("5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestParser)
+#include "tst_parser.moc"
