@@ -1,0 +1,436 @@
+// The walkers of the read, status and write queues and the starts that feed them.
+//
+// Every step runs inside a tick of the control that paces it. A step that asks the operator
+// something stops its pacing timer while the box is open (a modal box spins a nested event loop,
+// so ticks could otherwise pile up behind it) and starts it again afterwards only when the run
+// goes on. The tick handlers carry a flag as well, so a tick that still reaches them while the
+// step is open does nothing.
+
+#include "link/queues.h"
+
+#include "link/consolecore.h"
+#include "link/fieldsplit.h"
+#include "link/secrets.h"
+#include "model/prompt.h"
+#include "model/textrules.h"
+
+#include <algorithm>
+
+namespace halvane {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The box of a read run that found nothing to read or gave up.
+const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
+const QString kReadAskText = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
+
+bool matches(const QString &text, const char *pattern)
+{
+    return text::matchesStar(text, QString::fromLatin1(pattern));
+}
+
+void send(ConsoleCore &core, const QString &key)
+{
+    core.objSpool.SendCommand(key, false);
+}
+
+// Stops a pacing timer while a box is open. resume() starts it again when it was running before
+// the box, nobody started it meanwhile and the link is still up (a link lost during the box has
+// ended the run; its own handling cleans up).
+class PacingHold {
+public:
+    PacingHold(ConsoleCore &core, TickTimer &timer)
+        : core_(core), timer_(timer), wasActive_(timer.isActive())
+    {
+        timer_.stop();
+    }
+    void resume()
+    {
+        if (wasActive_ && !timer_.isActive() && core_.objSpool.isConnected())
+            timer_.start();
+    }
+
+private:
+    ConsoleCore &core_;
+    TickTimer &timer_;
+    bool wasActive_;
+};
+
+// Sets a flag for the life of a step.
+class StepGuard {
+public:
+    explicit StepGuard(bool &flag) : flag_(flag) { flag_ = true; }
+    ~StepGuard() { flag_ = false; }
+    StepGuard(const StepGuard &) = delete;
+    StepGuard &operator=(const StepGuard &) = delete;
+
+private:
+    bool &flag_;
+};
+
+// Resumes the two bars a write run paused. Resuming a bar that is not paused does nothing, so
+// every end path may call this.
+void resumePausedBars(ConsoleCore &core)
+{
+    core.ucCDRProg.PauseProgress(false);
+    core.monitorBar.PauseProgress(false);
+}
+
+void showReadFailed()
+{
+    prompts().message({kReadFailedText, QString(), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
+void setConnectPanel(ConsoleCore &core, const QString &text)
+{
+    core.ucProgress.setPanelText(text, QStringLiteral("connect"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Read queue
+
+void RequestQueue(ConsoleCore &core)
+{
+    CmdList &q = ReadCmds;
+    CoolProgressBar &bar = core.prgLoading;
+    const std::int16_t last = q.last();
+
+    if (isSet(ReadOK)) {
+        if (q.Index >= last) {
+            // Complete: the bar runs on to its end event, which shows the data.
+            core.mainView().FormEnableProgress(true);
+            return;
+        }
+        ReadOK = kFalse;
+        ++q.Index;
+        CmdQueueItem &next = q.current();
+        next.Tries = 1;
+        send(core, next.Key);
+        return;
+    }
+
+    if (q.Index > last) {
+        // Nothing to read. The run ends here: its timer is not started again after the box.
+        core.mainView().FormEnableProgress(true);
+        PacingHold hold(core, bar.timer(3));
+        showReadFailed();
+        return;
+    }
+
+    CmdQueueItem &item = q.current();
+    if (item.Tries <= 3) {
+        // Give the item one more full period: step the bar back by one item's share.
+        const int back = std::max(0, int(bar.g_PROG_PERCENT) - int(bar.writeStop));
+        bar.g_PROG_PERCENT = static_cast<std::int16_t>(back);
+        bar.SetProgress(bar.g_PROG_PERCENT);
+        ++item.Tries;
+        ReadOK = kFalse;
+        send(core, item.Key);
+        return;
+    }
+
+    if (q.Index >= last) {
+        core.mainView().FormEnableProgress(true);
+        bar.EndProgress(3);
+        showReadFailed();
+        return;
+    }
+
+    // Skip the unanswered item and ask whether to go on.
+    ++q.Index;
+    PacingHold hold(core, bar.timer(3));
+    const Prompt::Button answer = prompts().message(
+        {kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
+    if (answer == Prompt::Yes) {
+        CmdQueueItem &next = q.current();
+        next.Tries = 1;
+        ReadOK = kFalse;
+        hold.resume();
+        send(core, next.Key);
+    } else {
+        core.mainView().FormEnableProgress(true);
+        bar.EndProgress(3);
+    }
+}
+
+void ConsoleCore::prgLoading_progressTime(int tCode, int /*value*/)
+{
+    if (tCode != 3 || inReadStep_)
+        return;
+    StepGuard guard(inReadStep_);
+    try {
+        prgLoading.RestoreSpeed(3);
+        RequestQueue(*this);
+
+        const CmdQueueItem &item = ReadCmds.current();
+        QString caption = QStringLiteral("Loading ") + item.Caption;
+        if (matches(item.Key, "*BCH*") || matches(item.Key, "*SEL*") || matches(item.Key, "*PRT*")
+            || matches(item.Key, "*PRF*")) {
+            const double done = double(ReadCmds.Index) / double(ReadCmds.Count) * 100.0;
+            caption += QStringLiteral("   ") + text::numberText(text::roundHalfEven(done))
+                       + QStringLiteral("%");
+        }
+        prgLoading.setText(caption);
+    } catch (...) {
+        // A step that fails ends silently; the next period tries again.
+    }
+}
+
+void ConsoleCore::prgLoading_progressTimeEnd(std::int32_t /*tCode*/)
+{
+    prgLoading.EndProgress(3);
+    if (!ReadCmds.hasCurrent())
+        return;
+    const QString key = ReadCmds.current().Key;
+    MainWindowView &view = mainView();
+    try {
+        if (matches(key, "*MOD*"))
+            view.ShowData(QStringLiteral("MOD"), getIndexs(key.mid(5)));
+        if (matches(key, "*SIM*"))
+            view.ShowData(QStringLiteral("SIM"), getIndexs(key.mid(5)));
+        if (matches(key, "*SYS*") || matches(key, "*ISD*"))
+            view.ShowIsdnSetting();
+        if (matches(key, "*EML*") || matches(key, "*CLK*"))
+            view.InitTime();
+        if (matches(key, "*PRT*") || matches(key, "*PRF*") || matches(key, "*BCH*") || matches(key, "*DST*")
+            || matches(key, "*DAC*"))
+            view.ShowTslSettings();
+    } catch (...) {
+        // A page that cannot show the data leaves the rest as it is.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status queue
+
+void RefreshQueue(ConsoleCore &core)
+{
+    try {
+        CmdList &q = StsCmds;
+        CoolProgressBar &bar = core.monitorBar;
+        if (q.Index < q.last()) {
+            ++q.Index;
+            StsOK = kFalse;
+            const CmdQueueItem &item = q.current();
+            bar.setText(item.Caption);
+            send(core, item.Key);
+            return;
+        }
+        bar.setText(QStringLiteral("Done"));
+        bar.EndProgress(2);
+        bar.setVisible(false);
+        if (isSet(StsOK))
+            bar.setText(QStringLiteral("Refreshing data  complete seccessful!"));
+    } catch (...) {
+        // Ends the step without a message.
+    }
+}
+
+void ConsoleCore::monitorBar_progressTime(int tCode, int pIndex)
+{
+    if (tCode == 2) {
+        monitorBar.RestoreSpeed(2);
+        RefreshQueue(*this);
+    } else if (tCode == 3) {
+        if (monitorReadHook)
+            monitorReadHook(tCode, pIndex);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Write queue
+
+namespace {
+
+void writeStepBody(ConsoleCore &core, QString &errText)
+{
+    CmdList &q = WriteCmds;
+    StatusProgress &status = core.ucProgress;
+    const std::int16_t last = q.last();
+
+    // "wait" transfers: the items go out one per period, nothing is awaited.
+    if (status.g_FILE_LOAD == StatusProgress::LoadWait) {
+        if (q.Index >= last) {
+            resumePausedBars(core);
+            core.connection().RecievingChange();
+            return;
+        }
+        ++q.Index;
+        const QString key = q.current().Key;
+        if (!key.isEmpty())
+            send(core, key);
+        return;
+    }
+
+    if (isSet(WriteOK)) {
+        const QString key = q.current().Key;
+        // The model takes the written values as if the gateway had reported them; relay-server
+        // lines mean nothing to the parser, and a password line never goes back into it.
+        if (!matches(key, "SRV*") && !carriesPassword(key))
+            core.objSpool.FeedBackAccepted(key);
+
+        if (q.Index >= last) {
+            resumePausedBars(core);
+            status.EndProgress(3);
+            if (WriteErrors.isEmpty()) {
+                setConnectPanel(core, QStringLiteral("Write data complete successful.."));
+            } else {
+                setConnectPanel(core, QStringLiteral("Write data not complete seccessful!"));
+                prompts().message({QStringLiteral("Write data not complete seccesful : ") + kCrLf + WriteErrors,
+                                   QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly,
+                                   Prompt::Ok});
+            }
+            status.StartProgress(QStringLiteral("connected"));
+            return;
+        }
+
+        ++q.Index;
+        WriteOK = kFalse;
+        WriteFailed = kFalse;
+        const CmdQueueItem &next = q.current();
+        setConnectPanel(core, QStringLiteral("send data : ") + next.Caption);
+        if (matches(next.Key, "ATD*"))
+            status.setProgressSpeed(3, 65000); // a modem dial takes its time
+        send(core, next.Key);
+        return;
+    }
+
+    // Refused or unanswered: the operator decides.
+    const CmdQueueItem item = q.current();
+    const bool onLast = q.Index >= last;
+    const QString message = QStringLiteral("Error: can't write : ") + item.Caption + kCrLf
+                            + QStringLiteral("please check your data.") + QStringLiteral("\r") + errText;
+
+    PacingHold hold(core, status.timer(3));
+    const Prompt::Button answer = prompts().message(
+        {message, item.Caption, Prompt::Icon::Information,
+         onLast ? Prompt::RetryCancel : Prompt::AbortRetryIgnore, onLast ? Prompt::Cancel : Prompt::Retry});
+
+    if (answer == Prompt::Retry) {
+        status.setWritePosition(-1);
+        WriteOK = kFalse;
+        WriteFailed = kFalse;
+        hold.resume();
+        send(core, item.Key);
+        return;
+    }
+
+    if (answer == Prompt::Ignore && !onLast) {
+        WriteErrors += item.Caption + kCrLf;
+        ++q.Index;
+        WriteOK = kFalse;
+        WriteFailed = kFalse;
+        const CmdQueueItem &next = q.current();
+        setConnectPanel(core, QStringLiteral("send data : ") + next.Caption);
+        hold.resume();
+        send(core, next.Key);
+        return;
+    }
+
+    // Abort or Cancel: the write ends here.
+    WriteErrors += item.Caption;
+    resumePausedBars(core);
+    status.EndProgress(3);
+    setConnectPanel(core, QStringLiteral("failed write to gateway"));
+    prompts().message({QStringLiteral("Error: can't write data to : ") + kCrLf + WriteErrors, QStringLiteral("Error"),
+                       Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
+} // namespace
+
+void writeQueueStep(ConsoleCore &core, QString &errText)
+{
+    try {
+        writeStepBody(core, errText);
+    } catch (...) {
+        // Any fault ends the step silently.
+    }
+}
+
+void ConsoleCore::ucProgress_statusProgress(int tCode, int pIndex)
+{
+    if (tCode != 3) {
+        if (statusTickHook)
+            statusTickHook(tCode, pIndex);
+        return;
+    }
+    if (inWriteStep_)
+        return;
+    StepGuard guard(inWriteStep_);
+
+    ucProgress.RestoreSpeed(3);
+    QString errText;
+    if (WriteCmds.hasCurrent()) {
+        const QString &respons = WriteCmds.current().Respons;
+        if (matches(respons, "*CMS*"))
+            errText = respons;
+    }
+    writeQueueStep(*this, errText);
+
+    // The backup wizard follows a backup or restore item by item; the wizard keeps its bar
+    // within its maximum.
+    if (ucProgress.g_FILE_LOAD == StatusProgress::LoadBackup)
+        backup().setProgress(pIndex);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starts
+
+void showNotConnected()
+{
+    prompts().message({QStringLiteral("the gateway not connected, you must to connect first."), QStringLiteral("info"),
+                       Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
+bool startMainRead(ConsoleCore &core, const QVector<QueueEntry> &items, int perItemMs, std::int16_t firstTries,
+                   bool showBox)
+{
+    if (!core.objSpool.isConnected()) {
+        if (showBox)
+            showNotConnected();
+        return false;
+    }
+    if (items.isEmpty())
+        return false; // nothing to read: no bar, no box
+
+    ReadCmds.clear();
+    for (const QueueEntry &e : items) {
+        CmdQueueItem &item = ReadCmds.append(e.key, e.caption);
+        item.Respons = e.respons;
+    }
+    ReadOK = kFalse;
+    ReadCmds.Index = 0;
+    ReadCmds.Items[0].Tries = firstTries;
+    send(core, ReadCmds.Items[0].Key);
+
+    core.mainView().FormEnableProgress(false);
+    core.prgLoading.StartProgress(3, perItemMs, ReadCmds.Count);
+    core.prgLoading.setText(QStringLiteral("Loading ") + ReadCmds.Items[0].Caption);
+    return true;
+}
+
+void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items, const QString &kind, std::int32_t perItemMs,
+                const QString &panelText)
+{
+    if (items.isEmpty())
+        return; // an empty write starts nothing (the status bar refuses a count of 0 anyway)
+
+    WriteCmds.clear();
+    for (const QueueEntry &e : items) {
+        CmdQueueItem &item = WriteCmds.append(e.key, e.caption);
+        item.Respons = e.respons;
+    }
+    WriteOK = kFalse;
+    WriteFailed = kFalse;
+    send(core, WriteCmds.Items[0].Key);
+    WriteCmds.Mode = 0;
+    core.ucProgress.StartProgress(kind, WriteCmds.Count, 3, perItemMs);
+    setConnectPanel(core, panelText.isNull() ? QStringLiteral("send data : ") + WriteCmds.Items[0].Caption
+                                             : panelText);
+}
+
+} // namespace halvane
