@@ -63,7 +63,8 @@ public:
     void setSkin(std::int32_t s);
     Font TextFont() const { return font_; }
     void setTextFont(const Font &f);
-    // Whether a custom skin picture (skin index 4) was set; the pictures themselves live in the view.
+    // Whether any persisted property (a colour, Text, Skin, TextFont, or a custom skin picture set
+    // through the view, which keeps the pictures themselves) was changed since creation.
     bool propertyChanged() const { return propertyChanged_; }
 
     // --- members ---
@@ -115,6 +116,17 @@ private:
     int itemCount_ = 0;
     int interval_ = 0;
     bool visible_ = false;
+    // A start given while paused, performed when the bar is resumed.
+    struct PendingStart {
+        bool set = false;
+        std::int32_t key = 0;
+        std::int32_t timeOut = 1000;
+        int count = 100;
+    };
+    PendingStart pendingStart_;
+    // The paused mode was ended while paused: resuming must not restart its timer.
+    bool pausedModeEnded_ = false;
+    void start(std::int32_t sKey, std::int32_t pTimeOut, int pCount);
 };
 
 } // namespace halvane

@@ -115,6 +115,11 @@ private:
     std::int32_t writeInterval_ = 3000;
     CoolProgressBar *cdrBar_ = nullptr;
     CoolProgressBar *monitorBar_ = nullptr;
+    // A write batch paused the two bars and nothing here has resumed them yet.
+    bool barsPaused_ = false;
+    // A backup batch started and its file has not been closed by EndProgress yet.
+    bool backupArmed_ = false;
+    void resumePausedBars();
 };
 
 } // namespace halvane
