@@ -237,6 +237,7 @@ bool modemResult(ReplyParser &p, ReplyLine &l)
         return true;
     }
 
+    core.ucProgress.resumePausedBars();
     core.ucCDRProg.PauseProgress(false);
     core.monitorBar.PauseProgress(false);
     core.ucProgress.EndProgress(3);

@@ -74,6 +74,7 @@ private:
 // every end path may call this.
 void resumePausedBars(ConsoleCore &core)
 {
+    core.ucProgress.resumePausedBars();
     core.ucCDRProg.PauseProgress(false);
     core.monitorBar.PauseProgress(false);
 }

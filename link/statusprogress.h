@@ -59,6 +59,10 @@ public:
     void cmdEndProgress_Click();
     void cmdPauseProgress_Click();
 
+    // Resumes the two bars a write-family start paused, once (later calls do nothing until the
+    // next write-family start pauses them again).
+    void resumePausedBars();
+
     // --- collaborators ---
     // The bars a write batch pauses (the call-record bar and the monitor's bar); either may be null.
     void setPausedBars(CoolProgressBar *cdrBar, CoolProgressBar *monitorBar);
@@ -119,7 +123,6 @@ private:
     bool barsPaused_ = false;
     // A backup batch started and its file has not been closed by EndProgress yet.
     bool backupArmed_ = false;
-    void resumePausedBars();
 };
 
 } // namespace halvane

@@ -1,0 +1,156 @@
+// The connection procedure of the main window: connect (through the connection dialog) and
+// disconnect, the wait for the link, the login queue, the modem start and the relay-server login,
+// the one-second gateway clock, and the rights the login reply grants. Everything runs without
+// widgets; the main window shows the state kept here (clock labels, rights) and forwards its
+// toolbar's "connect" button to ConnectChange.
+//
+//     Connection conn(core, dialog);      // installs itself in the core
+//     conn.InitTimers();
+//     conn.ConnectChange();               // dialog, then connect; pressed again: disconnect
+#pragma once
+
+#include "link/connectionchoice.h"
+#include "link/hosts.h"
+#include "link/ticktimer.h"
+#include "model/rights.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace halvane {
+
+class ConsoleCore;
+class Transport;
+
+// What the connection procedure calls in subsystems built elsewhere. Each does nothing until set.
+struct ConnectionHooks {
+    // Arms the call-record download timer at connect (or shows that automatic download is off).
+    std::function<void()> ScheduleCDRCheck;
+    // Ends any call-record download and stops the call-record timer.
+    std::function<void()> EndCDRRound;
+    // CallsReportLoaded := false (the calls report is refilled on the next connection).
+    std::function<void()> clearCallsReportLoaded;
+    // The handset page's "Stop" button is enabled after each dial result.
+    std::function<void()> enableHandsetStop;
+    // The present-ports reply arrived: load the groups file named by GroupsFileName and rebuild
+    // the trees. Its errors reach the reply parser, which then drops the line.
+    std::function<void()> portsReceived;
+};
+
+// The main window's clock labels: hour and minute of the gateway's last clock report, seconds
+// counted here, and the date text. Plain texts.
+struct ClockLabels {
+    QString hour;
+    QString minute;
+    QString second;
+    QString date;
+    bool operator==(const ClockLabels &) const = default;
+};
+
+class Connection : public QObject, public ConnectionControl {
+    Q_OBJECT
+public:
+    // Installs itself as the core's connection, status-tick hook and status-end handler, and as
+    // the parser's live clock update while no other module has installed one.
+    Connection(ConsoleCore &core, ConnectionDialogSeam &dialog, QObject *parent = nullptr);
+    ~Connection() override;
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // The Connection installed in a core, or null.
+    static Connection *of(ConsoleCore &core);
+
+    // --- ConnectionControl ---------------------------------------------------------------------
+    // sKey "connect" forces a connect, "disconnect" a disconnection, anything else toggles.
+    // fShowDialog false reconnects with the settings already in the link, without the dialog.
+    void ConnectChange(const QString &sKey = QString(), bool fShowDialog = true) override;
+    // Queues and starts the login ("C_CPW" + password, "R_ESN", "R_CLK", "R_PPR").
+    void RecievingChange() override;
+    // The relay-server answer: a one-item write with its own time.
+    void StartLogin(const QString &sKey, const QString &sRespons = QString(), const QString &sText = QString(),
+                    std::int32_t nTime = 10000) override;
+    bool connectionOpen() const override { return bConnected_; }
+
+    // The modem start: five commands, each answered by "OK", the last one dialling.
+    void MDMConnect();
+    // Once at start-up: the three timers at 1000 ms, stopped.
+    void InitTimers();
+
+    // The rights of the login reply (GatewayData.FeatureMask); the main window's ApplyFeatureMask
+    // calls this. A refused login (mask value 0) is told to the operator.
+    void ApplyFeatureMask();
+    RightsState &rights() { return rights_; }
+    const RightsState &rights() const { return rights_; }
+
+    // --- handlers of the status bar and of the timers --------------------------------------------
+    void ucProgress_statusProgress(int tCode, int value);
+    void ucProgress_statusProgressEnd(std::int32_t tCode);
+    void tmrEnableCmd_Timer(int index);
+    TickTimer &tmrEnableCmd(int index) { return *tmrEnableCmd_.at(std::size_t(index)); }
+
+    // --- the clock ---------------------------------------------------------------------------------
+    const ClockLabels &clock() const { return clock_; }
+    // The monitor window's date label (its own order of day, month, year).
+    QString monitorDate() const { return monitorDate_; }
+    // The clock labels of both windows from a clock record (day, month, two-digit year, weekday,
+    // hour, minute): hour and minute as received, seconds "00"; the main window's date in the
+    // order of the setting CdrDateFormat, the monitor's day first.
+    void showClockReport(const QStringList &fields);
+    // Sets the labels directly (the monitor's date label too).
+    void setClock(const ClockLabels &labels, const QString &monitorDate);
+
+    // --- state ---------------------------------------------------------------------------------------
+    bool bConnected() const { return bConnected_; }
+    QString sConnMode() const { return sConnMode_; }
+    std::int16_t nRecMode() const { return nRecMode_; }
+
+    ConnectionHooks hooks;
+
+signals:
+    // The clock labels changed.
+    void clockChanged();
+    // bConnected changed.
+    void connectionChanged(bool open);
+
+private:
+    void disconnectNow();
+    void setConnected(bool open);
+    void connectWaitEnded();
+    void handsetStep();
+    void UpdateClock();
+    void blankClock();
+    // Per-connection state back to "no gateway" (server mode: a peer left or a new one came).
+    void resetConnectionState();
+    void watchTransport();
+    void onPeerLeft();
+    bool serverMode() const;
+
+    ConsoleCore &core_;
+    ConnectionDialogSeam &dialog_;
+    RightsState rights_;
+    std::array<std::unique_ptr<TickTimer>, 3> tmrEnableCmd_;
+    ClockLabels clock_;
+    QString monitorDate_;
+
+    bool bConnected_ = false;
+    QString sConnMode_;
+    std::int16_t nRecMode_ = 0;
+
+    // Re-entry guards: a modal box or dialog spins the event loop.
+    bool inDialog_ = false;
+    bool inConnectEnd_ = false;
+    bool inHandsetStep_ = false;
+    bool inRightsBox_ = false;
+
+    QPointer<Transport> watched_;
+    QMetaObject::Connection watchConn_;
+};
+
+} // namespace halvane
