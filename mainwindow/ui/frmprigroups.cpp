@@ -1,18 +1,671 @@
 #include "mainwindow/ui/frmprigroups.h"
 
+#include "controls/ui/uctoolbar.h"
+#include "link/cmdqueue.h"
+#include "link/connection.h"
+#include "link/consolecore.h"
+#include "link/ui/coolprogresswidget.h"
+#include "link/ui/frmconnectionselect.h"
+#include "link/ui/ucprogress.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/pages_calls.h"
+#include "mainwindow/ui/pages_debug.h"
+#include "mainwindow/ui/pages_groups.h"
+#include "mainwindow/ui/pages_handset.h"
+#include "mainwindow/ui/pages_isdn.h"
+#include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/ui/pages_routing.h"
+#include "mainwindow/ui/pages_system.h"
+#include "mainwindow/ui/qtprompt.h"
+#include "mainwindow/ui/trayicon.h"
+#include "model/gatewaydata.h"
+#include "model/homefolder.h"
+#include "model/prompt.h"
+#include "model/settingsfile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <functional>
+
 namespace halvane {
 
-FrmPRIGroups::FrmPRIGroups(QWidget *parent) : QMainWindow(parent)
+Q_LOGGING_CATEGORY(lcMain, "halvane.mainwindow", QtWarningMsg)
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+
+// The window: 11145 x 9555 twips.
+constexpr int kWindowWidth = 11145;
+constexpr int kWindowHeight = 9555;
+
+// RGB(236, 233, 216) as a 24-bit colour, red in the low byte.
+constexpr std::uint32_t kColorSkin = 236u + 256u * 233u + 65536u * 216u;
+
+// One step of the initialiser: a step that fails is noted and skipped; the next one runs.
+void step(const char *name, const std::function<void()> &fn)
 {
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        qCWarning(lcMain) << "start-up step" << name << "failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcMain) << "start-up step" << name << "failed";
+    }
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const char *name = nullptr)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (name)
+        l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+// The connection dialog as the connection procedure shows it: a new dialog each time (it loads
+// the last choice and its histories when made), kept after OK until its histories are saved.
+class ConnectionDialogHost : public ConnectionDialogSeam {
+public:
+    explicit ConnectionDialogHost(QWidget *window) : window_(window) {}
+
+    ConnectionChoice show() override
+    {
+        dialog_ = std::make_unique<FrmConnectionSelect>(window_);
+        if (window_)
+            QObject::connect(dialog_.get(), &FrmConnectionSelect::mainCaption, window_, &QWidget::setWindowTitle);
+        const ConnectionChoice choice = dialog_->show();
+        if (choice.g_Mode == QLatin1String("ERR"))
+            dialog_.reset();
+        return choice;
+    }
+
+    void saveHistories() override
+    {
+        if (dialog_)
+            dialog_->saveHistories();
+        dialog_.reset();
+    }
+
+private:
+    QPointer<QWidget> window_;
+    std::unique_ptr<FrmConnectionSelect> dialog_;
+};
+
+} // namespace
+
+FrmPRIGroups::FrmPRIGroups(QWidget *parent) : FrmPRIGroups(Options{}, parent) {}
+
+FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      options_(std::move(options))
+{
+    setObjectName(QStringLiteral("FrmPRIGroups"));
+    setWindowIcon(consoleIcon());
+
+    if (options_.installPrompt) {
+        prompt_ = std::make_unique<QtPrompt>(this);
+        setPrompts(prompt_.get());
+    }
+
+    // The window's load, in its order: caption, the link object, (the calls-report sorter comes
+    // with the calls page), the loading bar hidden, the initialiser, the no-serial groups file.
     setWindowTitle(loadedCaption());
-    // 11145 x 9555 twips at 15 twips to a pixel.
-    resize(743, 637);
+    core_ = std::make_unique<ConsoleCore>(options_.transports);
+    core_->setMainView(this);
+    monitorFlag_ = std::make_unique<MonitorFlag>();
+    core_->setMonitor(monitorFlag_.get());
+
+    ConnectionDialogSeam *dialog = options_.dialog;
+    if (!dialog) {
+        ownDialog_ = std::make_unique<ConnectionDialogHost>(this);
+        dialog = ownDialog_.get();
+    }
+    connection_ = std::make_unique<Connection>(*core_, *dialog);
+
+    buildWindow();
+
+    connect(connection_.get(), &Connection::clockChanged, this, &FrmPRIGroups::showClock);
+    connect(&connection_->rights(), &RightsState::changed, this, &FrmPRIGroups::applyRights);
+    // After the connection's own handling of the end of the connect wait: with the link up, the
+    // page last chosen is shown again and reads its data. A modem has not dialled yet at that
+    // point, so a modem link is left to its own start.
+    connect(&core_->ucProgress, &StatusProgress::statusProgressEnd, this, [this](std::int32_t tCode) {
+        if (tCode == 0 && core_ && core_->objSpool.isConnected() && ConnMode != QLatin1String("MDM"))
+            ucToolBar_BtnClick(toolbar_->getKetPressed());
+    });
+
+    FormEnableProgress(true);
+    InitForm();
+    GroupsFileName = QStringLiteral("\\data\\groups.grp");
+
+    // Every rights-governed control starts disabled; only a login reply enables it.
+    connection_->rights().disableAll();
+    applyRights();
+    showClock();
+}
+
+FrmPRIGroups::~FrmPRIGroups()
+{
+    // The widgets go first: none of them may outlive the core they draw.
+    delete takeCentralWidget();
+    if (core_) {
+        core_->setMainView(nullptr);
+        core_->setMonitor(nullptr);
+    }
+    connection_.reset();
+    core_.reset();
+    startup::releaseHistoryStore();
+    if (prompt_ && &prompts() == prompt_.get())
+        setPrompts(nullptr);
 }
 
 QString FrmPRIGroups::loadedCaption()
 {
-    return QStringLiteral("Velmora Dododad") + QStringLiteral(" Halvane Software ver ") + QStringLiteral("6") +
-           QStringLiteral(".") + QStringLiteral("9");
+    return startup::mainCaption();
+}
+
+// ---- building the window ----------------------------------------------------------------------
+
+void FrmPRIGroups::buildWindow()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The toolbar across the top.
+    toolbar_ = new ucToolBar(central);
+    toolbar_->setObjectName(QStringLiteral("ucToolBar"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    column->addWidget(toolbar_);
+    connect(toolbar_, &ucToolBar::BtnClick, this, [this](const QString &key) { ucToolBar_BtnClick(key); });
+
+    // The strip: the gateway's clock and serial, the backup wizard's link, About.
+    auto *strip = new QFrame(central);
+    framTOP_ = strip;
+    strip->setObjectName(QStringLiteral("framTOP"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    strip->setAutoFillBackground(true);
+    {
+        QPalette pal = strip->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::AlternateBase));
+        strip->setPalette(pal);
+    }
+    auto *row = new QHBoxLayout(strip);
+    row->setContentsMargins(10, 4, 8, 4);
+    row->setSpacing(8);
+
+    auto *timeCaption = plainLabel(tr("Gateway time:"), strip);
+    timeCaption->setEnabled(false);
+    timeCaption->setToolTip(tr("The gateway's clock as last reported"));
+    row->addWidget(timeCaption);
+    lblClock_ = plainLabel(QString(), strip, "lblClock");
+    {
+        QFont f = lblClock_->font();
+        f.setBold(true);
+        f.setStyleHint(QFont::Monospace);
+        f.setFamily(QStringLiteral("Monospace"));
+        lblClock_->setFont(f);
+    }
+    row->addWidget(lblClock_);
+    lblDate_ = plainLabel(QString(), strip, "lblDate");
+    row->addWidget(lblDate_);
+
+    auto *sep = new QFrame(strip);
+    sep->setFrameShape(QFrame::VLine);
+    sep->setFrameShadow(QFrame::Sunken);
+    row->addSpacing(6);
+    row->addWidget(sep);
+    row->addSpacing(6);
+
+    auto *esnCaption = plainLabel(tr("ESN:"), strip);
+    esnCaption->setEnabled(false);
+    esnCaption->setToolTip(tr("The gateway's serial number"));
+    row->addWidget(esnCaption);
+    lblESN_ = plainLabel(QString(), strip, "lblESN");
+    lblESN_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    {
+        QFont f = lblESN_->font();
+        f.setBold(true);
+        lblESN_->setFont(f);
+    }
+    lblESN_->setMinimumWidth(120);
+    row->addWidget(lblESN_);
+    row->addStretch(1);
+
+    // The backup wizard comes with its own window; until then its link stays disabled.
+    cmdBackupWizard_ = new QPushButton(QStringLiteral("Open Backup \\ Restore Wizard"), strip);
+    cmdBackupWizard_->setObjectName(QStringLiteral("cmdBackupWizard"));
+    cmdBackupWizard_->setFlat(true);
+    cmdBackupWizard_->setCursor(Qt::PointingHandCursor);
+    {
+        QFont f = cmdBackupWizard_->font();
+        f.setUnderline(true);
+        cmdBackupWizard_->setFont(f);
+        QPalette pal = cmdBackupWizard_->palette();
+        // The link colour while usable; a disabled link greys out like any other control.
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(g, QPalette::ButtonText, pal.color(g, QPalette::Link));
+        cmdBackupWizard_->setPalette(pal);
+    }
+    cmdBackupWizard_->setEnabled(false);
+    row->addWidget(cmdBackupWizard_);
+
+    cmdTray_ = new QToolButton(strip);
+    cmdTray_->setObjectName(QStringLiteral("cmbTrayIcon"));
+    cmdTray_->setText(tr("To tray"));
+    cmdTray_->setToolTip(tr("Hide the window in the notification area"));
+    cmdTray_->setAutoRaise(true);
+    cmdTray_->setVisible(TrayIcon::available());
+    connect(cmdTray_, &QToolButton::clicked, this, &FrmPRIGroups::cmbTrayIcon_Click);
+    row->addWidget(cmdTray_);
+
+    cmdAbout_ = new QPushButton(QStringLiteral("About"), strip);
+    cmdAbout_->setObjectName(QStringLiteral("cmdAbout"));
+    connect(cmdAbout_, &QPushButton::clicked, this, &FrmPRIGroups::cmdAbout_Click);
+    row->addWidget(cmdAbout_);
+    column->addWidget(strip);
+
+    // The eight pages in one place.
+    framMenu_ = new QStackedWidget(central);
+    framMenu_->setObjectName(QStringLiteral("framMenu"));
+    pagePorts_ = new PortsPage(framMenu_);
+    pageIsdn_ = new IsdnPage(framMenu_);
+    pageSystem_ = new SystemPage(framMenu_);
+    pageCalls_ = new CallsPage(framMenu_);
+    pageGroups_ = new GroupsPage(framMenu_);
+    pageDebug_ = new DebugPage(framMenu_);
+    pageHandset_ = new HandsetPage(framMenu_);
+    pageRouting_ = new RoutingPage(framMenu_);
+    for (MainPageBase *p : {static_cast<MainPageBase *>(pagePorts_), static_cast<MainPageBase *>(pageIsdn_),
+                            static_cast<MainPageBase *>(pageSystem_), static_cast<MainPageBase *>(pageCalls_),
+                            static_cast<MainPageBase *>(pageGroups_), static_cast<MainPageBase *>(pageDebug_),
+                            static_cast<MainPageBase *>(pageHandset_), static_cast<MainPageBase *>(pageRouting_)})
+        framMenu_->addWidget(p);
+    column->addWidget(framMenu_, 1);
+
+    // The status bar along the bottom.
+    auto *statusRow = new QHBoxLayout;
+    statusRow->setContentsMargins(4, 2, 4, 2);
+    ucProgress_ = new UcProgressWidget(core_->ucProgress, central);
+    ucProgress_->setObjectName(QStringLiteral("ucProgress"));
+    statusRow->addWidget(ucProgress_);
+    statusRow->addStretch(1);
+    column->addLayout(statusRow);
+
+    // The loading bar floats over the window while a read runs.
+    prgLoading_ = new CoolProgressWidget(core_->prgLoading, central);
+    prgLoading_->setObjectName(QStringLiteral("prgLoading"));
+    prgLoading_->resize(prgLoading_->sizeHint());
+
+    setFixedSize(px(kWindowWidth), px(kWindowHeight));
+
+    // Centred on the screen at first show.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+
+    tray_ = new TrayIcon(this);
+}
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+void FrmPRIGroups::InitForm()
+{
+    step("SMS storage names", [] {
+        // InitSmsStorageNames: comes with the SMS window.
+    });
+    step("history store", [] { startup::openHistoryStore(); });
+    step("firmware targets", [this] { pageSystem_->fillMcuList(startup::btlMcuEntries()); });
+    step("first entries", [this] {
+        for (int i = 0; i < PageCount; ++i)
+            page(i)->selectFirstEntries();
+    });
+    step("default trees", [this] {
+        pagePorts_->buildDefaultTree();
+        pageGroups_->buildDefaultTree();
+    });
+    step("monitor window", [] {
+        // The monitor window is loaded hidden here once it exists.
+    });
+    step("BCCH option", [this] { pagePorts_->selectBcchOption(2); });
+    step("BCCH RSSI list", [this] { pagePorts_->fillBcchRssi(startup::bcchRssiEntries()); });
+    step("data folder", [] { startup::ensureDataFolder(); });
+    step("settings", [this] {
+        SettingsFile settings(home::resolve(QStringLiteral("Setting.xml")));
+        startup::loadSettings(settings);
+        const startup::CdrPageValues values = startup::cdrPageValues();
+        pageSystem_->selectDateFormat(values.dateFormatIndex);
+        pageCalls_->showCdrSettings(values);
+    });
+    step("layout", [this] { InitLayout(); });
+    step("routing rows", [this] { pageRouting_->layoutRows(); });
+    step("connection flags", [this] { core_->vars.g_Receiving = kFalse; });
+    step("port lists", [this] {
+        hstPortKeys_ = startup::portKeys();
+        const QStringList names = startup::portNames();
+        pageHandset_->fillPorts(names);
+        pageGroups_->fillPortChoosers(names);
+    });
+    step("debug filter", [this] {
+        // The filter box starts with the newest filter of its history, or the default filter when
+        // the history is empty, and that text becomes the active filter. Nothing is stored here:
+        // the box's history is named only further down, and the text came from the history or is
+        // the default anyway.
+        SettingsFile data(home::resolve(QStringLiteral("Data.xml")));
+        HistoryList &box = pageDebug_->filterBox();
+        box.setText(startup::initialDebugFilter(data));
+        core_->debug.filter = box.text();
+    });
+    step("timers", [this] { connection_->InitTimers(); });
+    step("first port node", [this] { pagePorts_->selectFirstNode(); });
+    step("debug histories", [this] { pageDebug_->loadHistories(); });
+}
+
+void FrmPRIGroups::InitLayout()
+{
+    COLOR_SKIN = kColorSkin;
+    framTOP_->raise();
+    cmdAbout_->raise();
+    // The pages share one place; page 0 is shown.
+    ShowMenuFrame(PagePorts);
+    toolbar_->showPressed(QStringLiteral("main"));
+    pageRouting_->initGrids();
+}
+
+// ---- pages --------------------------------------------------------------------------------------
+
+MainPageBase *FrmPRIGroups::page(int n) const
+{
+    return qobject_cast<MainPageBase *>(framMenu_->widget(n));
+}
+
+int FrmPRIGroups::currentPage() const
+{
+    return framMenu_->currentIndex();
+}
+
+void FrmPRIGroups::ShowMenuFrame(int n)
+{
+    if (n < 0 || n >= framMenu_->count())
+        return;
+    framMenu_->setCurrentIndex(n);
+}
+
+void FrmPRIGroups::ucToolBar_BtnClick(const QString &sKey)
+{
+    if (!core_)
+        return;
+    try {
+        halvane::ucToolBar_BtnClick(*core_, *this, sKey);
+    } catch (const std::exception &e) {
+        qCWarning(lcMain) << "toolbar key" << sKey << "failed:" << e.what();
+    }
+}
+
+QString FrmPRIGroups::systemVersionText() const
+{
+    return pageSystem_->systemVersionText();
+}
+
+int FrmPRIGroups::tslTabIndex() const
+{
+    return pageRouting_->tabIndex();
+}
+
+void FrmPRIGroups::cmdTslGetData_Click(int index)
+{
+    pageRouting_->getData(index);
+}
+
+void FrmPRIGroups::loadCallsReport()
+{
+    pageCalls_->loadCallsReport();
+}
+
+void FrmPRIGroups::showMonitorWindow()
+{
+    // The monitor window is shown here once it exists.
+}
+
+void FrmPRIGroups::showStatisticsWindow()
+{
+    // The statistics window is shown here once it exists.
+}
+
+void FrmPRIGroups::closeMainWindow()
+{
+    close();
+}
+
+// ---- MainWindowView -----------------------------------------------------------------------------
+
+void FrmPRIGroups::FormEnableProgress(bool value)
+{
+    if (!core_)
+        return;
+    if (!value) {
+        centreLoadingBar();
+        core_->prgLoading.setVisible(true);
+        prgLoading_->raise();
+    } else {
+        core_->prgLoading.setVisible(false);
+    }
+}
+
+void FrmPRIGroups::centreLoadingBar()
+{
+    QWidget *client = centralWidget();
+    const QSize bar = prgLoading_->size();
+    prgLoading_->move((client->width() - bar.width()) / 2, (client->height() - bar.height()) / 2);
+}
+
+void FrmPRIGroups::ShowData(const QString &sKey, const std::vector<std::int16_t> &andx)
+{
+    pagePorts_->ShowData(sKey, andx);
+}
+
+void FrmPRIGroups::ShowIsdnSetting()
+{
+    pageIsdn_->ShowIsdnSetting();
+}
+
+void FrmPRIGroups::InitTime()
+{
+    pageSystem_->InitTime();
+}
+
+void FrmPRIGroups::ShowTslSettings()
+{
+    pageRouting_->ShowTslSettings();
+}
+
+void FrmPRIGroups::ApplyFeatureMask()
+{
+    if (connection_)
+        connection_->ApplyFeatureMask();
+}
+
+void FrmPRIGroups::setToolbarButtonCaption(const QString &key, const QString &caption)
+{
+    toolbar_->setButtonCaption(key, caption);
+}
+
+void FrmPRIGroups::setToolbarButtonEnable(const QString &key, bool enable)
+{
+    toolbar_->setButtonEnable(key, enable);
+}
+
+void FrmPRIGroups::setEsnLabel(const QString &text)
+{
+    lblESN_->setText(text);
+}
+
+void FrmPRIGroups::setUpdateStatus(const QString &text)
+{
+    pageSystem_->setUpdateStatus(text);
+}
+
+bool FrmPRIGroups::callsPageVisible() const
+{
+    return currentPage() == PageCalls;
+}
+
+void FrmPRIGroups::refreshCallsReport()
+{
+    pageCalls_->refreshCallsReport();
+}
+
+void FrmPRIGroups::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+// ---- strip, rights, openers ---------------------------------------------------------------------
+
+QString FrmPRIGroups::esnText() const
+{
+    return lblESN_->text();
+}
+
+QString FrmPRIGroups::clockText() const
+{
+    return lblClock_->text();
+}
+
+QString FrmPRIGroups::dateText() const
+{
+    return lblDate_->text();
+}
+
+void FrmPRIGroups::showClock()
+{
+    const ClockLabels &c = connection_->clock();
+    if (c.hour.isEmpty() && c.minute.isEmpty() && c.second.isEmpty())
+        lblClock_->setText(QStringLiteral("--:--:--"));
+    else
+        lblClock_->setText(c.hour + QLatin1Char(':') + c.minute + QLatin1Char(':') + c.second);
+    lblDate_->setText(c.date);
+}
+
+void FrmPRIGroups::applyRights()
+{
+    const RightsState &r = connection_->rights();
+    for (int i = 0; i < rights::kItems; ++i) {
+        const auto item = static_cast<rights::Item>(i);
+        const bool on = r.enabled(item);
+        const int pageIndex = rights::pageOf(item);
+        if (pageIndex >= 0) {
+            if (MainPageBase *p = page(pageIndex))
+                p->setEnabled(on);
+            continue;
+        }
+        switch (item) {
+        case rights::Monitor:
+            toolbar_->setButtonEnable(QStringLiteral("sim"), on);
+            break;
+        case rights::BackupRestore:
+            // The wizard is not part of this version: its link stays disabled.
+            cmdBackupWizard_->setEnabled(false);
+            break;
+        case rights::SystemSetting:
+            pageSystem_->setSystemSettingsEnabled(on);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool FrmPRIGroups::governedEnabled(rights::Item item) const
+{
+    const int pageIndex = rights::pageOf(item);
+    if (pageIndex >= 0)
+        return page(pageIndex)->isEnabled();
+    switch (item) {
+    case rights::Monitor:
+        if (QAction *a = toolbar_->buttonAction(QStringLiteral("sim")))
+            return a->isEnabled();
+        return false;
+    case rights::BackupRestore:
+        return cmdBackupWizard_->isEnabled();
+    case rights::SystemSetting:
+        return pageSystem_->systemSettingsEnabled();
+    default:
+        return false;
+    }
+}
+
+void FrmPRIGroups::cmdAbout_Click()
+{
+    FrmAbout::showAbout(this, GatewayData.IsdnSetting.SystemVersion);
+}
+
+void FrmPRIGroups::cmbTrayIcon_Click()
+{
+    tray_->AddTrayIcon(QStringLiteral("Halvane"));
+}
+
+// ---- shutdown -----------------------------------------------------------------------------------
+
+void FrmPRIGroups::closeEvent(QCloseEvent *event)
+{
+    if (exiting_) {
+        event->accept();
+        return;
+    }
+    Prompt::Message m;
+    m.text = QStringLiteral("Do you really want to exit the software?");
+    m.title = QStringLiteral("Exit");
+    m.icon = Prompt::Icon::Warning;
+    m.buttons = Prompt::YesNo;
+    m.defaultButton = Prompt::No;
+    if (prompts().message(m) != Prompt::Yes) {
+        event->ignore();
+        return;
+    }
+    exiting_ = true;
+    event->accept();
+    // Nothing is saved: every setting was written when it changed. The link object and the
+    // history store are released and the program ends.
+    tray_->RemoveTrayIcon();
+    core_->setMainView(nullptr);
+    core_->setMonitor(nullptr);
+    connection_.reset();
+    core_.reset();
+    startup::releaseHistoryStore();
+    emit exitConfirmed();
+}
+
+void FrmPRIGroups::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (prgLoading_ && prgLoading_->isVisible())
+        centreLoadingBar();
 }
 
 } // namespace halvane

@@ -1,17 +1,180 @@
-// FrmPRIGroups: the console's one working window.
+// FrmPRIGroups: the console's one working window. A toolbar across the top, a strip with the
+// gateway's time and serial and the link to the backup wizard, eight pages in one place (one shown
+// at a time), the status bar along the bottom and the loading bar centred over the window while a
+// read runs. The window owns the console core (the link and its queues) and the connection
+// procedure for its whole life; what the toolbar's keys do lives in mainwindow/toolbaractions,
+// the settings read at start-up in mainwindow/startup.
 #pragma once
 
+#include "link/connectionchoice.h"
+#include "link/hosts.h"
+#include "link/transport.h"
+#include "mainwindow/toolbaractions.h"
+#include "model/rights.h"
+
 #include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
 
 namespace halvane {
 
-class FrmPRIGroups : public QMainWindow {
+class CallsPage;
+class Connection;
+class ConsoleCore;
+class CoolProgressWidget;
+class DebugPage;
+class GroupsPage;
+class HandsetPage;
+class IsdnPage;
+class MainPageBase;
+class PortsPage;
+class QtPrompt;
+class RoutingPage;
+class SystemPage;
+class TrayIcon;
+class UcProgressWidget;
+class ucToolBar;
+
+class FrmPRIGroups : public QMainWindow, public MainWindowView, public ToolbarHost {
     Q_OBJECT
 public:
+    struct Options {
+        // The link's transports (tests install fakes).
+        TransportFactory transports = TransportFactory::real();
+        // The connection dialog; null: the window's own dialog.
+        ConnectionDialogSeam *dialog = nullptr;
+        // Install the window's message boxes as the prompt in use (tests keep their own).
+        bool installPrompt = true;
+    };
+
     explicit FrmPRIGroups(QWidget *parent = nullptr);
+    explicit FrmPRIGroups(Options options, QWidget *parent = nullptr);
+    ~FrmPRIGroups() override;
 
     // The caption the window takes when it loads.
     static QString loadedCaption();
+
+    ConsoleCore &core() { return *core_; }
+    Connection &connection() { return *connection_; }
+
+    // --- pages ------------------------------------------------------------------------------------
+    MainPageBase *page(int n) const;
+    PortsPage *portsPage() const { return pagePorts_; }
+    IsdnPage *isdnPage() const { return pageIsdn_; }
+    SystemPage *systemPage() const { return pageSystem_; }
+    CallsPage *callsPage() const { return pageCalls_; }
+    GroupsPage *groupsPage() const { return pageGroups_; }
+    DebugPage *debugPage() const { return pageDebug_; }
+    HandsetPage *handsetPage() const { return pageHandset_; }
+    RoutingPage *routingPage() const { return pageRouting_; }
+    // The page shown now.
+    int currentPage() const;
+
+    // cmbHSTPortKey: entry i is the port key ("11" to "84") of port i + 1.
+    const QStringList &hstPortKeys() const { return hstPortKeys_; }
+
+    // --- the toolbar ----------------------------------------------------------------------------------
+    // ucToolBar_BtnClick: does what the key means (the toolbar's click and the end of a connect).
+    void ucToolBar_BtnClick(const QString &sKey);
+    ucToolBar *toolbar() const { return toolbar_; }
+
+    // --- strip, loading bar, openers -------------------------------------------------------------------
+    QString esnText() const;
+    QString clockText() const;
+    QString dateText() const;
+    CoolProgressWidget *loadingBar() const { return prgLoading_; }
+    UcProgressWidget *statusBarWidget() const { return ucProgress_; }
+    QPushButton *backupWizardLink() const { return cmdBackupWizard_; }
+    QPushButton *aboutButton() const { return cmdAbout_; }
+    TrayIcon *tray() const { return tray_; }
+    // The About box, modal.
+    void cmdAbout_Click();
+    // cmbTrayIcon: the window into the notification area (where there is one).
+    void cmbTrayIcon_Click();
+
+    // The enabled state of a rights-governed control as the window shows it.
+    bool governedEnabled(rights::Item item) const;
+
+    // --- MainWindowView -----------------------------------------------------------------------------------
+    void FormEnableProgress(bool value) override;
+    void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx) override;
+    void ShowIsdnSetting() override;
+    void InitTime() override;
+    void ShowTslSettings() override;
+    void ApplyFeatureMask() override;
+    void setToolbarButtonCaption(const QString &key, const QString &caption) override;
+    void setToolbarButtonEnable(const QString &key, bool enable) override;
+    void setEsnLabel(const QString &text) override;
+    void setUpdateStatus(const QString &text) override;
+    bool callsPageVisible() const override;
+    void refreshCallsReport() override;
+    void setCaption(const QString &caption) override;
+
+    // --- ToolbarHost --------------------------------------------------------------------------------------
+    void ShowMenuFrame(int n) override;
+    QString systemVersionText() const override;
+    int tslTabIndex() const override;
+    void cmdTslGetData_Click(int index) override;
+    void loadCallsReport() override;
+    void showMonitorWindow() override;
+    void showStatisticsWindow() override;
+    void closeMainWindow() override;
+
+signals:
+    // The exit question was answered Yes: the link and the history store are released and the
+    // program is to end.
+    void exitConfirmed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildWindow();
+    void InitForm();
+    void InitLayout();
+    void applyRights();
+    void showClock();
+    void centreLoadingBar();
+
+    Options options_;
+    std::unique_ptr<QtPrompt> prompt_;
+    std::unique_ptr<ConsoleCore> core_;
+    std::unique_ptr<ConnectionDialogSeam> ownDialog_;
+    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<MonitorFlag> monitorFlag_;
+
+    ucToolBar *toolbar_ = nullptr;
+    QWidget *framTOP_ = nullptr;
+    QLabel *lblClock_ = nullptr;
+    QLabel *lblDate_ = nullptr;
+    QLabel *lblESN_ = nullptr;
+    QPushButton *cmdBackupWizard_ = nullptr;
+    QPushButton *cmdAbout_ = nullptr;
+    QToolButton *cmdTray_ = nullptr;
+    QStackedWidget *framMenu_ = nullptr;
+    PortsPage *pagePorts_ = nullptr;
+    IsdnPage *pageIsdn_ = nullptr;
+    SystemPage *pageSystem_ = nullptr;
+    CallsPage *pageCalls_ = nullptr;
+    GroupsPage *pageGroups_ = nullptr;
+    DebugPage *pageDebug_ = nullptr;
+    HandsetPage *pageHandset_ = nullptr;
+    RoutingPage *pageRouting_ = nullptr;
+    UcProgressWidget *ucProgress_ = nullptr;
+    CoolProgressWidget *prgLoading_ = nullptr;
+    TrayIcon *tray_ = nullptr;
+
+    QStringList hstPortKeys_;
+    std::uint32_t COLOR_SKIN = 0;
+    bool exiting_ = false;
 };
 
 } // namespace halvane

@@ -1,0 +1,105 @@
+#include "controls/toolbarmodel.h"
+
+namespace halvane {
+
+namespace {
+
+ToolbarButton make(const char *caption, const char *key, ToolbarButton::Style style, const char *tip)
+{
+    ToolbarButton b;
+    b.caption = QString::fromLatin1(caption);
+    b.key = QString::fromLatin1(key);
+    b.style = style;
+    b.toolTip = QString::fromLatin1(tip);
+    b.picture = b.key;
+    return b;
+}
+
+ToolbarButton separator()
+{
+    ToolbarButton b;
+    b.style = ToolbarButton::Style::Separator;
+    return b;
+}
+
+} // namespace
+
+ToolbarModel::ToolbarModel()
+{
+    using S = ToolbarButton::Style;
+    m_buttons = {
+        make("Connect", "connect", S::Plain, "connect to gateway"),
+        separator(),
+        make("Main PRI", "main", S::Group, "main PRI setting"),
+        make("ISDN", "isdn", S::Group, "setting ISDN"),
+        make("System", "system", S::Group, "system setting"),
+        make("Call Report", "call", S::Group, "incoming & outgoing calls report"),
+        make("Groups", "groups", S::Group, "Organize custom group"),
+        make("Handset", "hst", S::Group, "Test the ports by handset"),
+        make("B-Ch / Port", "tsl", S::Group, "change the b-channel setting"),
+        make("Debug", "dbg", S::Group, "Debug /Log"),
+        separator(),
+        make("Monitor", "sim", S::Plain, "Show the gatway status"),
+        make("Exit", "exit", S::Plain, "Exit the program"),
+    };
+}
+
+const QStringList &ToolbarModel::pageKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("main"),   QStringLiteral("isdn"),   QStringLiteral("system"),
+        QStringLiteral("call"),   QStringLiteral("groups"), QStringLiteral("hst"),
+        QStringLiteral("tsl"),    QStringLiteral("dbg"),
+    };
+    return keys;
+}
+
+bool ToolbarModel::isPageKey(const QString &key)
+{
+    return pageKeys().contains(key, Qt::CaseSensitive);
+}
+
+const ToolbarButton *ToolbarModel::button(const QString &key) const
+{
+    if (key.isEmpty())
+        return nullptr;
+    for (const ToolbarButton &b : m_buttons) {
+        if (b.style != ToolbarButton::Style::Separator && b.key == key)
+            return &b;
+    }
+    return nullptr;
+}
+
+ToolbarButton *ToolbarModel::find(const QString &key)
+{
+    return const_cast<ToolbarButton *>(static_cast<const ToolbarModel *>(this)->button(key));
+}
+
+QString ToolbarModel::click(const QString &key)
+{
+    if (isPageKey(key))
+        m_pressed = key;
+    else if (m_pressed.isEmpty())
+        m_pressed = QStringLiteral("main");
+    return key;
+}
+
+bool ToolbarModel::setButtonCaption(const QString &key, const QString &caption)
+{
+    ToolbarButton *b = find(key);
+    if (!b)
+        return false;
+    b->caption = caption;
+    return true;
+}
+
+bool ToolbarModel::setButtonEnable(const QString &key, bool enable)
+{
+    ToolbarButton *b = find(key);
+    if (!b)
+        return false;
+    b->enabled = enable;
+    return true;
+}
+
+} // namespace halvane

@@ -1,0 +1,394 @@
+#include "link/ui/frmconnectionselect.h"
+
+#include "controls/ui/autocombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+namespace {
+
+QLabel *wrappedLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *label(const QString &text, const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+void setText(QLineEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+// Fills a list when its entries differ, then chooses the position (-1: nothing chosen).
+void fillCombo(QComboBox *combo, const QStringList &items, int index, bool devices)
+{
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown.append(combo->itemText(i));
+    if (shown != items) {
+        combo->clear();
+        combo->addItems(items);
+        if (devices) {
+            const auto present = QSerialPortInfo::availablePorts();
+            for (int i = 0; i < combo->count(); ++i) {
+                for (const QSerialPortInfo &info : present) {
+                    if (info.systemLocation() == items.at(i) || info.portName() == items.at(i)) {
+                        QStringList parts;
+                        if (!info.description().isEmpty())
+                            parts.append(info.description());
+                        if (!info.manufacturer().isEmpty())
+                            parts.append(info.manufacturer());
+                        combo->setItemData(i, parts.join(QStringLiteral(" - ")), Qt::ToolTipRole);
+                    }
+                }
+            }
+        }
+    }
+    if (combo->currentIndex() != index)
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+FrmConnectionSelect::FrmConnectionSelect(QWidget *parent)
+    : FrmConnectionSelect(ConnectionForm::presentSerialDevices(), parent)
+{
+}
+
+FrmConnectionSelect::FrmConnectionSelect(const QStringList &serialDevices, QWidget *parent)
+    : QDialog(parent), m_form(new ConnectionForm(serialDevices))
+{
+    setObjectName(QStringLiteral("frmConnectionSelect"));
+    setWindowTitle(QStringLiteral("Select Connection"));
+    setModal(true);
+    build();
+    connect(m_form, &ConnectionForm::changed, this, &FrmConnectionSelect::sync);
+    connect(m_form, &ConnectionForm::mainCaption, this, &FrmConnectionSelect::mainCaption);
+    m_form->load();
+    sync();
+}
+
+FrmConnectionSelect::~FrmConnectionSelect()
+{
+    // The widgets go first: the history boxes use the form's histories.
+    while (QWidget *child = findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        delete child;
+    delete m_form;
+}
+
+void FrmConnectionSelect::build()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 14, 16, 14);
+    root->setSpacing(10);
+
+    // Connection mode.
+    auto *modeRow = new QHBoxLayout;
+    modeRow->setSpacing(10);
+    modeRow->addWidget(label(QStringLiteral("Connection mode"), "Label5", this));
+    m_cmbConSelect = new QComboBox(this);
+    m_cmbConSelect->setObjectName(QStringLiteral("cmbConSelect"));
+    m_cmbConSelect->addItems(ConnectionForm::modeTexts());
+    m_cmbConSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    modeRow->addWidget(m_cmbConSelect, 1);
+    root->addLayout(modeRow);
+
+    // The two frames share one place.
+    auto *frameArea = new QWidget(this);
+    m_frames = new QStackedLayout(frameArea);
+    m_frames->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(frameArea);
+
+    // Serial port and modem.
+    m_framCOM = new QGroupBox(frameArea);
+    m_framCOM->setObjectName(QStringLiteral("framCOM"));
+    auto *com = new QVBoxLayout(m_framCOM);
+    com->setContentsMargins(12, 12, 12, 12);
+    com->setSpacing(10);
+    auto *label1 = wrappedLabel(QStringLiteral("Please select the number of com and the bits rate that you want "
+                                               "to connect , and press ok to continue :"),
+                                m_framCOM);
+    label1->setObjectName(QStringLiteral("Label1_0"));
+    com->addWidget(label1);
+    auto *ports = new QHBoxLayout;
+    ports->setSpacing(8);
+    auto makeCombo = [this](const char *name, QWidget *parent) {
+        auto *combo = new QComboBox(parent);
+        combo->setObjectName(QString::fromLatin1(name));
+        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return combo;
+    };
+    m_cmbComNum = makeCombo("cmbComNum", m_framCOM);
+    m_cmbMComNum = makeCombo("cmbMComNum", m_framCOM);
+    m_cmbRate = makeCombo("cmbRate", m_framCOM);
+    m_cmbMRate = makeCombo("cmbMRate", m_framCOM);
+    for (QComboBox *c : {m_cmbComNum, m_cmbMComNum})
+        c->setPlaceholderText(QStringLiteral("No serial device"));
+    for (QComboBox *c : {m_cmbRate, m_cmbMRate})
+        c->addItems(ConnectionForm::rateTexts());
+    ports->addWidget(m_cmbComNum, 3);
+    ports->addWidget(m_cmbMComNum, 3);
+    ports->addWidget(m_cmbRate, 2);
+    ports->addWidget(m_cmbMRate, 2);
+    com->addLayout(ports);
+    m_modemRows = new QFormLayout;
+    m_modemRows->setContentsMargins(0, 4, 0, 0);
+    m_modemRows->setHorizontalSpacing(10);
+    m_modemRows->setVerticalSpacing(8);
+    m_modemRows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_txtPhone = new QLineEdit(m_framCOM);
+    m_txtPhone->setObjectName(QStringLiteral("txtPhone"));
+    m_txtOptionalMdn = new AutoCombo(m_framCOM, &m_form->modemCommandHistory());
+    m_txtOptionalMdn->setObjectName(QStringLiteral("txtOptionalMdn"));
+    m_modemRows->addRow(label(QStringLiteral("Phone number :"), "lblPhone", m_framCOM), m_txtPhone);
+    m_modemRows->addRow(label(QStringLiteral("Optional Mdm Cmd"), "lblOptionslMdm", m_framCOM), m_txtOptionalMdn);
+    com->addLayout(m_modemRows);
+    com->addStretch(1);
+    m_frames->addWidget(m_framCOM);
+
+    // TCP/IP.
+    m_framNET = new QGroupBox(frameArea);
+    m_framNET->setObjectName(QStringLiteral("framNET"));
+    auto *net = new QVBoxLayout(m_framNET);
+    net->setContentsMargins(12, 12, 12, 12);
+    net->setSpacing(10);
+    auto *label4 = wrappedLabel(QStringLiteral("Please enter detail for the host that you want to connect :"), m_framNET);
+    label4->setObjectName(QStringLiteral("Label4"));
+    net->addWidget(label4);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(8);
+    m_txtIP = new AutoCombo(m_framNET, &m_form->hostHistory());
+    m_txtIP->setObjectName(QStringLiteral("txtIP"));
+    grid->addWidget(label(QStringLiteral("Host address :"), "Label2", m_framNET), 0, 0);
+    grid->addWidget(m_txtIP, 0, 1, 1, 2);
+    m_txtPort = new QLineEdit(m_framNET);
+    m_txtPort->setObjectName(QStringLiteral("txtPort"));
+    m_txtPort->setMaximumWidth(m_txtPort->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
+    grid->addWidget(label(QStringLiteral("Port number :"), "Label3_0", m_framNET), 1, 0);
+    grid->addWidget(m_txtPort, 1, 1);
+    auto *portHint = label(QStringLiteral("(default port: 4001)"), "Label3_1", m_framNET);
+    portHint->setEnabled(false);
+    grid->addWidget(portHint, 1, 2);
+    m_chkSERVER = new QCheckBox(QStringLiteral("Work as SERVER "), m_framNET);
+    m_chkSERVER->setObjectName(QStringLiteral("chkSERVER"));
+    m_chkMasterLog = new QCheckBox(QStringLiteral("Login to Master PC"), m_framNET);
+    m_chkMasterLog->setObjectName(QStringLiteral("chkMasterLog"));
+    grid->addWidget(m_chkSERVER, 2, 1, 1, 2);
+    grid->addWidget(m_chkMasterLog, 3, 1, 1, 2);
+    m_lblUnitID = label(QStringLiteral("Unit ID"), "Label3_2", m_framNET);
+    m_txtUnitID = new QLineEdit(m_framNET);
+    m_txtUnitID->setObjectName(QStringLiteral("txtUnitID"));
+    m_txtUnitID->setMaximumWidth(m_txtPort->maximumWidth());
+    grid->addWidget(m_lblUnitID, 4, 0);
+    grid->addWidget(m_txtUnitID, 4, 1);
+    grid->setColumnStretch(2, 1);
+    net->addLayout(grid);
+    net->addStretch(1);
+    m_frames->addWidget(m_framNET);
+
+    // Password.
+    auto *passRow = new QHBoxLayout;
+    passRow->setSpacing(10);
+    passRow->addWidget(label(QStringLiteral("Password"), "Label6", this));
+    m_txtPass = new QLineEdit(this);
+    m_txtPass->setObjectName(QStringLiteral("txtPass"));
+    m_txtPass->setEchoMode(QLineEdit::Password);
+    m_txtPass->setStyleSheet(QStringLiteral("QLineEdit#txtPass { lineedit-password-character: 42; }"));
+    m_txtPass->installEventFilter(this);
+    passRow->addWidget(m_txtPass, 1);
+    root->addLayout(passRow);
+
+    // OK and Cancel.
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    root->addWidget(line);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    m_cmdOK->setDefault(true);
+    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cmdCancel->setAutoDefault(false);
+    for (QPushButton *b : {m_cmdOK, m_cmdCancel})
+        b->setMinimumWidth(88);
+    buttons->addWidget(m_cmdOK);
+    buttons->addWidget(m_cmdCancel);
+    root->addLayout(buttons);
+
+    // One size for every mode: the widest frame, and never narrower than the long texts need.
+    root->addStrut(qMax(470, fontMetrics().averageCharWidth() * 62));
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The operator's changes go to the form.
+    connect(m_cmbConSelect, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_syncing)
+            m_form->applyMode(i);
+    });
+    connect(m_cmbComNum, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_syncing)
+            m_form->setSerialPortIndex(i);
+    });
+    connect(m_cmbRate, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_syncing)
+            m_form->setSerialRateIndex(i);
+    });
+    connect(m_cmbMComNum, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_syncing)
+            m_form->setModemPortIndex(i);
+    });
+    connect(m_cmbMRate, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (!m_syncing)
+            m_form->setModemRateIndex(i);
+    });
+    connect(m_txtPhone, &QLineEdit::textChanged, this, [this](const QString &t) { m_form->setPhone(t); });
+    connect(m_txtPort, &QLineEdit::textChanged, this, [this](const QString &t) { m_form->setPort(t); });
+    connect(m_txtUnitID, &QLineEdit::textChanged, this, [this](const QString &t) { m_form->setUnitId(t); });
+    connect(m_txtPass, &QLineEdit::textChanged, this, [this](const QString &t) { m_form->setPassword(t); });
+    connect(m_chkSERVER, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_syncing)
+            m_form->setServer(on);
+    });
+    connect(m_chkMasterLog, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_syncing)
+            m_form->setLogin(on);
+    });
+    connect(m_txtIP, &AutoCombo::Enter, this, [this] { m_form->hostEntryTaken(); });
+    connect(m_cmdOK, &QPushButton::clicked, this, &FrmConnectionSelect::onOk);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &FrmConnectionSelect::reject);
+}
+
+void FrmConnectionSelect::sync()
+{
+    m_syncing = true;
+    const ConnectionForm &f = *m_form;
+
+    if (m_cmbConSelect->currentIndex() != f.modeIndex())
+        m_cmbConSelect->setCurrentIndex(f.modeIndex());
+    if (f.netFrameVisible())
+        m_frames->setCurrentWidget(m_framNET);
+    else if (f.comFrameVisible())
+        m_frames->setCurrentWidget(m_framCOM);
+
+    // A port list that hides while it has the focus hands it to the list shown in its place.
+    QComboBox *focusTo = nullptr;
+    if (m_cmbComNum->hasFocus() && !f.serialFieldsVisible())
+        focusTo = m_cmbMComNum;
+    else if (m_cmbMComNum->hasFocus() && !f.modemFieldsVisible())
+        focusTo = m_cmbComNum;
+
+    fillCombo(m_cmbComNum, f.serialPorts(), f.serialPortIndex(), true);
+    fillCombo(m_cmbRate, ConnectionForm::rateTexts(), f.serialRateIndex(), false);
+    fillCombo(m_cmbMComNum, f.modemPorts(), f.modemPortIndex(), true);
+    fillCombo(m_cmbMRate, ConnectionForm::rateTexts(), f.modemRateIndex(), false);
+    m_cmbComNum->setVisible(f.serialFieldsVisible());
+    m_cmbRate->setVisible(f.serialFieldsVisible());
+    m_cmbMComNum->setVisible(f.modemFieldsVisible());
+    m_cmbMRate->setVisible(f.modemFieldsVisible());
+    m_modemRows->setRowVisible(0, f.modemFieldsVisible());
+    m_modemRows->setRowVisible(1, f.modemFieldsVisible());
+    setText(m_txtPhone, f.phone());
+    if (focusTo && focusTo->isVisible())
+        focusTo->setFocus(Qt::OtherFocusReason);
+
+    m_txtIP->ucEnable(f.hostEnabled());
+    setText(m_txtPort, f.port());
+    m_chkSERVER->setChecked(f.server());
+    m_chkMasterLog->setChecked(f.login());
+    m_chkMasterLog->setEnabled(f.loginEnabled());
+    setText(m_txtUnitID, f.unitId());
+    m_txtUnitID->setEnabled(f.unitIdEnabled());
+    m_lblUnitID->setEnabled(f.unitIdEnabled());
+    setText(m_txtPass, f.password());
+
+    m_syncing = false;
+    applyFocusRequest();
+}
+
+void FrmConnectionSelect::applyFocusRequest()
+{
+    if (!isVisible())
+        return; // kept until the dialog shows
+    switch (m_form->takeFocusRequest()) {
+    case ConnectionForm::Focus::SerialPort:
+        m_cmbComNum->setFocus(Qt::OtherFocusReason);
+        break;
+    case ConnectionForm::Focus::Host:
+        if (m_txtIP->ucEnabled())
+            m_txtIP->textBox()->setFocus(Qt::OtherFocusReason);
+        break;
+    case ConnectionForm::Focus::OkButton:
+        m_cmdOK->setFocus(Qt::OtherFocusReason);
+        break;
+    case ConnectionForm::Focus::Unchanged:
+        break;
+    }
+}
+
+void FrmConnectionSelect::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    applyFocusRequest();
+}
+
+bool FrmConnectionSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtPass && event->type() == QEvent::MouseButtonPress)
+        m_form->passwordClicked();
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmConnectionSelect::onOk()
+{
+    m_form->hostHistory().setText(m_txtIP->Text());
+    m_form->modemCommandHistory().setText(m_txtOptionalMdn->Text());
+    if (m_form->ok())
+        accept();
+}
+
+void FrmConnectionSelect::reject()
+{
+    m_form->cancel();
+    QDialog::reject();
+}
+
+ConnectionChoice FrmConnectionSelect::show()
+{
+    if (exec() != QDialog::Accepted)
+        m_form->cancel();
+    return m_form->choice();
+}
+
+void FrmConnectionSelect::saveHistories()
+{
+    m_form->hostHistory().setText(m_txtIP->Text());
+    m_form->modemCommandHistory().setText(m_txtOptionalMdn->Text());
+    m_form->saveHistories();
+}
+
+} // namespace halvane

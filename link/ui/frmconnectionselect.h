@@ -1,0 +1,88 @@
+// FrmConnectionSelect: the modal dialog "Select Connection" in which the operator chooses how the
+// console reaches the gateway. All of its rules live in ConnectionForm; this window shows the form
+// and hands the operator's changes to it.
+//
+//     FrmConnectionSelect dialog(mainWindow);           // loads Setting.xml and the histories
+//     connect(&dialog, &FrmConnectionSelect::mainCaption, mainWindow, &QWidget::setWindowTitle);
+//     const ConnectionChoice choice = dialog.show();    // modal; g_Mode "ERR" when cancelled
+//     if (choice.g_Mode != "ERR") { saveChoice(choice); dialog.saveHistories(); }
+#pragma once
+
+#include "link/connectionchoice.h"
+#include "link/connectionform.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+
+namespace halvane {
+
+class AutoCombo;
+
+class FrmConnectionSelect : public QDialog, public ConnectionDialogSeam {
+    Q_OBJECT
+public:
+    // The port lists offer the serial devices present on this machine.
+    explicit FrmConnectionSelect(QWidget *parent = nullptr);
+    // The port lists offer these devices (tests).
+    FrmConnectionSelect(const QStringList &serialDevices, QWidget *parent = nullptr);
+    ~FrmConnectionSelect() override;
+
+    // Runs the dialog modally and returns its values (g_Mode "ERR" when cancelled or closed).
+    // (To show it without waiting, use setVisible(true).)
+    ConnectionChoice show() override;
+    // After OK: both history boxes store their texts.
+    void saveHistories() override;
+
+    ConnectionForm &form() { return *m_form; }
+
+signals:
+    // The main window's caption after OK in TCP/IP mode.
+    void mainCaption(const QString &caption);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+public slots:
+    void reject() override;
+
+private:
+    void build();
+    void sync();
+    void applyFocusRequest();
+    void onOk();
+
+    ConnectionForm *m_form = nullptr;
+    bool m_syncing = false;
+
+    QComboBox *m_cmbConSelect = nullptr;
+    QStackedLayout *m_frames = nullptr;
+    QGroupBox *m_framCOM = nullptr;
+    QGroupBox *m_framNET = nullptr;
+    QComboBox *m_cmbComNum = nullptr;
+    QComboBox *m_cmbRate = nullptr;
+    QComboBox *m_cmbMComNum = nullptr;
+    QComboBox *m_cmbMRate = nullptr;
+    QFormLayout *m_modemRows = nullptr;
+    QLineEdit *m_txtPhone = nullptr;
+    AutoCombo *m_txtOptionalMdn = nullptr;
+    AutoCombo *m_txtIP = nullptr;
+    QLineEdit *m_txtPort = nullptr;
+    QCheckBox *m_chkSERVER = nullptr;
+    QCheckBox *m_chkMasterLog = nullptr;
+    QLabel *m_lblUnitID = nullptr;
+    QLineEdit *m_txtUnitID = nullptr;
+    QLineEdit *m_txtPass = nullptr;
+    QPushButton *m_cmdOK = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
+};
+
+} // namespace halvane

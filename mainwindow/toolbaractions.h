@@ -1,0 +1,73 @@
+// What the toolbar's keys do on the main window: switch the page and start the page's opening
+// read, connect or disconnect, show the monitor, close the window. Kept apart from the widgets so
+// the rules run and test without a window: the window implements ToolbarHost and calls
+// ucToolBar_BtnClick from its toolbar's click.
+#pragma once
+
+#include "link/hosts.h"
+
+#include <QString>
+
+namespace halvane {
+
+class ConsoleCore;
+
+// Page indexes of framMenu.
+enum MainPage : int {
+    PagePorts = 0,   // "main": ports, SIMs and groups
+    PageIsdn = 1,    // "isdn"
+    PageSystem = 2,  // "system"
+    PageCalls = 3,   // "call"
+    PageGroups = 4,  // "groups"
+    PageDebug = 5,   // "dbg"
+    PageHandset = 6, // "hst"
+    PageRouting = 7, // "tsl"
+    PageCount = 8
+};
+
+// The page a toolbar key shows (compared in lower case), or -1 for a key that shows no page.
+int pageOfKey(const QString &key);
+
+// The parts of the main window the toolbar's keys reach beyond the link and the seams of the core.
+class ToolbarHost {
+public:
+    virtual ~ToolbarHost() = default;
+    // ShowMenuFrame: page n shown, the other seven hidden.
+    virtual void ShowMenuFrame(int n) = 0;
+    // TxtSystemVer of the system page (empty: the page reads clock and version again).
+    virtual QString systemVersionText() const { return {}; }
+    // The selected tab of the routing page, counted from 1.
+    virtual int tslTabIndex() const { return 1; }
+    // The routing page's refresh of tab index + 1 (cmdTslGetData_Click).
+    virtual void cmdTslGetData_Click(int index) {}
+    // The calls report filled from the gateway's database, when it was not loaded yet.
+    virtual void loadCallsReport() {}
+    // The monitor window shown (not modal).
+    virtual void showMonitorWindow() {}
+    // The statistics window shown (not modal).
+    virtual void showStatisticsWindow() {}
+    // The main window closed, which asks the exit question.
+    virtual void closeMainWindow() {}
+};
+
+// The handler of the toolbar's BtnClick: does what the key means (letter case ignored).
+void ucToolBar_BtnClick(ConsoleCore &core, ToolbarHost &host, const QString &sKey);
+
+// The monitor's "opening reads ran in this connection" flag, kept for the monitor window until that
+// window takes it over. It is cleared whenever the gateway data are reset (a new connection).
+class MonitorFlag : public MonitorView {
+public:
+    MonitorFlag();
+    ~MonitorFlag() override;
+    MonitorFlag(const MonitorFlag &) = delete;
+    MonitorFlag &operator=(const MonitorFlag &) = delete;
+
+    bool g_MON() const override { return mon_; }
+    void setG_MON(bool on) override { mon_ = on; }
+
+private:
+    bool mon_ = false;
+    int resetToken_ = 0;
+};
+
+} // namespace halvane

@@ -1,0 +1,47 @@
+// The splash window shown while the console starts, and the console's emblem (window icon, splash
+// and About pictures), drawn in code.
+#pragma once
+
+#include "link/ticktimer.h"
+
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+
+namespace halvane {
+
+// The console's emblem: a signal mast over a rounded tile, size x size device-independent pixels.
+QPixmap consoleEmblem(int size, qreal dpr = 1.0);
+// The window icon, in the usual sizes.
+QIcon consoleIcon();
+
+class FrmSplash : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmSplash(QWidget *parent = nullptr);
+    ~FrmSplash() override;
+
+    // The version label: " version: 6.9".
+    QString versionText() const;
+    // Runs on the splash timer's first tick (the main window's load); the timer stops before it.
+    std::function<void()> onLoadMain;
+    // tmrSplash, 10 ms.
+    TickTimer &timer() { return *timer_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void onTick();
+
+    std::unique_ptr<TickTimer> timer_;
+    QLabel *version_ = nullptr;
+    bool loaded_ = false;
+};
+
+} // namespace halvane

@@ -1,0 +1,62 @@
+#include "mainwindow/ui/pages.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace halvane {
+
+MainPageBase::MainPageBase(int index, const QString &title, const QString &summary, QWidget *parent)
+    : QWidget(parent), index_(index), title_(title)
+{
+    setObjectName(QStringLiteral("framMenu%1").arg(index));
+    setAccessibleName(title);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(10, 8, 10, 8);
+    outer->setSpacing(6);
+
+    auto *heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    QFont f = heading->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    heading->setFont(f);
+    outer->addWidget(heading);
+
+    auto *rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(rule);
+
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 4, 0, 0);
+    outer->addLayout(body_, 1);
+
+    placeholder_ = new QFrame(this);
+    placeholder_->setObjectName(QStringLiteral("pagePlaceholder"));
+    auto *ph = new QVBoxLayout(placeholder_);
+    ph->addStretch(1);
+    auto *what = new QLabel(summary, placeholder_);
+    what->setTextFormat(Qt::PlainText);
+    what->setAlignment(Qt::AlignCenter);
+    what->setWordWrap(true);
+    ph->addWidget(what);
+    auto *note = new QLabel(tr("This page is not available in this version."), placeholder_);
+    note->setObjectName(QStringLiteral("placeholderNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setAlignment(Qt::AlignCenter);
+    note->setEnabled(false); // drawn in the muted text colour
+    ph->addWidget(note);
+    ph->addStretch(3);
+    body_->addWidget(placeholder_);
+}
+
+void MainPageBase::removePlaceholder()
+{
+    delete placeholder_;
+    placeholder_ = nullptr;
+}
+
+} // namespace halvane

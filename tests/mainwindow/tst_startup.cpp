@@ -1,0 +1,705 @@
+// The main window's start-up, page switching and shutdown: the settings files it writes (byte for
+// byte), the values it keeps in memory, the pages' first state, the toolbar's keys with their
+// opening reads, the exit question, the splash and the About box, and a picture of the window.
+#include "controls/ui/uctoolbar.h"
+#include "link/cmdqueue.h"
+#include "link/connection.h"
+#include "link/consolecore.h"
+#include "link/ui/coolprogresswidget.h"
+#include "link/ui/frmconnectionselect.h"
+#include "mainwindow/startup.h"
+#include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/pages.h"
+#include "mainwindow/ui/pages_debug.h"
+#include "mainwindow/ui/pages_system.h"
+#include "mainwindow/ui/trayicon.h"
+#include "model/gatewaydata.h"
+#include "model/settingsfile.h"
+#include "settings/xmlbytes.h"
+#include "support/faketransport.h"
+#include "support/manualtimer.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace halvane;
+using namespace halvane::test;
+using namespace xmlbytes;
+
+namespace {
+
+const QByteArray kDefaultFilter = "I_ALR*,25*|A_CDR*|C_CDR*";
+
+// The connection dialog, answered from the test.
+struct ScriptedDialog : ConnectionDialogSeam {
+    ConnectionChoice choice;
+    int shown = 0;
+    ConnectionChoice show() override
+    {
+        ++shown;
+        return choice;
+    }
+};
+
+// One console as the program starts it, with fake transports, manual timers and scripted boxes.
+struct Console {
+    ManualTimerFactory timers;
+    FakeTransports fakes;
+    std::unique_ptr<FrmPRIGroups> window;
+
+    explicit Console(ConnectionDialogSeam *dialog = nullptr)
+    {
+        FrmPRIGroups::Options o;
+        o.transports = fakes.factory();
+        o.installPrompt = false;
+        o.dialog = dialog;
+        window = std::make_unique<FrmPRIGroups>(o);
+    }
+    FrmPRIGroups &w() { return *window; }
+    ConsoleCore &core() { return window->core(); }
+
+    // A TCP link to a fake gateway, opened straight through the link object.
+    void linkUp()
+    {
+        core().objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
+        core().objSpool.FillBuffer();
+        fakes.client()->makeConnected();
+        fakes.client()->clearWritten();
+    }
+    QByteArray sent() const { return fakes.client() ? fakes.client()->written() : QByteArray(); }
+};
+
+// The program-wide values start-up writes, back to what a fresh process has.
+void resetGlobals()
+{
+    GatewayData = GatewayRecord{};
+    DbgFontSetting = DbgFont{};
+    CdrDateFormat.clear();
+    CdrDownLimit.clear();
+    CdrMode.clear();
+    CdrMax.clear();
+    CdrFormat.clear();
+    CdrPath.clear();
+    CdrHeader = 0;
+    g_History.reset();
+    GroupsFileName.clear();
+    ReadCmds.clear();
+    ConnMode.clear();
+}
+
+QByteArray cdr(const QList<QPair<QByteArray, QByteArray>> &keys)
+{
+    QByteArray k;
+    for (const auto &[name, value] : keys)
+        k += key(name, value);
+    return section("CDRConfig", k);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { resetGlobals(); }
+    void cleanup() { resetGlobals(); }
+
+    // ---- start-up ---------------------------------------------------------------------------------
+
+    void firstStartWritesDefaults()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+
+        // Setting.xml: only the call-record defaults, written back in their order.
+        const QByteArray path = (home.path() + QStringLiteral("/Data")).toUtf8();
+        QCOMPARE(home.read("Setting.xml"),
+                 schema(cdr({{"DateFormat", "0"}, {"DownLimit", "0"}, {"Max", "1000"}, {"Format", "0"},
+                             {"Path", path}, {"Mode", "0"}})));
+        // Data.xml: the two debug histories named, both empty.
+        QCOMPARE(home.read("Data.xml"),
+                 schema(section("DBGFilter", key("index", "0")) + section("DBGClient", key("index", "0"))));
+        // History.xml: opened and held, nothing in it.
+        QCOMPARE(home.read("History.xml"), kSkeleton);
+        QVERIFY(g_History);
+        QVERIFY(QFileInfo(home.filePath("Data")).isDir());
+
+        // In memory: the debug font defaults, the header default, the call-record values.
+        QCOMPARE(DbgFontSetting.FontName, QStringLiteral("Courier New"));
+        QCOMPARE(DbgFontSetting.FontSize, QStringLiteral("11"));
+        QCOMPARE(DbgFontSetting.FontBold, QStringLiteral("1"));
+        QCOMPARE(CdrHeader, std::int16_t(1));
+        QCOMPARE(CdrPath, QString::fromUtf8(path));
+        QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups.grp"));
+
+        // The debug filter: the default in the box and in force.
+        QCOMPARE(c.w().debugPage()->filterBox().text(), QString::fromLatin1(kDefaultFilter));
+        QCOMPARE(c.core().debug.filter, QString::fromLatin1(kDefaultFilter));
+
+        QCOMPARE(c.w().windowTitle(), QStringLiteral("Velmora Dododad Halvane Software ver 6.9"));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    void startAgainstFilledHome()
+    {
+        TempHome home;
+        const QByteArray setting =
+            schema(section("DBGFont", key("FontName", "Mono") + key("FontSize", "9") + key("FontBold", "0")) +
+                   cdr({{"DateFormat", "1"}, {"Header", "0"}, {"Max", "0"}, {"Format", "1"},
+                        {"Path", "/srv/cdr"}, {"DownLimit", "15"}}) +
+                   section("IPConfig", key("LastCon", "1")));
+        QVERIFY(home.write("Setting.xml", setting));
+        QVERIFY(home.write("Data.xml", schema(section("DBGFilter", key("ip0", "A_*|B_*") + key("ip1", "C_*")))));
+        const QByteArray history = schema(section("Numbers", key("ip0", "5551234")));
+        QVERIFY(home.write("History.xml", history));
+        ScriptedPrompt prompt;
+        Console c;
+
+        // Max "0" rewritten in its place, the missing Mode added; everything else kept.
+        QCOMPARE(home.read("Setting.xml"),
+                 schema(section("DBGFont", key("FontName", "Mono") + key("FontSize", "9") + key("FontBold", "0")) +
+                        cdr({{"DateFormat", "1"}, {"Header", "0"}, {"Max", "1000"}, {"Format", "1"},
+                             {"Path", "/srv/cdr"}, {"DownLimit", "15"}, {"Mode", "0"}}) +
+                        section("IPConfig", key("LastCon", "1"))));
+        QCOMPARE(home.read("Data.xml"),
+                 schema(section("DBGFilter", key("ip0", "A_*|B_*") + key("ip1", "C_*") + key("index", "2")) +
+                        section("DBGClient", key("index", "0"))));
+        QCOMPARE(home.read("History.xml"), history);
+
+        QCOMPARE(DbgFontSetting.FontName, QStringLiteral("Mono"));
+        QCOMPARE(DbgFontSetting.FontSize, QStringLiteral("9"));
+        QCOMPARE(DbgFontSetting.FontBold, QStringLiteral("0"));
+        const startup::CdrPageValues v = startup::cdrPageValues();
+        QCOMPARE(v.dateFormatIndex, 1);
+        QCOMPARE(v.downLimit, QStringLiteral("15"));
+        QCOMPARE(v.recordLimit, QStringLiteral("1000"));
+        QCOMPARE(v.path, QStringLiteral("/srv/cdr"));
+        QCOMPARE(v.includeHeader, false);
+        QCOMPARE(v.formatIndex, 1);
+        QCOMPARE(v.headerEnabled, true);
+
+        // The newest filter of the history is in the box and in force.
+        QCOMPARE(c.w().debugPage()->filterBox().text(), QStringLiteral("A_*|B_*"));
+        QCOMPARE(c.core().debug.filter, QStringLiteral("A_*|B_*"));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // The rules of the call-record keys, one stored value at a time.
+    void cdrSettingRules_data()
+    {
+        QTest::addColumn<QString>("keyName");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("written");   // the value in the file afterwards
+        QTest::addColumn<int>("dateIndex");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<int>("formatIndex");
+        QTest::addColumn<bool>("headerEnabled");
+
+        QTest::newRow("Header empty ticks") << "Header" << "" << "" << 0 << true << 0 << false;
+        QTest::newRow("Header 0 unticks") << "Header" << "0" << "0" << 0 << false << 0 << false;
+        QTest::newRow("Header 1") << "Header" << "1" << "1" << 0 << true << 0 << false;
+        QTest::newRow("Format 1 enables header") << "Format" << "1" << "1" << 0 << true << 1 << true;
+        QTest::newRow("Format 2") << "Format" << "2" << "2" << 0 << true << 2 << false;
+        QTest::newRow("Format out of range") << "Format" << "7" << "7" << 0 << true << -1 << false;
+        QTest::newRow("Max 0") << "Max" << "0" << "1000" << 0 << true << 0 << false;
+        QTest::newRow("Max not a number") << "Max" << "lots" << "1000" << 0 << true << 0 << false;
+        QTest::newRow("Max kept") << "Max" << "250" << "250" << 0 << true << 0 << false;
+        QTest::newRow("DateFormat 1") << "DateFormat" << "1" << "1" << 1 << true << 0 << false;
+        QTest::newRow("DateFormat no index") << "DateFormat" << "5" << "5" << -1 << true << 0 << false;
+        QTest::newRow("DateFormat negative") << "DateFormat" << "-1" << "-1" << -1 << true << 0 << false;
+    }
+
+    void cdrSettingRules()
+    {
+        QFETCH(QString, keyName);
+        QFETCH(QString, stored);
+        QFETCH(QString, written);
+        QFETCH(int, dateIndex);
+        QFETCH(bool, header);
+        QFETCH(int, formatIndex);
+        QFETCH(bool, headerEnabled);
+
+        TempHome home;
+        const QString file = home.filePath("Setting.xml");
+        {
+            SettingsFile s(file);
+            s.save(QStringLiteral("CDRConfig"), keyName, stored);
+        }
+        SettingsFile settings(file);
+        startup::loadSettings(settings);
+        const startup::CdrPageValues v = startup::cdrPageValues();
+        QCOMPARE(v.dateFormatIndex, dateIndex);
+        QCOMPARE(v.includeHeader, header);
+        QCOMPARE(v.formatIndex, formatIndex);
+        QCOMPARE(v.headerEnabled, headerEnabled);
+        QCOMPARE(SettingsFile(file).get(QStringLiteral("CDRConfig"), keyName), written);
+        // The Header key is never written by start-up.
+        if (keyName != QLatin1String("Header"))
+            QVERIFY(!home.read("Setting.xml").contains("<NAME>Header</NAME>"));
+    }
+
+    // A settings file that cannot be opened skips its step; the other steps still run.
+    void failingStepDoesNotStopStartUp()
+    {
+        TempHome home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Setting.xml"))); // a folder where the file should be
+        ScriptedPrompt prompt;
+        Console c;
+
+        QCOMPARE(DbgFontSetting.FontName, QStringLiteral("Courier New"));
+        QCOMPARE(CdrMax, QStringLiteral("1000"));
+        QVERIFY(QFileInfo(home.filePath("Data")).isDir());
+        QCOMPARE(home.read("Data.xml"),
+                 schema(section("DBGFilter", key("index", "0")) + section("DBGClient", key("index", "0"))));
+        QCOMPARE(c.w().hstPortKeys().size(), 32);
+        QCOMPARE(c.w().currentPage(), int(PagePorts));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    void initialState()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        FrmPRIGroups &w = c.w();
+
+        QCOMPARE(w.currentPage(), int(PagePorts));
+        QCOMPARE(w.toolbar()->getKetPressed(), QString());
+        QVERIFY(!c.core().prgLoading.Visible());
+        QVERIFY(w.loadingBar()->isHidden());
+
+        // Every control the rights govern starts disabled; the system and groups pages never are.
+        for (int i = 0; i < rights::kItems; ++i)
+            QVERIFY2(!w.governedEnabled(rights::Item(i)), qPrintable(rights::caption(rights::Item(i))));
+        for (int n : {0, 1, 3, 5, 6, 7})
+            QVERIFY(!w.page(n)->isEnabled());
+        QVERIFY(w.page(PageSystem)->isEnabled());
+        QVERIFY(w.page(PageGroups)->isEnabled());
+        QVERIFY(!w.toolbar()->buttonAction(QStringLiteral("sim"))->isEnabled());
+        QVERIFY(w.toolbar()->buttonAction(QStringLiteral("connect"))->isEnabled());
+
+        // Nothing connects at start; every link timer is stopped.
+        QCOMPARE(c.fakes.madeCount(), 0);
+        QVERIFY(!c.core().objSpool.isConnected());
+        QVERIFY(!c.w().connection().bConnected());
+        QCOMPARE(c.core().vars.g_Receiving, kFalse);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(c.w().connection().tmrEnableCmd(i).interval(), 1000);
+            QVERIFY(!c.w().connection().tmrEnableCmd(i).isActive());
+        }
+        QVERIFY(c.timers.activeTimers().empty());
+
+        // The port keys as data, in port order.
+        const QStringList keys = w.hstPortKeys();
+        QCOMPARE(keys.size(), 32);
+        QCOMPARE(keys.first(), QStringLiteral("11"));
+        QCOMPARE(keys.at(4), QStringLiteral("21"));
+        QCOMPARE(keys.last(), QStringLiteral("84"));
+        QCOMPARE(w.clockText(), QStringLiteral("--:--:--"));
+        QCOMPARE(w.esnText(), QString());
+    }
+
+    void fixedLists()
+    {
+        const QStringList mcu = startup::btlMcuEntries();
+        QCOMPARE(mcu.size(), 17);
+        QCOMPARE(mcu.at(0), QStringLiteral("MASTER"));
+        QCOMPARE(mcu.at(1), QStringLiteral("CARD: 1 ,MCU: 1"));
+        QCOMPARE(mcu.at(16), QStringLiteral("CARD: 8 ,MCU: 2"));
+        const QStringList rssi = startup::bcchRssiEntries();
+        QCOMPARE(rssi.size(), 32);
+        QCOMPARE(rssi.first(), QStringLiteral("-111 db"));
+        QCOMPARE(rssi.last(), QStringLiteral("-80 db"));
+        const QStringList names = startup::portNames();
+        QCOMPARE(names.size(), 32);
+        QCOMPARE(names.at(5), QStringLiteral("Port 6"));
+    }
+
+    // The login's rights reach the window's controls, both ways.
+    void rightsFollowTheMask()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        FrmPRIGroups &w = c.w();
+
+        GatewayData.FeatureMask = QStringLiteral("1");
+        w.ApplyFeatureMask();
+        QCOMPARE(GatewayData.FeatureMask, QStringLiteral("65535"));
+        for (int n : {0, 1, 3, 5, 6, 7})
+            QVERIFY(w.page(n)->isEnabled());
+        QVERIFY(w.governedEnabled(rights::Monitor));
+        QVERIFY(w.governedEnabled(rights::SystemSetting));
+        QVERIFY(!w.governedEnabled(rights::BackupRestore)); // the wizard is not in this version
+
+        GatewayData.FeatureMask = QStringLiteral("6"); // "SIM / Port" only
+        w.ApplyFeatureMask();
+        QVERIFY(w.page(PagePorts)->isEnabled());
+        for (int n : {1, 3, 5, 6, 7})
+            QVERIFY(!w.page(n)->isEnabled());
+        QVERIFY(!w.governedEnabled(rights::Monitor));
+        QVERIFY(!w.governedEnabled(rights::SystemSetting));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // ---- page switching -----------------------------------------------------------------------------
+
+    void pageKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("page"); // -1: the page does not change
+        QTest::newRow("main") << "main" << 0;
+        QTest::newRow("isdn") << "isdn" << 1;
+        QTest::newRow("ISDN upper case") << "ISDN" << 1;
+        QTest::newRow("system") << "system" << 2;
+        QTest::newRow("call") << "call" << 3;
+        QTest::newRow("groups") << "groups" << 4;
+        QTest::newRow("dbg") << "dbg" << 5;
+        QTest::newRow("hst") << "hst" << 6;
+        QTest::newRow("tsl") << "tsl" << 7;
+        QTest::newRow("sim") << "sim" << -1;
+        QTest::newRow("stc") << "stc" << -1;
+        QTest::newRow("unknown") << "nothing" << -1;
+    }
+
+    // With the link down: only the page changes; nothing is sent, no box, no loading bar.
+    void pageKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, page);
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().ShowMenuFrame(PageGroups);
+
+        c.w().ucToolBar_BtnClick(key);
+        QCOMPARE(c.w().currentPage(), page < 0 ? int(PageGroups) : page);
+        QCOMPARE(pageOfKey(key), page);
+        for (int i = 0; i < PageCount; ++i)
+            QCOMPARE(c.w().page(i)->isVisibleTo(c.w().centralWidget()), i == c.w().currentPage());
+        QVERIFY(!c.core().prgLoading.Visible());
+        QCOMPARE(ReadCmds.Count, std::int16_t(0));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    void toolbarClickSwitchesPage()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().toolbar()->click(QStringLiteral("dbg"));
+        QCOMPARE(c.w().currentPage(), int(PageDebug));
+        QCOMPARE(c.w().toolbar()->getKetPressed(), QStringLiteral("dbg"));
+    }
+
+    // With the link up the toolbar's pages read what they lack, and the loading bar shows over the
+    // middle of the window.
+    void pageReads_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("firstLine");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("barText");
+        QTest::newRow("isdn") << "isdn" << QByteArray("R_ISD\r") << 1 << "Loading ISDN";
+        QTest::newRow("system") << "system" << QByteArray("R_CLK\r") << 2 << "Loading System time";
+        QTest::newRow("sim") << "sim" << QByteArray("R_SYS\r") << 3 << "Loading System status";
+    }
+
+    void pageReads()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, firstLine);
+        QFETCH(int, items);
+        QFETCH(QString, barText);
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        c.linkUp();
+
+        c.w().ucToolBar_BtnClick(key);
+        QCOMPARE(c.sent(), firstLine);
+        QCOMPARE(ReadCmds.Count, std::int16_t(items));
+        QCOMPARE(ReadCmds.Items[0].Tries, std::int16_t(2));
+        QVERIFY(c.core().prgLoading.Visible());
+        QVERIFY(c.w().loadingBar()->isVisible());
+        QCOMPARE(c.core().prgLoading.Text(), barText);
+        QCOMPARE(c.core().prgLoading.storedInterval(), items * 500 / 100); // 500 ms per item, in 100 steps
+        const QWidget *client = c.w().centralWidget();
+        const QRect bar = c.w().loadingBar()->geometry();
+        QCOMPARE(bar.left(), (client->width() - bar.width()) / 2);
+        QCOMPARE(bar.top(), (client->height() - bar.height()) / 2);
+
+        // FormEnableProgress(True) hides the bar; the window stays enabled.
+        c.w().FormEnableProgress(true);
+        QVERIFY(!c.w().loadingBar()->isVisible());
+        QVERIFY(c.w().isEnabled());
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    void pagesWithDataDoNotRead()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.linkUp();
+        GatewayData.IsdnSetting.Reserved7 = QStringLiteral("0");
+        c.w().ucToolBar_BtnClick(QStringLiteral("isdn"));
+        QCOMPARE(c.w().currentPage(), int(PageIsdn));
+        QCOMPARE(c.sent(), QByteArray());
+        QVERIFY(!c.core().prgLoading.Visible());
+    }
+
+    // The monitor's three opening reads run once per connection.
+    void monitorReadsOncePerConnection()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.linkUp();
+        c.w().ucToolBar_BtnClick(QStringLiteral("sim"));
+        QCOMPARE(c.sent(), QByteArray("R_SYS\r"));
+        c.fakes.client()->clearWritten();
+        c.w().ucToolBar_BtnClick(QStringLiteral("sim"));
+        QCOMPARE(c.sent(), QByteArray());
+
+        ResetGatewayData(); // a new connection
+        c.w().ucToolBar_BtnClick(QStringLiteral("sim"));
+        QCOMPARE(c.sent(), QByteArray("R_SYS\r"));
+    }
+
+    // The toolbar's "connect" runs the connection: the dialog, the link, the login; when the link is
+    // up the page chosen last reads again; pressed again it disconnects.
+    void connectKeyRunsTheConnection()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        ScriptedDialog dialog;
+        dialog.choice.g_Mode = QStringLiteral("NET");
+        dialog.choice.g_ip = QStringLiteral("192.0.2.1");
+        dialog.choice.g_port = QStringLiteral("4001");
+        dialog.choice.g_Pass = QStringLiteral("1234");
+        dialog.choice.g_Server = QStringLiteral("0");
+        dialog.choice.g_Login = QStringLiteral("0");
+        Console c(&dialog);
+        QAction *connectButton = c.w().toolbar()->buttonAction(QStringLiteral("connect"));
+
+        c.w().toolbar()->click(QStringLiteral("isdn"));
+        QCOMPARE(c.w().currentPage(), int(PageIsdn));
+        c.w().toolbar()->click(QStringLiteral("connect"));
+        QCOMPARE(dialog.shown, 1);
+        QVERIFY(c.fakes.client());
+        QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
+
+        c.fakes.client()->makeConnected();
+        c.timers.advance(1100); // the wait's tick finds the link up; the rest of the wait runs at once
+        QCOMPARE(c.sent(), QByteArray("C_CPW1234\rR_ISD\r"));
+        QVERIFY(!c.w().governedEnabled(rights::Isdn));
+        QVERIFY(!c.core().debug.plainText().contains(QStringLiteral("1234")));
+
+        c.w().toolbar()->click(QStringLiteral("connect"));
+        QCOMPARE(dialog.shown, 1);
+        QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
+        QVERIFY(!c.core().objSpool.isConnected());
+        QCOMPARE(c.w().clockText(), QStringLiteral("--:--:--"));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // The window's own connection dialog comes up modal; Cancel opens nothing.
+    void connectShowsTheDialog()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        QString seenTitle;
+        bool seenModal = false;
+        // Rejects the dialog once it is up (polling); gives up after about two seconds.
+        std::function<void(int)> answer = [&](int triesLeft) {
+            QTimer::singleShot(10, this, [&, triesLeft] {
+                if (auto *d = qobject_cast<FrmConnectionSelect *>(QApplication::activeModalWidget())) {
+                    seenTitle = d->windowTitle();
+                    seenModal = d->isModal() || d->windowModality() != Qt::NonModal;
+                    d->reject();
+                } else if (triesLeft > 0) {
+                    answer(triesLeft - 1);
+                }
+            });
+        };
+        answer(200);
+        c.w().toolbar()->click(QStringLiteral("connect"));
+        QVERIFY(seenModal);
+        QVERIFY(!seenTitle.isEmpty());
+        QCOMPARE(c.fakes.madeCount(), 0);
+        QCOMPARE(c.w().toolbar()->buttonAction(QStringLiteral("connect"))->text(), QStringLiteral("Connect"));
+        QCOMPARE(c.w().windowTitle(), FrmPRIGroups::loadedCaption());
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // ---- shutdown ----------------------------------------------------------------------------------
+
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("viaKey");
+        QTest::newRow("close box") << false;
+        QTest::newRow("key exit") << true;
+    }
+
+    void exitQuestion()
+    {
+        QFETCH(bool, viaKey);
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        QSignalSpy ended(&c.w(), &FrmPRIGroups::exitConfirmed);
+        const QByteArray settingBefore = home.read("Setting.xml");
+        auto closeIt = [&] {
+            if (viaKey)
+                c.w().ucToolBar_BtnClick(QStringLiteral("exit"));
+            else
+                c.w().close();
+        };
+
+        prompt.answer(Prompt::No);
+        closeIt();
+        QCOMPARE(prompt.count(), 1);
+        const auto &box = prompt.at(0);
+        QCOMPARE(box.text, QStringLiteral("Do you really want to exit the software?"));
+        QCOMPARE(box.title, QStringLiteral("Exit"));
+        QCOMPARE(box.icon, Prompt::Icon::Warning);
+        QCOMPARE(box.buttons, Prompt::YesNo);
+        QCOMPARE(box.defaultButton, Prompt::No);
+        QVERIFY(c.w().isVisible());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(g_History);
+
+        prompt.answer(Prompt::Yes);
+        closeIt();
+        QCOMPARE(prompt.count(), 2);
+        QVERIFY(!c.w().isVisible());
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!g_History);
+        QCOMPARE(home.read("Setting.xml"), settingBefore); // nothing saved at exit
+        QVERIFY(prompt.allAnswered());
+    }
+
+    // ---- splash, About box, tray ------------------------------------------------------------------------
+
+    void splashLoadsOnFirstTick()
+    {
+        ManualTimerFactory timers;
+        FrmSplash splash;
+        QCOMPARE(splash.versionText(), QStringLiteral(" version: 6.9"));
+        QCOMPARE(splash.timer().interval(), 10);
+        QVERIFY(splash.timer().isActive());
+        int loads = 0;
+        splash.onLoadMain = [&] { ++loads; };
+        ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 1);
+        QVERIFY(!splash.timer().isActive());
+        ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 1);
+    }
+
+    void aboutText()
+    {
+        QCOMPARE(startup::aboutText(QString()),
+                 QStringLiteral("Velmora Dododad\r\nHalvane software managment\r\nVersion: 6 beta 9\r\n"
+                                "Hardware Version: V3.x  \r\n"));
+        QVERIFY(startup::aboutText(QStringLiteral("3.2.7")).endsWith(QStringLiteral("V3.x  3.2.7\r\n")));
+
+        FrmAbout box;
+        box.setAboutText(startup::aboutText(QStringLiteral("3.2.7")));
+        QCOMPARE(box.windowTitle(), QStringLiteral("About"));
+        QCOMPARE(box.closeButton()->text(), QStringLiteral("&Close"));
+        QVERIFY(box.textBox()->isReadOnly());
+        QCOMPARE(box.textBox()->toPlainText(),
+                 QStringLiteral("Velmora Dododad\nHalvane software managment\nVersion: 6 beta 9\n"
+                                "Hardware Version: V3.x  3.2.7"));
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QVERIFY(!box.isVisible());
+    }
+
+    void trayWithoutNotificationArea()
+    {
+        if (TrayIcon::available())
+            QSKIP("this desktop has a notification area");
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        c.w().cmbTrayIcon_Click();
+        QVERIFY(!c.w().tray()->isShown());
+        QVERIFY(c.w().isVisible());
+        QVERIFY(!c.w().isMinimized());
+    }
+
+    // ---- the picture ------------------------------------------------------------------------------------
+
+    // Grabs the window; with HALVANE_SHOTS_DIR set, the pictures are kept there for a look.
+    void screenshot()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        const QImage plain = c.w().grab().toImage();
+        QVERIFY(!plain.isNull());
+        QCOMPARE(plain.size() / plain.devicePixelRatio(), c.w().size());
+
+        // Logged in as "Admin", a clock and a serial shown, a read running.
+        GatewayData.FeatureMask = QStringLiteral("1");
+        c.w().ApplyFeatureMask();
+        c.w().connection().setClock({QStringLiteral("14"), QStringLiteral("07"), QStringLiteral("33"),
+                                     QStringLiteral("24-05-17")},
+                                    QStringLiteral("17-05-24"));
+        c.w().setEsnLabel(QStringLiteral("HV-0042-7781"));
+        c.linkUp();
+        c.core().ucProgress.StartProgress(QStringLiteral("connected"));
+        c.w().toolbar()->click(QStringLiteral("system"));
+        QCOMPARE(c.w().currentPage(), int(PageSystem));
+        QCoreApplication::processEvents(); // the strip lays out its new texts
+        const QImage busy = c.w().grab().toImage();
+        QVERIFY(!busy.isNull());
+
+        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QVERIFY(plain.save(dir + QStringLiteral("/main-start.png")));
+            QVERIFY(busy.save(dir + QStringLiteral("/main-reading.png")));
+            FrmAbout about;
+            about.setAboutText(startup::aboutText(QStringLiteral("3.2.7")));
+            about.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&about));
+            QVERIFY(about.grab().save(dir + QStringLiteral("/about.png")));
+            ManualTimerFactory timers;
+            FrmSplash splash;
+            splash.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&splash));
+            QVERIFY(splash.grab().save(dir + QStringLiteral("/splash.png")));
+        }
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
