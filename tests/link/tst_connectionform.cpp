@@ -315,6 +315,38 @@ private slots:
         QCOMPARE(form.choice().g_Mode, QStringLiteral("ERR"));
     }
 
+    void commaOrLineBreakInCommandFieldsIsRefused_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("unitId");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "s3cret" << "12" << true;
+        QTest::newRow("comma in password") << "a,b" << "12" << false;
+        QTest::newRow("CR in password") << "ab\rR_CLK" << "12" << false;
+        QTest::newRow("LF in unit id") << "s3cret" << "1\n2" << false;
+        QTest::newRow("comma in unit id") << "s3cret" << "1,2" << false;
+    }
+
+    void commaOrLineBreakInCommandFieldsIsRefused()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, unitId);
+        QFETCH(bool, accepted);
+        ConnectionForm form(kDevices);
+        form.load();
+        form.setPassword(password);
+        form.setUnitId(unitId);
+        ScriptedPrompt script;
+        if (!accepted)
+            script.answer(Prompt::Ok);
+        QCOMPARE(form.ok(), accepted);
+        QCOMPARE(script.count(), accepted ? 0 : 1);
+        if (accepted)
+            QCOMPARE(form.choice().g_Pass, password);
+        else
+            QCOMPARE(form.choice().g_Mode, QStringLiteral("ERR"));
+    }
+
     void cancelAfterChanges()
     {
         ConnectionForm form(kDevices);
