@@ -73,6 +73,15 @@ public:
     void monitorBar_progressTime(int tCode, int pIndex);
     std::function<void(int tCode, int pIndex)> monitorReadHook;
 
+    // The link failure dialogue: whether its box is open, whether its Retry is reconnecting, and
+    // whether that reconnect failed at once.
+    struct LinkFailureState {
+        bool boxOpen = false;
+        bool retrying = false;
+        bool failedAgain = false;
+    };
+    LinkFailureState linkFailureState;
+
 private:
     ConnectionControl defaultConnection_;
     MainWindowView defaultMain_;

@@ -5,25 +5,10 @@
 #include "model/prompt.h"
 
 #include <QScopeGuard>
-#include <unordered_map>
 
 namespace halvane {
 
 namespace {
-
-// The link failure dialogue of one console: whether its box is open, whether its Retry is
-// reconnecting, and whether that reconnect failed at once.
-struct FailureState {
-    bool boxOpen = false;
-    bool retrying = false;
-    bool failedAgain = false;
-};
-
-std::unordered_map<const ConsoleCore *, FailureState> &failureStates()
-{
-    static std::unordered_map<const ConsoleCore *, FailureState> states;
-    return states;
-}
 
 const QString kConnectPanel = QStringLiteral("connect");
 
@@ -35,14 +20,14 @@ const QString kConnectPanel = QStringLiteral("connect");
 // with the outcome of the last attempt and retries do not nest one box inside another.
 void linkFailure(ConsoleCore &core)
 {
-    FailureState &st = failureStates()[&core];
+    ConsoleCore::LinkFailureState &st = core.linkFailureState;
     if (st.boxOpen)
         return;
     if (st.retrying) {
         st.failedAgain = true;
         return;
     }
-    const auto forget = qScopeGuard([&core] { failureStates().erase(&core); });
+    const auto forget = qScopeGuard([&st] { st = {}; });
 
     do {
         st.failedAgain = false;
