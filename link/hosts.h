@@ -2,8 +2,12 @@
 // the subsystems around them. Each is an interface with do-nothing defaults, so the core runs with
 // no window at all; the windows (and later subsystems) install their implementations in the
 // ConsoleCore, and tests install recorders.
+//
+// Every text a seam carries is plain text as the gateway sent it (or as the console built it): a
+// window shows it as plain text, never as rich text or markup.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,6 +57,25 @@ public:
     virtual void refreshCallsReport() {}
     // The window's caption.
     virtual void setCaption(const QString &caption) {}
+
+    // --- live updates from the gateway's state replies and events (plain texts) ---
+    // TxtSystemVer of the system page: the gateway's system version.
+    virtual void setSystemVersion(const QString &text) {}
+    // dtpDate of the system page: the gateway's date (always a valid date).
+    virtual void setDatePicker(const QDate &date) {}
+    // cmbDay of the system page: ListIndex 0 (Sunday) to 6 (Saturday), -1 no selection.
+    virtual void setWeekdayIndex(int index) {}
+    // One port row of the routing page, port 1 to 32: chkTSLPort(port) ticked when enabled, the
+    // Tag and Caption of lblTSLBch(port), the text of txtTSLPRF(port). May throw when the page has
+    // no such row; the record then goes no further.
+    virtual void setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
+                            const QString &prefix) {}
+    // One B-channel row of the routing page, index 0 to 29 (B-channel index + 1): chkTSLChannel
+    // ticked when enabled, txtTSLNumber's text. May throw like setTslPort.
+    virtual void setTslChannel(int index, bool enabled, const QString &number) {}
+    // The allocation mode on the routing page: chkTSLByPrefix, optTSLMode(0).Enabled and the
+    // selected optTSLMode (0 Static, 1 Cyclic, 2 Random).
+    virtual void setTslAllocation(bool byPrefix, bool staticEnabled, int mode) {}
 };
 
 // The monitor window, as the link and the parser use it.
@@ -78,6 +101,9 @@ public:
     virtual void setIsdnStatusLabel(int index, const QString &text) {}
     // The dialler's ucDTMF.EndProgress_AfterClick.
     virtual void dialerEndProgress() {}
+    // Loads the monitor window, hidden, when it is not loaded (a first use of the window loads
+    // it). The parser calls it before it hands the monitor anything.
+    virtual void loadHidden() {}
 };
 
 // The debug forwarding socket (sckNetForward): a copy of the traffic goes to its peer.
@@ -107,6 +133,11 @@ public:
     virtual ~RecordsHooks() = default;
     // Stage 7: a line containing "OK#", "END#" or "ERROR#" (first match in that order).
     virtual void hashLine(const QString &line, const QString &marker) {}
+    // An "I_ALR" event of code "19" (a SIM's SMS event) for a card 1 to 8, module 1 to 4 and SIM
+    // 1 to 4, after the monitor has had the event; fields are the line's split fields (a field the
+    // line did not carry reads "").
+    virtual void smsEvent(std::int16_t card, std::int16_t module, std::int16_t sim,
+                          const QStringList &fields) {}
 };
 
 } // namespace halvane

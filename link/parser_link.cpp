@@ -6,6 +6,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/realtimeupdate.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
@@ -67,35 +68,13 @@ void relayIdentification(ReplyParser &p, ReplyLine &l)
 
     // The serial and the clock follow the first "D" from the fourth character on.
     const qsizetype d = line.indexOf(u'D', 3);
-    const QStringList f = splitString(line.mid(d + 1), QStringLiteral(","));
+    const ReplyFields f(splitString(line.mid(d + 1), QStringLiteral(",")));
 
-    const QString &esn = f.at(0);
-    GatewayData.GatewayESN = esn;
-    core.mainView().setEsnLabel(esn);
-    core.monitor().setEsnLabel(esn);
-    // The gateway's files are named after the serial (reduced to a plain file-name part); an
-    // empty serial leaves the names as they are.
-    applyGatewaySerial(esn);
-
-    if (core.mainView().callsPageVisible())
-        core.mainView().refreshCallsReport();
-
-    EsnReceived = kTrue;
-    ClockReceived = kTrue;
-
-    SysTimeRec &t = GatewayData.SysTime;
-    t.Day = f.at(1);
-    t.Month = f.at(2);
-    t.Year = f.at(3);
-    t.WeekDay = f.at(4);
-    t.Hour = f.at(5);
-    t.Minute = f.at(6);
-
-    // The clock record as an A_CLK reply passes it: the fields moved down by one.
-    QStringList clock = f.mid(1);
+    storeGatewaySerial(core, f.at(0));
+    // The clock record as a clock reply passes it: the fields moved down by one.
+    QStringList clock = f.record().mid(1);
     clock.append(QString());
-    if (p.realTimeUpdate)
-        p.realTimeUpdate(QStringLiteral("CLK"), clock);
+    storeGatewayClock(p, clock);
 
     core.ucProgress.StartProgress(QStringLiteral("connected"));
 }

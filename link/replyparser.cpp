@@ -66,6 +66,8 @@ void ReplyParser::registerBuiltInHandlers()
     // The families of replies, one source file each. Later modules add their registration here.
     registerLinkReplies(*this);
     registerStateReplies(*this);
+    registerStatsReplies(*this);
+    registerEventReplies(*this);
 }
 
 void ReplyParser::registerHandler(const QString &code, Handler handler)

@@ -69,7 +69,12 @@ private:
 
 // Registration of each family of replies (one source file each).
 void registerLinkReplies(ReplyParser &p);   // acknowledgements, C_SFT, A_ATC, A_CPW
-void registerStateReplies(ReplyParser &p);  // gateway state: A_ESN, A_CLK, C_CLK, A_PPR
+void registerStateReplies(ReplyParser &p);  // gateway state: A_PPR, A_ESN, A_CLK/C_CLK, A_SYS, A_VER,
+                                            // A_CLM, A_CLN, A_ISD/C_ISD, A_SIM/C_SIM, A_MOD/C_MOD,
+                                            // A_MON, A_ILS
+void registerStatsReplies(ReplyParser &p);  // statistics and status: A_SID, A_STR, A_STS, A_EML/C_EML,
+                                            // A_DAC, A_DST
+void registerEventReplies(ReplyParser &p);  // events: I_ALR; installs the live update (RealTimeUpdate)
 
 // The connection stages of the parser (parser_link.cpp), run by ReplyParser::analyze in order.
 // Each returns true when it ends the line.

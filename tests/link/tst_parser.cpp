@@ -587,7 +587,7 @@ private slots:
                                             << "______x" << "01";
         // A separator in first position does not split: the serial is ",01".
         QTest::newRow("leading comma") << "SRV7:ID,01,02,10,3,12,30" << ",01" << "_01" << "02";
-        QTest::newRow("empty serial") << "SRV7:ID" << "" << "" << "<end>";
+        QTest::newRow("empty serial") << "SRV7:ID" << "" << "" << ""; // a field not carried is stored empty
     }
 
     void relayIdentification()
@@ -628,7 +628,7 @@ private slots:
         QVERIFY(rig.core.ucProgress.getPanelText(QStringLiteral("connect")).startsWith(u"Connected"));
         if (line == QLatin1String("SRV7:ID12345,01,02,10,3,12,30")) {
             QCOMPARE(GatewayData.SysTime.Minute, QStringLiteral("30"));
-            QCOMPARE(trace.last(), QStringLiteral("updateCLK:01,02,10,3,12,30,<end>"));
+            QCOMPARE(trace.last(), QStringLiteral("updateCLK:01,02,10,3,12,30,"));
         }
     }
 
