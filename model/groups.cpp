@@ -1,0 +1,331 @@
+#include "model/groups.h"
+
+#include "model/gatewaydata.h"
+#include "model/homefolder.h"
+#include "model/prompt.h"
+#include "model/textrules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace halvane {
+
+CmdList GroupList;
+CmdList SavedGroupList;
+
+namespace {
+
+// Field offsets within a record.
+constexpr int kKindAt = 0;
+constexpr int kGroupNoAt = kKindAt + kGroupKindWidth;       // 4
+constexpr int kKeyAt = kGroupNoAt + kGroupNoWidth;          // 6
+constexpr int kCaptionAt = kKeyAt + kGroupKeyWidth;         // 14
+constexpr int kParentAt = kCaptionAt + kGroupCaptionWidth;  // 29
+static_assert(kParentAt + kGroupParentWidth == kGroupRecordSize);
+
+// The most records a list can hold (its count is 16-bit).
+constexpr qint64 kMaxRecords = std::numeric_limits<std::int16_t>::max();
+
+// One field: at most width characters, one byte each (ISO 8859-1, "?" for a character that has no
+// byte there), padded with blanks.
+void putField(QByteArray &record, int at, int width, const QString &text)
+{
+    int out = 0;
+    for (qsizetype i = 0; i < text.size() && out < width; ++i, ++out) {
+        const QChar c = text.at(i);
+        char byte = '?';
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i; // one character outside the BMP: one "?"
+        else if (c.unicode() <= 0xFF)
+            byte = char(c.unicode());
+        record[at + out] = byte;
+    }
+}
+
+QString field(QByteArrayView record, int at, int width)
+{
+    if (record.size() <= at)
+        return QString(width, QLatin1Char(' '));
+    QString s = QString::fromLatin1(record.sliced(at, qMin<qsizetype>(width, record.size() - at)));
+    while (s.size() < width)
+        s.append(QLatin1Char(' '));
+    return s;
+}
+
+// Writes bytes to path through a temporary file beside it; the file of that name is replaced only
+// once the new content is completely written.
+bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s count: a
+    // buffered write would report every byte taken and the flush at commit would not notice.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+int findKey(const CmdList &list, const QString &key)
+{
+    const int n = int(qMin<qsizetype>(list.Count, list.Items.size()));
+    for (int i = 0; i < n; ++i) {
+        if (list.Items.at(i).Key == key)
+            return i;
+    }
+    return -1;
+}
+
+void setCount(CmdList &list)
+{
+    list.Count = static_cast<std::int16_t>(list.Items.size());
+}
+
+} // namespace
+
+// ---- text helpers ---------------------------------------------------------------------------------
+
+QString blankTrimmed(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+QString rightBlankTrimmed(const QString &text)
+{
+    qsizetype to = text.size();
+    while (to > 0 && text.at(to - 1) == u' ')
+        --to;
+    return text.left(to);
+}
+
+// ---- records ----------------------------------------------------------------------------------------
+
+QByteArray encodeGroupRecord(const CmdQueueItem &item)
+{
+    QByteArray record(kGroupRecordSize, ' ');
+    putField(record, kKindAt, kGroupKindWidth, blankTrimmed(item.Kind));
+    putField(record, kGroupNoAt, kGroupNoWidth, blankTrimmed(item.GroupNo));
+    putField(record, kKeyAt, kGroupKeyWidth, blankTrimmed(item.Key));
+    putField(record, kCaptionAt, kGroupCaptionWidth, item.Caption);
+    putField(record, kParentAt, kGroupParentWidth, blankTrimmed(item.Parent));
+    return record;
+}
+
+CmdQueueItem decodeGroupRecord(QByteArrayView record)
+{
+    CmdQueueItem item;
+    item.GroupNo = field(record, kGroupNoAt, kGroupNoWidth);
+    item.Key = blankTrimmed(field(record, kKeyAt, kGroupKeyWidth));
+    item.Kind = blankTrimmed(field(record, kKindAt, kGroupKindWidth));
+    // A module that was absent when the file was written may be present now; the tree shows the
+    // module's current type whatever the file says.
+    if (item.Kind == QLatin1String("ERR"))
+        item.Kind = QStringLiteral("GSM");
+    item.Parent = rightBlankTrimmed(field(record, kParentAt, kGroupParentWidth));
+    item.Caption = rightBlankTrimmed(field(record, kCaptionAt, kGroupCaptionWidth));
+    return item;
+}
+
+QByteArray encodeGroupsFile(const CmdList &list)
+{
+    const int n = int(qMin<qsizetype>(list.Count, list.Items.size()));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(n) * kGroupRecordSize);
+    for (int i = 0; i < n; ++i)
+        bytes += encodeGroupRecord(list.Items.at(i));
+    return bytes;
+}
+
+// ---- the file -----------------------------------------------------------------------------------------
+
+QString groupsFilePath()
+{
+    return home::resolve(GroupsFileName);
+}
+
+bool SaveGroupsFile(QString &path)
+{
+    const bool ownFile = path.isEmpty();
+    if (ownFile)
+        path = groupsFilePath();
+
+    QString error;
+    bool written = false;
+    if (path.isEmpty()) {
+        error = QStringLiteral("The file name is not valid.");
+    } else {
+        if (ownFile)
+            QDir().mkpath(QFileInfo(path).absolutePath());
+        written = writeWhole(path, encodeGroupsFile(GroupList), &error);
+    }
+
+    if (!written) {
+        const QString shown = path.isEmpty() ? GroupsFileName : QDir::toNativeSeparators(path);
+        prompts().message({QStringLiteral("Can't save the groups to the file:") + QStringLiteral("\r\n") + shown
+                               + QStringLiteral("\r\n") + error,
+                           QStringLiteral("info"), Prompt::Icon::Critical, Prompt::OkOnly, Prompt::Ok});
+        return false;
+    }
+    commitGroupList();
+    return true;
+}
+
+bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
+{
+    GroupsLoadError dummy;
+    GroupsLoadError &reason = why ? *why : dummy;
+    reason = GroupsLoadError::None;
+
+    if (path.isEmpty())
+        path = groupsFilePath();
+
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) {
+        reason = GroupsLoadError::Missing;
+        return false;
+    }
+    const qint64 size = info.size();
+    if (size % kGroupRecordSize != 0 || size / kGroupRecordSize > kMaxRecords) {
+        reason = GroupsLoadError::NotWhole;
+        return false;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = GroupsLoadError::Unreadable;
+        return false;
+    }
+    const QByteArray bytes = file.read(size + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reason = GroupsLoadError::Unreadable;
+        return false;
+    }
+    // The file changed between the look and the read.
+    if (bytes.size() % kGroupRecordSize != 0 || bytes.size() / kGroupRecordSize > kMaxRecords) {
+        reason = GroupsLoadError::NotWhole;
+        return false;
+    }
+
+    CmdList list;
+    const qsizetype n = bytes.size() / kGroupRecordSize;
+    list.Items.reserve(n);
+    for (qsizetype r = 0; r < n; ++r)
+        list.Items.push_back(decodeGroupRecord(QByteArrayView(bytes).sliced(r * kGroupRecordSize, kGroupRecordSize)));
+    setCount(list);
+
+    GroupList = std::move(list);
+    if (commit)
+        commitGroupList();
+    return true;
+}
+
+// ---- operations -----------------------------------------------------------------------------------------
+
+void commitGroupList()
+{
+    SavedGroupList = GroupList;
+}
+
+void revertGroupList()
+{
+    GroupList = SavedGroupList;
+}
+
+void MoveGroupItem(const QString &key, const QString &parentKey, const QString &text)
+{
+    const int i = findKey(GroupList, key);
+    if (i < 0)
+        return;
+    CmdQueueItem &item = GroupList.Items[i];
+    item.Parent = parentKey;
+    item.Caption = text;
+}
+
+bool RenameGroupItem(const QString &key, const QString &text)
+{
+    if (text.isEmpty() || text.size() > kGroupCaptionWidth)
+        return false;
+    const int i = findKey(GroupList, key);
+    if (i >= 0)
+        GroupList.Items[i].Caption = text;
+    return true;
+}
+
+void DeleteGroupItem(const QString &key)
+{
+    const int i = findKey(GroupList, key);
+    if (i < 0)
+        return;
+    if (key.contains(QLatin1String("MOD"))) {
+        GroupList.Items[i].Parent.clear();
+        return;
+    }
+
+    GroupList.Items.resize(qMin<qsizetype>(GroupList.Count, GroupList.Items.size()));
+    GroupList.Items.removeAt(i);
+    setCount(GroupList);
+    const QString folder = QStringLiteral("PRT") + key.mid(3, 2);
+    for (CmdQueueItem &item : GroupList.Items) {
+        if (item.Parent == key || item.Parent == folder)
+            item.Parent.clear();
+    }
+}
+
+QStringList GetChildKeys(const QString &parentKey)
+{
+    QStringList keys;
+    keys.reserve(kChildKeySlots);
+    const int n = int(qMin<qsizetype>(SavedGroupList.Count, SavedGroupList.Items.size()));
+    for (int i = 0; i < n && keys.size() < kChildKeySlots; ++i) {
+        const CmdQueueItem &item = SavedGroupList.Items.at(i);
+        if (item.Parent == parentKey)
+            keys.append(item.Key);
+    }
+    while (keys.size() < kChildKeySlots)
+        keys.append(QString());
+    return keys;
+}
+
+// ---- numbers and keys -----------------------------------------------------------------------------------
+
+int nextFreeGroupNumber(const CmdList &list)
+{
+    bool taken[nodekey::kMaxGroups + 1] = {};
+    const int n = int(qMin<qsizetype>(list.Count, list.Items.size()));
+    for (int i = 0; i < n; ++i) {
+        const double no = text::val(list.Items.at(i).GroupNo);
+        if (no >= 1 && no <= nodekey::kMaxGroups && no == int(no))
+            taken[int(no)] = true;
+    }
+    for (int no = 1; no <= nodekey::kMaxGroups; ++no) {
+        if (!taken[no])
+            return no;
+    }
+    return 0;
+}
+
+QString groupFolderKey(const QString &groupKey)
+{
+    return QStringLiteral("PRT") + groupKey.mid(3, 2);
+}
+
+} // namespace halvane

@@ -1,0 +1,452 @@
+// The port-group lists and the groups file: the 37-byte records byte for byte (padding, cutting,
+// trimming, the one-byte-per-character rule), saving and loading (round trip, commit, a missing,
+// empty or partial file, a save that fails half way), and the list operations (move, rename,
+// delete, child keys, the next free group number).
+#include "model/gatewaydata.h"
+#include "model/gatewaypaths.h"
+#include "model/groups.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(halvane::CmdQueueItem)
+
+using namespace halvane;
+using halvane::test::ScriptedPrompt;
+using halvane::test::TempHome;
+
+namespace {
+
+CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
+                  const QString &parent = QString())
+{
+    CmdQueueItem i;
+    i.Kind = kind;
+    i.GroupNo = groupNo;
+    i.Key = key;
+    i.Caption = caption;
+    i.Parent = parent;
+    return i;
+}
+
+CmdList listOf(const QList<CmdQueueItem> &items)
+{
+    CmdList l;
+    for (const CmdQueueItem &i : items)
+        l.Items.push_back(i);
+    l.Count = std::int16_t(l.Items.size());
+    return l;
+}
+
+// "Kind|GroupNo|Key|Caption|Parent" per item, for readable comparisons.
+QStringList rows(const CmdList &l)
+{
+    QStringList out;
+    for (int i = 0; i < l.Count; ++i) {
+        const CmdQueueItem &x = l.Items.at(i);
+        out << QStringList{x.Kind, x.GroupNo, x.Key, x.Caption, x.Parent}.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// The record as the file holds it, written out field by field.
+QByteArray rec(const char *kind4, const char *no2, const char *key8, const char *caption15, const char *parent8)
+{
+    QByteArray r = QByteArray(kind4) + no2 + key8 + caption15 + parent8;
+    Q_ASSERT(r.size() == 37);
+    return r;
+}
+
+// 3 groups, then 32 modules of which the first 20 are GSM with their 4 SIMs each; group 1 holds
+// ports 2 and 3, group 2 port 6.
+CmdList sampleList()
+{
+    CmdList l;
+    auto add = [&l](const CmdQueueItem &i) { l.Items.push_back(i); };
+    add(item("GRP", "01", "GRP01", "North"));
+    add(item("GRP", "02", "GRP02", "  Indented"));
+    add(item("GRP", "03", "GRP03", "Group 3"));
+    for (int port = 1; port <= 32; ++port) {
+        const QString pk = PortKeyDigits(port);
+        const bool gsm = port <= 20;
+        QString parent;
+        if (port == 2 || port == 3)
+            parent = QStringLiteral("PRT01");
+        else if (port == 6)
+            parent = QStringLiteral("PRT02");
+        add(item(gsm ? "GSM" : (port % 2 ? "CDM" : "ERR"), "", "MOD" + pk, "Port " + QString::number(port), parent));
+        if (gsm) {
+            for (int s = 1; s <= 4; ++s)
+                add(item("SIM", "", "SIM" + pk + QString::number(s), "SIM " + QString::number(s), "MOD" + pk));
+        }
+    }
+    l.Count = std::int16_t(l.Items.size());
+    return l;
+}
+
+// Ignores SIGXFSZ while alive and limits the size of files this process writes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestGroups : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        GroupList = CmdList();
+        SavedGroupList = CmdList();
+        clearGatewaySerialPaths();
+    }
+
+    // ---- records --------------------------------------------------------------------------------------
+
+    void encodeRecord_data()
+    {
+        QTest::addColumn<CmdQueueItem>("in");
+        QTest::addColumn<QByteArray>("bytes");
+
+        QTest::newRow("group") << item("GRP", "05", "GRP05", "Group 5")
+                               << rec("GRP ", "05", "GRP05   ", "Group 5        ", "        ");
+        QTest::newRow("member module") << item("GSM", "", "MOD21", "Port 5", "PRT05")
+                                       << rec("GSM ", "  ", "MOD21   ", "Port 5         ", "PRT05   ");
+        QTest::newRow("SIM") << item("SIM", "", "SIM213", "SIM 3", "MOD21")
+                             << rec("SIM ", "  ", "SIM213  ", "SIM 3          ", "MOD21   ");
+        QTest::newRow("blanks trimmed except the caption's")
+            << item(" GSM ", " 7", "  MOD11 ", "  lead", " PRT01 ")
+            << rec("GSM ", "7 ", "MOD11   ", "  lead         ", "PRT01   ");
+        QTest::newRow("every field cut to its width")
+            << item("GROUP", "123", "KEY4567890", "A caption longer than fifteen", "PARENT7890")
+            << rec("GROU", "12", "KEY45678", "A caption longe", "PARENT78");
+        QByteArray latin1 = rec("GRP ", "01", "GRP01   ", "Caf\xe9 M\xfcller    ", "        ");
+        QTest::newRow("ISO 8859-1 one byte each")
+            << item("GRP", "01", "GRP01", QStringLiteral("Caf\u00e9 M\u00fcller")) << latin1;
+        QTest::newRow("no single byte: ?")
+            << item("GRP", "01", "GRP01", QStringLiteral("\u20ac 5 \u0416\u0416"))
+            << rec("GRP ", "01", "GRP01   ", "? 5 ??         ", "        ");
+        QTest::newRow("a character outside the BMP is one ?")
+            << item("GRP", "01", "GRP01", QStringLiteral("a\U0001F600b"))
+            << rec("GRP ", "01", "GRP01   ", "a?b            ", "        ");
+    }
+
+    void encodeRecord()
+    {
+        QFETCH(CmdQueueItem, in);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(encodeGroupRecord(in), bytes);
+    }
+
+    void decodeRecord_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("row");
+
+        QTest::newRow("group") << rec("GRP ", "05", "GRP05   ", "Group 5        ", "        ")
+                               << "GRP|05|GRP05|Group 5|";
+        QTest::newRow("group number blanks kept") << rec("SIM ", "  ", "SIM213  ", "SIM 3          ", "MOD21   ")
+                                                  << "SIM|  |SIM213|SIM 3|MOD21";
+        QTest::newRow("absent module reads as GSM") << rec("ERR ", "  ", "MOD84   ", "Port 32        ", "        ")
+                                                     << "GSM|  |MOD84|Port 32|";
+        QTest::newRow("leading caption blanks kept, trailing lost")
+            << rec(" CDM", "  ", "  MOD13 ", "  two  words   ", " PRT01  ") << "CDM|  |MOD13|  two  words| PRT01";
+        QTest::newRow("bytes are ISO 8859-1") << rec("GRP ", "01", "GRP01   ", "Caf\xe9          ", "        ")
+                                              << QStringLiteral("GRP|01|GRP01|Caf\u00e9|");
+    }
+
+    void decodeRecord()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, row);
+        const CmdQueueItem i = decodeGroupRecord(bytes);
+        QCOMPARE(QStringList({i.Kind, i.GroupNo, i.Key, i.Caption, i.Parent}).join(QLatin1Char('|')), row);
+    }
+
+    // ---- the file ---------------------------------------------------------------------------------------
+
+    void saveWritesEveryItemAndCommits()
+    {
+        TempHome home;
+        GroupList = sampleList();
+        QCOMPARE(int(GroupList.Count), 115); // 3 groups, 32 modules, 80 SIMs
+
+        QString path;
+        QVERIFY(SaveGroupsFile(path));
+        QCOMPARE(path, home.filePath(QStringLiteral("Data/groups.grp")));
+        const QByteArray bytes = home.read(QStringLiteral("Data/groups.grp"));
+        QCOMPARE(bytes.size(), 4255);
+        QCOMPARE(bytes.left(37), rec("GRP ", "01", "GRP01   ", "North          ", "        "));
+        QCOMPARE(bytes.mid(37 * 3, 37), rec("GSM ", "  ", "MOD11   ", "Port 1         ", "        "));
+        QCOMPARE(bytes.mid(37 * 8, 37), rec("GSM ", "  ", "MOD12   ", "Port 2         ", "PRT01   "));
+        QCOMPARE(bytes.right(37), rec("ERR ", "  ", "MOD84   ", "Port 32        ", "        "));
+        QCOMPARE(rows(SavedGroupList), rows(GroupList));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(home.filePath(QStringLiteral("Data"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("groups.grp")});
+    }
+
+    void roundTrip()
+    {
+        TempHome home;
+        applyGatewaySerial(u"ESN/../42");
+        GroupList = sampleList();
+        QString path;
+        QVERIFY(SaveGroupsFile(path));
+        QVERIFY(home.exists(QStringLiteral("Data/groupsESN____42.dat")));
+
+        CmdList expected = sampleList();
+        for (CmdQueueItem &i : expected.Items) {
+            if (i.GroupNo.isEmpty())
+                i.GroupNo = QStringLiteral("  ");
+            if (i.Kind == QLatin1String("ERR"))
+                i.Kind = QStringLiteral("GSM");
+            i.Caption = rightBlankTrimmed(i.Caption);
+        }
+        GroupList = CmdList();
+        SavedGroupList = CmdList();
+        QString again;
+        QVERIFY(LoadGroupsFile(again, true));
+        QCOMPARE(again, path);
+        QCOMPARE(rows(GroupList), rows(expected));
+        QCOMPARE(rows(SavedGroupList), rows(expected));
+        QCOMPARE(GroupList.Items.at(1).Caption, QStringLiteral("  Indented"));
+    }
+
+    void loadWithoutCommitLeavesTheSavedList()
+    {
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("x.grp"), rec("GRP ", "09", "GRP09   ", "Imported       ", "        ")));
+        SavedGroupList = listOf({item("GRP", "01", "GRP01", "Kept")});
+        QString path = home.filePath(QStringLiteral("x.grp"));
+        QVERIFY(LoadGroupsFile(path, false));
+        QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GRP|09|GRP09|Imported|")});
+        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
+    }
+
+    void loadRefusesWhatIsNotAGroupsFile_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "-" for no file at all
+        QTest::addColumn<int>("why");
+
+        const QByteArray two = rec("GRP ", "01", "GRP01   ", "A              ", "        ")
+                               + rec("GSM ", "  ", "MOD11   ", "Port 1         ", "PRT01   ");
+        QTest::newRow("missing") << QByteArray("-") << int(GroupsLoadError::Missing);
+        QTest::newRow("partial last record of 20 bytes") << two + QByteArray(20, 'x') << int(GroupsLoadError::NotWhole);
+        QTest::newRow("partial last record of 10 bytes") << two + QByteArray(10, 'x') << int(GroupsLoadError::NotWhole);
+        QTest::newRow("one byte short") << two.chopped(1) << int(GroupsLoadError::NotWhole);
+    }
+
+    void loadRefusesWhatIsNotAGroupsFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, why);
+        TempHome home;
+        if (content != "-")
+            QVERIFY(home.write(QStringLiteral("Data/groups.grp"), content));
+        GroupList = listOf({item("GRP", "01", "GRP01", "Working")});
+        SavedGroupList = listOf({item("GRP", "02", "GRP02", "Saved")});
+
+        QString path;
+        GroupsLoadError reason = GroupsLoadError::None;
+        QVERIFY(!LoadGroupsFile(path, true, &reason));
+        QCOMPARE(int(reason), why);
+        QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GRP|01|GRP01|Working|")});
+        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|02|GRP02|Saved|")});
+    }
+
+    void emptyFileIsAnEmptyList()
+    {
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("Data/groups.grp"), QByteArray()));
+        GroupList = listOf({item("GRP", "01", "GRP01", "Working")});
+        QString path;
+        QVERIFY(LoadGroupsFile(path, true));
+        QCOMPARE(int(GroupList.Count), 0);
+        QCOMPARE(int(SavedGroupList.Count), 0);
+    }
+
+    // A save that cannot finish leaves the old file and both lists as they were, and says so.
+    void failedSaveKeepsFileAndLists()
+    {
+        TempHome home;
+        const QByteArray old = rec("GRP ", "01", "GRP01   ", "Old            ", "        ");
+        QVERIFY(home.write(QStringLiteral("Data/groups.grp"), old));
+        GroupList = sampleList(); // 4255 bytes
+        SavedGroupList = listOf({item("GRP", "01", "GRP01", "Old")});
+        const QStringList working = rows(GroupList);
+
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok);
+        QString path;
+        bool saved = true;
+        {
+            FileSizeLimit limit(1000); // the write stops part way
+            saved = SaveGroupsFile(path);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(home.read(QStringLiteral("Data/groups.grp")), old);
+        QCOMPARE(QDir(home.filePath(QStringLiteral("Data"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("groups.grp")});
+        QCOMPARE(rows(GroupList), working);
+        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Old|")});
+        QCOMPARE(prompt.count(), 1);
+        QVERIFY(prompt.at(0).text.startsWith(QStringLiteral("Can't save the groups to the file:")));
+        QVERIFY(prompt.at(0).text.contains(QDir::toNativeSeparators(path)));
+        QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
+        QCOMPARE(prompt.at(0).icon, Prompt::Icon::Critical);
+    }
+
+    void saveToAFolderThatCannotHoldIt()
+    {
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("plain"), "a file, not a folder"));
+        GroupList = listOf({item("GRP", "01", "GRP01", "New")});
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok);
+        QString path = home.filePath(QStringLiteral("plain/export.grp"));
+        QVERIFY(!SaveGroupsFile(path));
+        QCOMPARE(int(SavedGroupList.Count), 0);
+        QCOMPARE(prompt.count(), 1);
+    }
+
+    // ---- list operations ----------------------------------------------------------------------------------
+
+    void moveGroupItem()
+    {
+        GroupList = listOf({item("GSM", "", "MOD11", "Port 1"), item("GSM", "", "MOD11", "second")});
+        MoveGroupItem(QStringLiteral("MOD11"), QStringLiteral("PRT03"), QStringLiteral("Port 1*"));
+        QCOMPARE(rows(GroupList), (QStringList{QStringLiteral("GSM||MOD11|Port 1*|PRT03"),
+                                               QStringLiteral("GSM||MOD11|second|")}));
+        const QStringList before = rows(GroupList);
+        MoveGroupItem(QStringLiteral("mod11"), QStringLiteral("PRT01"), QStringLiteral("x"));
+        QCOMPARE(rows(GroupList), before);
+    }
+
+    void renameGroupItem_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("caption");
+
+        QTest::newRow("renamed") << "GRP01" << "Sales" << true << "Sales";
+        QTest::newRow("fifteen characters") << "GRP01" << "123456789012345" << true << "123456789012345";
+        QTest::newRow("empty refused") << "GRP01" << "" << false << "Group 1";
+        QTest::newRow("longer than the field refused") << "GRP01" << "1234567890123456" << false << "Group 1";
+        QTest::newRow("no such item: taken, nothing changes") << "GRP09" << "Other" << true << "Group 1";
+    }
+
+    void renameGroupItem()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(QString, caption);
+        GroupList = listOf({item("GRP", "01", "GRP01", "Group 1")});
+        QCOMPARE(RenameGroupItem(key, text), taken);
+        QCOMPARE(GroupList.Items.at(0).Caption, caption);
+    }
+
+    void deleteGroupItem_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("group: members back to the top level")
+            << "GRP05"
+            << QStringList{"GRP|01|GRP01|A|",      "GSM||MOD11|Port 1|",   "SIM||SIM111|SIM 1|MOD11",
+                           "GSM||MOD12|Port 2|",   "GSM||MOD13|Port 3|",   "GSM||MOD14|Port 4|PRT01"};
+        QTest::newRow("module: only its parent cleared")
+            << "MOD11"
+            << QStringList{"GRP|01|GRP01|A|",      "GRP|05|GRP05|B|",      "GSM||MOD11|Port 1|",
+                           "SIM||SIM111|SIM 1|MOD11", "GSM||MOD12|Port 2|GRP05", "GSM||MOD13|Port 3|",
+                           "GSM||MOD14|Port 4|PRT01"};
+        QTest::newRow("unknown key: nothing") << "GRP07" << QStringList{};
+        QTest::newRow("unknown module key: nothing") << "MOD44" << QStringList{};
+    }
+
+    void deleteGroupItem()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, after);
+        GroupList = listOf({item("GRP", "01", "GRP01", "A"), item("GRP", "05", "GRP05", "B"),
+                            item("GSM", "", "MOD11", "Port 1", "PRT05"), item("SIM", "", "SIM111", "SIM 1", "MOD11"),
+                            item("GSM", "", "MOD12", "Port 2", "GRP05"), item("GSM", "", "MOD13", "Port 3"),
+                            item("GSM", "", "MOD14", "Port 4", "PRT01")});
+        const QStringList before = rows(GroupList);
+        DeleteGroupItem(key);
+        QCOMPARE(rows(GroupList), after.isEmpty() ? before : after);
+        QCOMPARE(int(GroupList.Count), int(GroupList.Items.size()));
+    }
+
+    void deleteTheLastItem()
+    {
+        GroupList = listOf({item("GSM", "", "MOD11", "Port 1", "PRT02"), item("GRP", "02", "GRP02", "Last")});
+        DeleteGroupItem(QStringLiteral("GRP02"));
+        QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GSM||MOD11|Port 1|")});
+        QCOMPARE(int(GroupList.Count), 1);
+    }
+
+    void childKeysFollowTheSavedList()
+    {
+        SavedGroupList = listOf({item("GRP", "01", "GRP01", "A"), item("GSM", "", "MOD11", "Port 1"),
+                                 item("GSM", "", "MOD12", "Port 2", "PRT01"), item("SIM", "", "SIM121", "SIM 1", "MOD12"),
+                                 item("GSM", "", "MOD13", "Port 3", "PRT01"), item("GSM", "", "MOD22", "Port 6", "PRT01")});
+        GroupList = listOf({item("GSM", "", "MOD84", "Port 32", "PRT01")}); // not committed
+        const QStringList keys = GetChildKeys(QStringLiteral("PRT01"));
+        QCOMPARE(keys.size(), 201);
+        QCOMPARE(keys.mid(0, 3), (QStringList{"MOD12", "MOD13", "MOD22"}));
+        QCOMPARE(keys.mid(3), QStringList(198, QString()));
+        QCOMPARE(GetChildKeys(QStringLiteral("PRT09")), QStringList(201, QString()));
+    }
+
+    void nextFreeGroupNumber_data()
+    {
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<int>("next");
+        QStringList all;
+        for (int i = 1; i <= 32; ++i)
+            all << QString::number(i).rightJustified(2, QLatin1Char('0'));
+        QTest::newRow("none") << QStringList{} << 1;
+        QTest::newRow("1, 2, 4") << QStringList{"01", "02", "04"} << 3;
+        QTest::newRow("blanks take no number") << QStringList{"  ", "", "01"} << 2;
+        QTest::newRow("all 32") << all << 0;
+    }
+
+    void nextFreeGroupNumber()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(int, next);
+        CmdList l;
+        for (const QString &n : numbers)
+            l.Items.push_back(item("X", n, "K" + n, "c"));
+        l.Count = std::int16_t(l.Items.size());
+        QCOMPARE(halvane::nextFreeGroupNumber(l), next);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGroups)
+#include "tst_groups.moc"
