@@ -26,24 +26,12 @@ namespace halvane {
 
 namespace {
 
-// Leading and trailing blanks removed (blanks only; other characters stay).
-QString trimBlanks(const QString &s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s.at(from) == u' ')
-        ++from;
-    while (to > from && s.at(to - 1) == u' ')
-        --to;
-    return s.mid(from, to - from);
-}
-
 // "A_PPR": one character per module position 1 to 32, "1" = a module is present.
 void presentModules(ReplyParser &p, ReplyLine &l)
 {
     ConsoleCore &core = p.core();
     PortsReceived = kTrue;
-    GatewayData.PortFlags = trimBlanks(l.payload);
+    GatewayData.PortFlags = text::trimBlanks(l.payload);
 
     for (int i = 1; i <= kPorts; ++i) {
         const QString key = PortKeyDigits(i); // the port-key list: "11" to "84" in port order
@@ -190,9 +178,9 @@ void simSettings(ReplyParser &, ReplyLine &l)
     }
 
     auto carried = [&f](int i) { return !f.at(i).isEmpty(); };
-    if (!trimBlanks(f.at(1)).isEmpty())
+    if (!text::trimBlanks(f.at(1)).isEmpty())
         s.PhoneNumber = f.at(1);
-    if (!trimBlanks(f.at(2)).isEmpty())
+    if (!text::trimBlanks(f.at(2)).isEmpty())
         s.PIN = f.at(2);
     if (carried(3))
         s.MonthlyContract = f.at(3);

@@ -71,18 +71,6 @@ bool isSubscribed(int token)
     return false;
 }
 
-// Blanks at both ends removed; other white space is kept.
-QString trimBlanks(const QString &s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s.at(from) == u' ')
-        ++from;
-    while (to > from && s.at(to - 1) == u' ')
-        --to;
-    return s.mid(from, to - from);
-}
-
 QString digits(int n)
 {
     return QString::number(n);
@@ -155,7 +143,7 @@ QString GetModuleType(const QString &key)
     if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
         return QString();
     try {
-        return trimBlanks(GatewayData.PortInfo(int(card), int(module)).Type);
+        return text::trimBlanks(GatewayData.PortInfo(int(card), int(module)).Type);
     } catch (...) {
         return QString();
     }

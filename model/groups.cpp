@@ -98,17 +98,6 @@ void setCount(CmdList &list)
 
 // ---- text helpers ---------------------------------------------------------------------------------
 
-QString blankTrimmed(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
-}
-
 QString rightBlankTrimmed(const QString &text)
 {
     qsizetype to = text.size();
@@ -122,11 +111,11 @@ QString rightBlankTrimmed(const QString &text)
 QByteArray encodeGroupRecord(const CmdQueueItem &item)
 {
     QByteArray record(kGroupRecordSize, ' ');
-    putField(record, kKindAt, kGroupKindWidth, blankTrimmed(item.Kind));
-    putField(record, kGroupNoAt, kGroupNoWidth, blankTrimmed(item.GroupNo));
-    putField(record, kKeyAt, kGroupKeyWidth, blankTrimmed(item.Key));
+    putField(record, kKindAt, kGroupKindWidth, text::trimBlanks(item.Kind));
+    putField(record, kGroupNoAt, kGroupNoWidth, text::trimBlanks(item.GroupNo));
+    putField(record, kKeyAt, kGroupKeyWidth, text::trimBlanks(item.Key));
     putField(record, kCaptionAt, kGroupCaptionWidth, item.Caption);
-    putField(record, kParentAt, kGroupParentWidth, blankTrimmed(item.Parent));
+    putField(record, kParentAt, kGroupParentWidth, text::trimBlanks(item.Parent));
     return record;
 }
 
@@ -134,8 +123,8 @@ CmdQueueItem decodeGroupRecord(QByteArrayView record)
 {
     CmdQueueItem item;
     item.GroupNo = field(record, kGroupNoAt, kGroupNoWidth);
-    item.Key = blankTrimmed(field(record, kKeyAt, kGroupKeyWidth));
-    item.Kind = blankTrimmed(field(record, kKindAt, kGroupKindWidth));
+    item.Key = text::trimBlanks(field(record, kKeyAt, kGroupKeyWidth));
+    item.Kind = text::trimBlanks(field(record, kKindAt, kGroupKindWidth));
     // A module that was absent when the file was written may be present now; the tree shows the
     // module's current type whatever the file says.
     if (item.Kind == QLatin1String("ERR"))

@@ -115,9 +115,7 @@ int nextFreeGroupNumber(const CmdList &list);
 // "PRT" + the 4th and 5th characters of a group key: the key of the group's member folder
 // ("GRP05" and "PRT05" both give "PRT05").
 QString groupFolderKey(const QString &groupKey);
-
-// Blanks removed from both ends, or from the right end only (other white space stays).
-QString blankTrimmed(const QString &text);
+// Blanks (spaces) removed from the right end only (other white space stays).
 QString rightBlankTrimmed(const QString &text);
 
 } // namespace halvane

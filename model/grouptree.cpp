@@ -46,7 +46,7 @@ void drawGroupsFromList(GroupTree &tree)
     // Groups first, so that every member folder exists before its members.
     for (int i = 0; i < n; ++i) {
         const CmdQueueItem &item = GroupList.Items.at(i);
-        if (blankTrimmed(item.Kind) != QLatin1String("GRP"))
+        if (text::trimBlanks(item.Kind) != QLatin1String("GRP"))
             continue;
         const QString nn = item.GroupNo;
         if (!tree.add(item.Key, item.Caption, QLatin1String(treeicon::kGroup)))
@@ -61,10 +61,10 @@ void drawGroupsFromList(GroupTree &tree)
     // Members: ports at the top level or in their group's folder, SIMs under their GSM port.
     for (int i = 0; i < n; ++i) {
         CmdQueueItem &item = GroupList.Items[i];
-        if (blankTrimmed(item.Kind) == QLatin1String("GRP"))
+        if (text::trimBlanks(item.Kind) == QLatin1String("GRP"))
             continue;
-        const QString parent = blankTrimmed(item.Parent);
-        const QString key = blankTrimmed(item.Key);
+        const QString parent = text::trimBlanks(item.Parent);
+        const QString key = text::trimBlanks(item.Key);
 
         auto addTopLevel = [&](const QString &type) {
             if (type == QLatin1String("GSM"))
@@ -123,7 +123,7 @@ void drawDefault(GroupTree &tree, bool lastTree)
 
             if (lastTree) {
                 CmdQueueItem &item = GroupList.append(modKey, portText);
-                item.Kind = blankTrimmed(t);
+                item.Kind = text::trimBlanks(t);
             }
             if (t != QLatin1String("GSM"))
                 continue;

@@ -436,4 +436,15 @@ std::optional<QString> serialFilePart(QStringView serial)
     return out;
 }
 
+QString trimBlanks(QStringView s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && s.at(from) == u' ')
+        ++from;
+    while (to > from && s.at(to - 1) == u' ')
+        --to;
+    return s.mid(from, to - from).toString();
+}
+
 } // namespace halvane::text

@@ -30,6 +30,9 @@ QString numberText(double v);
 // The number text of a text's numeric value: "007" -> "7", "" -> "0", " 12abc" -> "12".
 QString normalized(QStringView s);
 
+// The text without blanks (spaces) at either end; other white space stays, as the classic Trim.
+QString trimBlanks(QStringView s);
+
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2).
 double roundHalfEven(double v);

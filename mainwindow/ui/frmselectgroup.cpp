@@ -3,6 +3,7 @@
 #include "mainwindow/ui/grouptreeview.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
+#include "model/textrules.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ FrmSelectGroup::FrmSelectGroup(QWidget *parent) : QDialog(parent)
     const QIcon icon = treeIcon(QLatin1String(treeicon::kGroup));
     for (int i = 0; i < n; ++i) {
         const CmdQueueItem &g = GroupList.Items.at(i);
-        if (blankTrimmed(g.Kind) != QLatin1String("GRP"))
+        if (text::trimBlanks(g.Kind) != QLatin1String("GRP"))
             continue;
         auto *item = new QTreeWidgetItem(tvGroups_);
         item->setText(0, g.Caption);

@@ -30,6 +30,8 @@ private slots:
     void patternsStayLinear();
     void serialFilePart_data();
     void serialFilePart();
+    void trimBlanks_data();
+    void trimBlanks();
 };
 
 void TestTextRules::val_data()
@@ -320,6 +322,24 @@ void TestTextRules::patternsStayLinear()
     QVERIFY(!text::matchesStar(text, pattern));
     QVERIFY(text::matchesLike(text + QLatin1Char('b'), pattern));
     QVERIFY(text::matchesStar(text + QLatin1Char('b'), pattern));
+}
+
+void TestTextRules::trimBlanks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("both ends") << "  GSM " << "GSM";
+    QTest::newRow("inside kept") << " a b " << "a b";
+    QTest::newRow("tab and newline stay") << "\tCDM\n " << "\tCDM\n";
+    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestTextRules::trimBlanks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text::trimBlanks(text), expected);
 }
 
 void TestTextRules::serialFilePart_data()
