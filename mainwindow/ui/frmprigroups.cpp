@@ -21,6 +21,7 @@
 #include "mainwindow/ui/qtprompt.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
+#include "model/grouptree.h"
 #include "model/homefolder.h"
 #include "model/prompt.h"
 #include "model/settingsfile.h"
@@ -133,6 +134,7 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     core_->setMainView(this);
     monitorFlag_ = std::make_unique<MonitorFlag>();
     core_->setMonitor(monitorFlag_.get());
+    trees_ = std::make_unique<GroupTrees>(*core_);
 
     ConnectionDialogSeam *dialog = options_.dialog;
     if (!dialog) {
@@ -142,6 +144,11 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     connection_ = std::make_unique<Connection>(*core_, *dialog);
 
     buildWindow();
+
+    // The trees click through on their own only while the main page's button is the one pressed;
+    // the present-ports reply of a login loads the gateway's groups and redraws both trees.
+    trees_->pressedToolbarKey = [this] { return toolbar_ ? toolbar_->getKetPressed() : QString(); };
+    installGroupHooks(*connection_, *trees_);
 
     connect(connection_.get(), &Connection::clockChanged, this, &FrmPRIGroups::showClock);
     connect(&connection_->rights(), &RightsState::changed, this, &FrmPRIGroups::applyRights);
@@ -165,17 +172,24 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
 
 FrmPRIGroups::~FrmPRIGroups()
 {
-    // The widgets go first: none of them may outlive the core they draw.
+    // The widgets go first: none of them may outlive the core and the trees they draw.
     delete takeCentralWidget();
+    releaseLink();
+    trees_.reset();
+    if (prompt_ && &prompts() == prompt_.get())
+        setPrompts(nullptr);
+}
+
+void FrmPRIGroups::releaseLink()
+{
     if (core_) {
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
     }
+    // The connection goes first: its present-ports hook draws the trees.
     connection_.reset();
     core_.reset();
     startup::releaseHistoryStore();
-    if (prompt_ && &prompts() == prompt_.get())
-        setPrompts(nullptr);
 }
 
 QString FrmPRIGroups::loadedCaption()
@@ -291,11 +305,11 @@ void FrmPRIGroups::buildWindow()
     // The eight pages in one place.
     framMenu_ = new QStackedWidget(central);
     framMenu_->setObjectName(QStringLiteral("framMenu"));
-    pagePorts_ = new PortsPage(framMenu_);
+    pagePorts_ = new PortsPage(*trees_, framMenu_);
     pageIsdn_ = new IsdnPage(framMenu_);
     pageSystem_ = new SystemPage(framMenu_);
     pageCalls_ = new CallsPage(framMenu_);
-    pageGroups_ = new GroupsPage(framMenu_);
+    pageGroups_ = new GroupsPage(*trees_, framMenu_);
     pageDebug_ = new DebugPage(framMenu_);
     pageHandset_ = new HandsetPage(framMenu_);
     pageRouting_ = new RoutingPage(framMenu_);
@@ -345,10 +359,7 @@ void FrmPRIGroups::InitForm()
         for (int i = 0; i < PageCount; ++i)
             page(i)->selectFirstEntries();
     });
-    step("default trees", [this] {
-        pagePorts_->buildDefaultTree();
-        pageGroups_->buildDefaultTree();
-    });
+    step("default trees", [this] { BuildGroupTree(*trees_, false, 2); });
     step("monitor window", [] {
         // The monitor window is loaded hidden here once it exists.
     });
@@ -369,7 +380,8 @@ void FrmPRIGroups::InitForm()
         hstPortKeys_ = startup::portKeys();
         const QStringList names = startup::portNames();
         pageHandset_->fillPorts(names);
-        pageGroups_->fillPortChoosers(names);
+        pagePorts_->fillPortChooser(names);
+        pageGroups_->fillPortChooser(names);
     });
     step("debug filter", [this] {
         // The filter box starts with the newest filter of its history, or the default filter when
@@ -382,8 +394,18 @@ void FrmPRIGroups::InitForm()
         core_->debug.filter = box.text();
     });
     step("timers", [this] { connection_->InitTimers(); });
-    step("first port node", [this] { pagePorts_->selectFirstNode(); });
+    step("first port node", [this] { selectFirstPortNode(); });
     step("debug histories", [this] { pageDebug_->loadHistories(); });
+}
+
+void FrmPRIGroups::selectFirstPortNode()
+{
+    // An empty tree (its drawing failed) has no first node: the step ends without a click.
+    GroupTree &ports = trees_->tree(0);
+    if (ports.isEmpty())
+        return;
+    ports.select(ports.keys().first());
+    tvGroups_Click(0);
 }
 
 void FrmPRIGroups::InitLayout()
@@ -395,6 +417,24 @@ void FrmPRIGroups::InitLayout()
     ShowMenuFrame(PagePorts);
     toolbar_->showPressed(QStringLiteral("main"));
     pageRouting_->initGrids();
+}
+
+// ---- the trees ----------------------------------------------------------------------------------
+
+void FrmPRIGroups::tvGroups_Click(int index)
+{
+    if (trees_ && core_)
+        trees_->tvGroups_Click(index);
+}
+
+std::int16_t FrmPRIGroups::getNumPort(std::int16_t &X, std::int16_t &Y, const QString &sKey) const
+{
+    return halvane::getNumPort(X, Y, sKey);
+}
+
+QString FrmPRIGroups::getTextPort(const QString &sKey) const
+{
+    return halvane::getTextPort(sKey);
 }
 
 // ---- pages --------------------------------------------------------------------------------------
@@ -653,11 +693,9 @@ void FrmPRIGroups::closeEvent(QCloseEvent *event)
     // Nothing is saved: every setting was written when it changed. The link object and the
     // history store are released and the program ends.
     tray_->RemoveTrayIcon();
-    core_->setMainView(nullptr);
-    core_->setMonitor(nullptr);
-    connection_.reset();
-    core_.reset();
-    startup::releaseHistoryStore();
+    // Nothing on the pages may reach the link from here on.
+    centralWidget()->setEnabled(false);
+    releaseLink();
     emit exitConfirmed();
 }
 

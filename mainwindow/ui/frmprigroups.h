@@ -1,9 +1,9 @@
 // FrmPRIGroups: the console's one working window. A toolbar across the top, a strip with the
 // gateway's time and serial and the link to the backup wizard, eight pages in one place (one shown
 // at a time), the status bar along the bottom and the loading bar centred over the window while a
-// read runs. The window owns the console core (the link and its queues) and the connection
-// procedure for its whole life; what the toolbar's keys do lives in mainwindow/toolbaractions,
-// the settings read at start-up in mainwindow/startup.
+// read runs. The window owns the console core (the link and its queues), the port and group trees
+// of pages 0 and 4 and the connection procedure for its whole life; what the toolbar's keys do
+// lives in mainwindow/toolbaractions, the settings read at start-up in mainwindow/startup.
 #pragma once
 
 #include "link/connectionchoice.h"
@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QLabel;
@@ -30,6 +31,7 @@ class Connection;
 class ConsoleCore;
 class CoolProgressWidget;
 class DebugPage;
+class GroupTrees;
 class GroupsPage;
 class HandsetPage;
 class IsdnPage;
@@ -63,6 +65,16 @@ public:
 
     ConsoleCore &core() { return *core_; }
     Connection &connection() { return *connection_; }
+    // The port and group trees of pages 0 and 4.
+    GroupTrees &groupTrees() { return *trees_; }
+
+    // --- the trees ----------------------------------------------------------------------------------
+    // A click in tree index (0: the ports tree of page 0, 1: the group editor's tree).
+    void tvGroups_Click(int index);
+    // The port number (card - 1) * 4 + module; X and Y are first set from sKey when it is not empty.
+    std::int16_t getNumPort(std::int16_t &X, std::int16_t &Y, const QString &sKey) const;
+    // "Port " and the port number of the key's 4th and 5th characters.
+    QString getTextPort(const QString &sKey) const;
 
     // --- pages ------------------------------------------------------------------------------------
     MainPageBase *page(int n) const;
@@ -139,6 +151,10 @@ protected:
 private:
     void buildWindow();
     void InitForm();
+    void selectFirstPortNode();
+    // The link object, the connection and the history store go (after the exit question and at
+    // the end).
+    void releaseLink();
     void InitLayout();
     void applyRights();
     void showClock();
@@ -147,6 +163,8 @@ private:
     Options options_;
     std::unique_ptr<QtPrompt> prompt_;
     std::unique_ptr<ConsoleCore> core_;
+    // The trees outlive the connection, whose present-ports hook draws them.
+    std::unique_ptr<GroupTrees> trees_;
     std::unique_ptr<ConnectionDialogSeam> ownDialog_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<MonitorFlag> monitorFlag_;

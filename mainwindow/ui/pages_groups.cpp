@@ -1,11 +1,23 @@
 #include "mainwindow/ui/pages_groups.h"
 
+#include "mainwindow/ui/groupeditorpage.h"
+
+#include <QVBoxLayout>
+
 namespace halvane {
 
-GroupsPage::GroupsPage(QWidget *parent)
+GroupsPage::GroupsPage(GroupTrees &trees, QWidget *parent)
     : MainPageBase(4, tr("Groups"), tr("Custom groups of ports: create, rename, move, save, export and import."),
                    parent)
 {
+    removePlaceholder();
+    editor_ = new GroupEditorPage(trees, this);
+    body()->addWidget(editor_);
+}
+
+void GroupsPage::fillPortChooser(const QStringList &names)
+{
+    editor_->fillPortChooser(names);
 }
 
 } // namespace halvane

@@ -7,15 +7,20 @@
 
 namespace halvane {
 
+class GroupEditorPage;
+class GroupTrees;
+
 class GroupsPage : public MainPageBase {
     Q_OBJECT
 public:
-    explicit GroupsPage(QWidget *parent = nullptr);
+    explicit GroupsPage(GroupTrees &trees, QWidget *parent = nullptr);
 
-    // Start-up: the default tree of the 32 ports in the group editor's tree.
-    void buildDefaultTree() {}
-    // Start-up: the port choosers cmbGRPSelectPort(0) and (1), "Port 1" to "Port 32".
-    void fillPortChoosers(const QStringList &portNames) {}
+    GroupEditorPage *editor() const { return editor_; }
+    // Start-up: cmbGRPSelectPort(1).
+    void fillPortChooser(const QStringList &names);
+
+private:
+    GroupEditorPage *editor_ = nullptr;
 };
 
 } // namespace halvane

@@ -5,17 +5,24 @@
 #include "link/cmdqueue.h"
 #include "link/connection.h"
 #include "link/consolecore.h"
+#include "link/fieldsplit.h"
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/frmconnectionselect.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/groupeditorpage.h"
+#include "mainwindow/ui/grouptreeview.h"
 #include "mainwindow/ui/pages.h"
 #include "mainwindow/ui/pages_debug.h"
+#include "mainwindow/ui/pages_groups.h"
+#include "mainwindow/ui/pages_ports.h"
 #include "mainwindow/ui/pages_system.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
+#include "model/groups.h"
+#include "model/grouptree.h"
 #include "model/settingsfile.h"
 #include "settings/xmlbytes.h"
 #include "support/faketransport.h"
@@ -24,6 +31,7 @@
 #include "support/temphome.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -96,6 +104,8 @@ void resetGlobals()
     GroupsFileName.clear();
     ReadCmds.clear();
     ConnMode.clear();
+    GroupList.clear();
+    SavedGroupList.clear();
 }
 
 QByteArray cdr(const QList<QPair<QByteArray, QByteArray>> &keys)
@@ -309,6 +319,99 @@ private slots:
         QCOMPARE(keys.last(), QStringLiteral("84"));
         QCOMPARE(w.clockText(), QStringLiteral("--:--:--"));
         QCOMPARE(w.esnText(), QString());
+    }
+
+    // Both trees start as the default tree of the 32 slots (no module reported yet), the first
+    // port is selected and shown, and the port lists of pages 0 and 4 hold the 32 ports.
+    void defaultTreesAtStart()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        FrmPRIGroups &w = c.w();
+        GroupTrees &trees = w.groupTrees();
+
+        for (int i = 0; i < 2; ++i) {
+            const QStringList top = trees.tree(i).children();
+            QCOMPARE(top.size(), 32);
+            QCOMPARE(trees.tree(i).count(), 32);
+            QCOMPARE(top.first(), QStringLiteral("ERR11"));
+            QCOMPARE(top.at(4), QStringLiteral("ERR21"));
+            QCOMPARE(trees.tree(i).textOf(QStringLiteral("ERR84")), QStringLiteral("Port 32"));
+        }
+        auto *view0 = w.portsPage()->treePanel()->tree();
+        auto *view1 = w.groupsPage()->editor()->tree();
+        QCOMPARE(view0->topLevelItemCount(), 32);
+        QCOMPARE(view1->topLevelItemCount(), 32);
+        QCOMPARE(trees.tree(0).selectedKey(), QStringLiteral("ERR11"));
+        QCOMPARE(view0->currentItem(), view0->itemFor(QStringLiteral("ERR11")));
+        QCOMPARE(w.portsPage()->shownTitle(), QStringLiteral("Port 1"));
+        QCOMPARE(w.portsPage()->shownDetail(), QStringLiteral("No module: card 1, module 1"));
+
+        // The lists: the 32 ports, committed; no file is written until the operator saves.
+        QCOMPARE(GroupList.Count, std::int16_t(32));
+        QCOMPARE(SavedGroupList.Count, std::int16_t(32));
+        QVERIFY(!home.exists(QStringLiteral("Data/groups.grp")));
+
+        for (QComboBox *chooser : {w.portsPage()->treePanel()->portChooser(), w.groupsPage()->editor()->portChooser()}) {
+            QCOMPARE(chooser->count(), 32);
+            QCOMPARE(chooser->itemText(0), QStringLiteral("Port 1"));
+            QCOMPARE(chooser->itemText(31), QStringLiteral("Port 32"));
+        }
+        QVERIFY(!c.core().prgLoading.Visible());
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // The window's port-number members.
+    void portNumbers()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        std::int16_t x = 0;
+        std::int16_t y = 0;
+        QCOMPARE(c.w().getNumPort(x, y, QStringLiteral("MOD84")), std::int16_t(32));
+        QCOMPARE(x, std::int16_t(8));
+        QCOMPARE(y, std::int16_t(4));
+        x = 3;
+        y = 2;
+        QCOMPARE(c.w().getNumPort(x, y, QString()), std::int16_t(10));
+        QCOMPARE(c.w().getTextPort(QStringLiteral("SIM113")), QStringLiteral("Port 1"));
+        QCOMPARE(c.w().getTextPort(QStringLiteral("MOD21")), QStringLiteral("Port 5"));
+    }
+
+    // What the ports page names for the node shown.
+    void shownNode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("digits");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("GSM") << "MOD" << "21" << "" << "Port 5" << "GSM module: card 2, module 1";
+        QTest::newRow("CDMA") << "CDM" << "84" << "" << "Port 32" << "CDMA module: card 8, module 4";
+        QTest::newRow("absent") << "ERR" << "13" << "" << "Port 3" << "No module: card 1, module 3";
+        QTest::newRow("SIM") << "SIM" << "213" << "" << "Port 5, SIM 3" << "SIM card: card 2, module 1, SIM 3";
+        QTest::newRow("group SIM") << "SMM" << "053" << "" << "Group 5" << "SIM 3 of every port in the group";
+        QTest::newRow("group port, named") << "MDD" << "12" << "Trunk A" << "Trunk A"
+                                           << "Port settings of every port in the group";
+        QTest::newRow("card 9") << "MOD" << "91" << "" << "" << "";
+        QTest::newRow("SIM 5") << "SIM" << "115" << "" << "" << "";
+        QTest::newRow("group 33") << "MDD" << "33" << "" << "" << "";
+        QTest::newRow("no digits") << "MOD" << "" << "" << "" << "";
+        QTest::newRow("unknown kind") << "XYZ" << "11" << "" << "" << "";
+    }
+
+    void shownNode()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, digits);
+        QFETCH(QString, caption);
+        QFETCH(QString, title);
+        QFETCH(QString, detail);
+        const ShownNode n = describeShownNode(kind, getIndexs(digits), caption);
+        QCOMPARE(n.title, title);
+        QCOMPARE(n.detail, detail);
     }
 
     void fixedLists()

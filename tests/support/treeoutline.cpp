@@ -1,0 +1,19 @@
+#include "support/treeoutline.h"
+
+#include "model/grouptree.h"
+
+namespace halvane::test {
+
+QStringList treeOutline(const GroupTree &tree)
+{
+    QStringList out;
+    for (const TreeNode &n : tree.displayOrder()) {
+        int depth = 0;
+        for (QString p = n.parent; !p.isEmpty(); p = tree.parentOf(p))
+            ++depth;
+        out << QString(depth, u' ') + n.key + u'|' + n.text;
+    }
+    return out;
+}
+
+} // namespace halvane::test
