@@ -24,10 +24,10 @@ QStringList reported(const QSignalSpy &spy)
     return keys;
 }
 
-// Where screenshots go when HALVANE_SHOTS names a folder.
+// Where screenshots go when HALVANE_SHOTS_DIR names a folder.
 void saveShot(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS");
+    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);

@@ -56,7 +56,7 @@ T *child(QWidget &w, const char *name)
 
 void saveShot(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS");
+    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);

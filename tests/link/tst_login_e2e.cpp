@@ -7,6 +7,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "support/fakegateway.h"
+#include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
@@ -119,27 +120,8 @@ struct Console {
     ManualTimer &writeTimer() { return ManualTimer::of(core.ucProgress.timer(3)); }
 
     // The steps a real timer would run at once (an answered item, the rest of a finished wait).
-    void fireDueNow()
-    {
-        for (int round = 0; round < 1000; ++round) {
-            bool fired = false;
-            for (ManualTimer *t : timers.activeTimers()) {
-                if (t->interval() <= 2)
-                    fired = t->fire() || fired;
-            }
-            if (!fired)
-                return;
-        }
-    }
-    bool pumpUntil(const std::function<bool()> &done, int ms = 5000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                fireDueNow();
-                return done();
-            },
-            ms);
-    }
+    void fireDueNow() { test::fireDueNow(timers); }
+    bool pumpUntil(const std::function<bool()> &done, int ms = 5000) { return test::pumpUntil(timers, done, ms); }
     // The link is up: the first tick of the wait finds it so, the login follows.
     bool finishWait()
     {

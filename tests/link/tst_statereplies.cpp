@@ -11,6 +11,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "support/fakegateway.h"
+#include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/recordingviews.h"
 #include "support/temphome.h"
@@ -388,25 +389,7 @@ void TestStateReplies::portReadEndToEnd()
     conn.InitTimers();
 
     // Timers due at once (an answered item, the rest of a finished wait) run as a real timer would.
-    auto fireDueNow = [&timers] {
-        for (int round = 0; round < 1000; ++round) {
-            bool fired = false;
-            for (ManualTimer *t : timers.activeTimers()) {
-                if (t->interval() <= 2)
-                    fired = t->fire() || fired;
-            }
-            if (!fired)
-                return;
-        }
-    };
-    auto pumpUntil = [&](const std::function<bool()> &done) {
-        return QTest::qWaitFor(
-            [&] {
-                fireDueNow();
-                return done();
-            },
-            5000);
-    };
+    auto pumpUntil = [&](const std::function<bool()> &done) { return test::pumpUntil(timers, done); };
     ManualTimer &wait = ManualTimer::of(core.ucProgress.timer(0));
     ManualTimer &writeTimer = ManualTimer::of(core.ucProgress.timer(3));
 

@@ -1,7 +1,7 @@
 // The tree and group widgets: the views follow the node lists (adds, moves, texts, marks,
 // selection), Ctrl-clicks mark ports, a dragged port dropped on a group joins it, the Delete key,
 // label editing limited to the caption width, the group editor's buttons, "Select Group", and
-// pictures of the pages (written to $HALVANE_SHOT_DIR when it is set).
+// pictures of the pages (written to $HALVANE_SHOTS_DIR when it is set).
 #include "link/consolecore.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/groupeditorpage.h"
@@ -14,6 +14,8 @@
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
+
+#include "support/treeoutline.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,23 +48,11 @@ QStringList viewOutline(const QTreeWidget &view)
     return out;
 }
 
-QStringList modelOutline(const GroupTree &tree)
-{
-    QStringList out;
-    for (const TreeNode &n : tree.displayOrder()) {
-        int depth = 0;
-        for (QString p = n.parent; !p.isEmpty(); p = tree.parentOf(p))
-            ++depth;
-        out << QString(depth, u' ') + n.key + "|" + n.text;
-    }
-    return out;
-}
-
 void saveShot(QWidget &w, const QString &name)
 {
     const QPixmap shot = w.grab();
     QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("HALVANE_SHOT_DIR");
+    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
     if (!dir.isEmpty()) {
         QDir().mkpath(dir);
         QVERIFY(shot.save(dir + "/" + name + ".png"));
@@ -112,8 +102,8 @@ private slots:
         GroupTreeView groups(r.trees, 1);
         BuildGroupTree(r.trees, false, 2);
 
-        QCOMPARE(viewOutline(ports), modelOutline(r.trees.tree(0)));
-        QCOMPARE(viewOutline(groups), modelOutline(r.trees.tree(1)));
+        QCOMPARE(viewOutline(ports), test::treeOutline(r.trees.tree(0)));
+        QCOMPARE(viewOutline(groups), test::treeOutline(r.trees.tree(1)));
         QCOMPARE(ports.topLevelItemCount(), 32);
         QCOMPARE(ports.topLevelItem(0)->childCount(), 4);
         QCOMPARE(GroupTreeView::keyOf(ports.currentItem()), QStringLiteral("MOD11"));
@@ -128,13 +118,13 @@ private slots:
         QVERIFY(r.trees.dropPort(QStringLiteral("MOD12"), QStringLiteral("GRP01")));
         QVERIFY(editor.labelEdited(QStringLiteral("GRP01"), QStringLiteral("Night shift")));
         r.trees.markOnClick(QStringLiteral("MOD13"), false);
-        QCOMPARE(viewOutline(groups), modelOutline(r.trees.tree(1)));
+        QCOMPARE(viewOutline(groups), test::treeOutline(r.trees.tree(1)));
         QCOMPARE(groups.itemFor(QStringLiteral("MOD12"))->parent(), groups.itemFor(QStringLiteral("PRT01")));
         QCOMPARE(groups.itemFor(QStringLiteral("PRT01"))->text(0), QStringLiteral("Ports(1)"));
         QCOMPARE(groups.itemFor(QStringLiteral("MOD13"))->background(0).color(),
                  groups.palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(GroupTreeView::keyOf(groups.currentItem()), QStringLiteral("GRP01"));
-        QCOMPARE(viewOutline(ports), modelOutline(r.trees.tree(0))); // the ports tree is not touched
+        QCOMPARE(viewOutline(ports), test::treeOutline(r.trees.tree(0))); // the ports tree is not touched
     }
 
     void ctrlClicksMarkPorts()
