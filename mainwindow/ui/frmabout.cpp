@@ -3,10 +3,12 @@
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmsplash.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -57,6 +59,14 @@ FrmAbout::FrmAbout(QWidget *parent)
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cmdClose_);
     layout->addLayout(buttons);
+
+    // Centred on the screen, wherever the main window was moved to.
+    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect r(QPoint(0, 0), size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
 }
 
 void FrmAbout::setAboutText(const QString &text)

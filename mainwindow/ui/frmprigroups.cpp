@@ -683,7 +683,6 @@ void FrmPRIGroups::closeEvent(QCloseEvent *event)
     m.title = QStringLiteral("Exit");
     m.icon = Prompt::Icon::Warning;
     m.buttons = Prompt::YesNo;
-    m.defaultButton = Prompt::No;
     if (prompts().message(m) != Prompt::Yes) {
         event->ignore();
         return;

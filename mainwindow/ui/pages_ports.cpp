@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace halvane {
@@ -86,9 +87,18 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     row->setSpacing(12);
     body()->addLayout(row, 1);
 
+    // The tree column: the backup wizard's button above the tree.
+    auto *treeColumn = new QVBoxLayout;
+    treeColumn->setSpacing(6);
+    cmdBackup_ = new QPushButton(QStringLiteral("Backup \\ Restore"), this);
+    cmdBackup_->setObjectName(QStringLiteral("cmdBackup"));
+    cmdBackup_->setFixedWidth(kTreeWidth);
+    cmdBackup_->setEnabled(false);
+    treeColumn->addWidget(cmdBackup_);
     panel_ = new PortTreePanel(trees, this);
     panel_->setFixedWidth(kTreeWidth);
-    row->addWidget(panel_);
+    treeColumn->addWidget(panel_, 1);
+    row->addLayout(treeColumn);
 
     // The place of the port and SIM settings frames.
     settings_ = new QFrame(this);

@@ -10,6 +10,8 @@
 #include <vector>
 
 class QFrame;
+class QLabel;
+class QPushButton;
 
 namespace halvane {
 
@@ -25,6 +27,9 @@ public:
     PortTreePanel *treePanel() const { return panel_; }
     // The area the port and SIM settings frames take.
     QFrame *settingsArea() const { return settings_; }
+    // cmdBackup "Backup \ Restore" above the tree: opens the backup wizard, which is not part of
+    // this version, so it stays disabled.
+    QPushButton *backupButton() const { return cmdBackup_; }
 
     // Start-up: the SIM frame's BCCH option handler for option index (2: "Auto BCCH Lock").
     void selectBcchOption(int index) {}
@@ -43,6 +48,7 @@ public:
 private:
     GroupTrees &trees_;
     PortTreePanel *panel_ = nullptr;
+    QPushButton *cmdBackup_ = nullptr;
     QFrame *settings_ = nullptr;
     QLabel *icon_ = nullptr;
     QLabel *title_ = nullptr;

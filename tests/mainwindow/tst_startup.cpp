@@ -446,6 +446,13 @@ private slots:
         QVERIFY(w.governedEnabled(rights::Monitor));
         QVERIFY(w.governedEnabled(rights::SystemSetting));
         QVERIFY(!w.governedEnabled(rights::BackupRestore)); // the wizard is not in this version
+        // Both openers of the wizard are there and stay disabled, also on an enabled page 0.
+        QPushButton *backup = w.portsPage()->backupButton();
+        QVERIFY(backup);
+        QCOMPARE(backup->text(), QStringLiteral("Backup \\ Restore"));
+        QVERIFY(!backup->isEnabled());
+        QCOMPARE(w.backupWizardLink()->text(), QStringLiteral("Open Backup \\ Restore Wizard"));
+        QVERIFY(!w.backupWizardLink()->isEnabled());
 
         GatewayData.FeatureMask = QStringLiteral("6"); // "SIM / Port" only
         w.ApplyFeatureMask();
@@ -687,7 +694,7 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Exit"));
         QCOMPARE(box.icon, Prompt::Icon::Warning);
         QCOMPARE(box.buttons, Prompt::YesNo);
-        QCOMPARE(box.defaultButton, Prompt::No);
+        QCOMPARE(box.defaultButton, Prompt::NoButton); // the box's first button, Yes
         QVERIFY(c.w().isVisible());
         QCOMPARE(ended.count(), 0);
         QVERIFY(g_History);
@@ -737,6 +744,13 @@ private slots:
                                 "Hardware Version: V3.x  3.2.7"));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
+        // Centred on the screen, also over a main window that was moved aside.
+        QWidget moved;
+        moved.setGeometry(10, 10, 200, 100);
+        FrmAbout over(&moved);
+        QRect expected(QPoint(0, 0), over.size());
+        expected.moveCenter(over.screen()->availableGeometry().center());
+        QCOMPARE(over.pos(), expected.topLeft());
         QTest::keyClick(&box, Qt::Key_Escape);
         QVERIFY(!box.isVisible());
     }
