@@ -2,6 +2,7 @@
 
 #include "model/homefolder.h"
 #include "model/settingsfile.h"
+#include "model/textrules.h"
 
 namespace halvane {
 
@@ -44,7 +45,7 @@ bool HistoryList::init(const QString &nameId)
     }
     store.save(nameId, QStringLiteral("index"), QString::number(read));
 
-    if (m_text.trimmed().isEmpty() && m_text != m_entries[0]) {
+    if (text::trimBlanks(m_text).isEmpty() && m_text != m_entries[0]) {
         m_text = m_entries[0];
         emit textChanged(m_text);
     }
@@ -143,7 +144,7 @@ void HistoryList::buttonClicked()
         m_caption = QStringLiteral("<");
         clearList();
         for (const QString &entry : m_entries) {
-            if (!entry.trimmed().isEmpty())
+            if (!text::trimBlanks(entry).isEmpty())
                 m_rows.append(entry);
         }
         if (!m_rows.isEmpty()) {

@@ -353,7 +353,7 @@ bool ConnectionForm::holdsLineBreakOrComma(const QString &text)
 bool ConnectionForm::validateHost(const QString &host, const QString &port, bool checkHost)
 {
     bool result = true;
-    if (checkHost && host.trimmed().isEmpty()) {
+    if (checkHost && text::trimBlanks(host).isEmpty()) {
         prompts().info(QStringLiteral("Wrong host address, please enter a valid host address!!"),
                        QStringLiteral("info"), Prompt::Icon::Information);
         result = false;
@@ -370,7 +370,7 @@ bool ConnectionForm::ok()
     // The password and the unit ID travel as fields of command lines ("C_CPW" + password, the relay's
     // "SRV<id>:PSW<password>,<unit>"): a comma would shift the fields and a CR or LF would end the
     // line early, so such texts are refused here.
-    if (holdsLineBreakOrComma(m_password.trimmed()) || holdsLineBreakOrComma(m_unitId)) {
+    if (holdsLineBreakOrComma(text::trimBlanks(m_password)) || holdsLineBreakOrComma(m_unitId)) {
         prompts().info(QStringLiteral("The password and the unit ID may not hold a comma or a line break."),
                        QStringLiteral("info"), Prompt::Icon::Information);
         return false;
@@ -389,7 +389,7 @@ bool ConnectionForm::ok()
     } else if (c.g_Mode == QLatin1String("MDM")) {
         c.g_com = m_modemPort >= 0 ? m_modemPorts.at(m_modemPort) : QString();
         c.g_Rate = m_modemRate >= 0 ? rates.at(m_modemRate) : QString();
-        c.g_Phone = m_phone.trimmed();
+        c.g_Phone = text::trimBlanks(m_phone);
         c.g_OPT_MDM = m_modemHistory.text();
         c.g_Rate_index = QString::number(m_modemRate);
     } else if (c.g_Mode == QLatin1String("NET")) {
@@ -398,11 +398,11 @@ bool ConnectionForm::ok()
         if (!validateHost(host, m_port, !m_server))
             return false;
         c.g_port = m_port.trimmed();
-        c.g_ip = host.trimmed();
+        c.g_ip = text::trimBlanks(host);
         emit mainCaption(connectedCaption(c.g_ip, m_port));
     }
 
-    c.g_Pass = m_password.trimmed();
+    c.g_Pass = text::trimBlanks(m_password);
     c.g_Login = m_login ? QStringLiteral("1") : QStringLiteral("0");
     c.g_Server = m_server ? QStringLiteral("1") : QStringLiteral("0");
     c.g_UnitID = m_unitId;

@@ -31,9 +31,15 @@ std::int32_t maskValue(const QString &featureMask)
 
 std::optional<States> applyFeatureMask(QString &featureMask)
 {
-    std::int32_t value = maskValue(featureMask);
-    if (value == 0)
+    // The numeric value decides whether a mask was given at all; its whole number carries the bits
+    // (so "0.4" is a mask that grants nothing, not a missing one).
+    const double number = text::val(featureMask);
+    if (number == 0)
         return std::nullopt;
+    const std::optional<std::int32_t> whole = text::toInt32(number);
+    if (!whole)
+        return std::nullopt; // too large for a mask: no rights
+    std::int32_t value = *whole;
     if (value & 1) {
         featureMask = QStringLiteral("65535");
         value = 65535;

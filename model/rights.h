@@ -45,9 +45,10 @@ int pageOf(Item item);
 // value that does not fit a 32-bit number.
 std::int32_t maskValue(const QString &featureMask);
 
-// Applies a mask: nullopt when its value is 0 (nothing changes, the text stays as it is);
-// otherwise an odd mask is rewritten to "65535" and the nine enabled states are returned, each
-// set both ways (a clear bit disables its control).
+// Applies a mask: nullopt when its numeric value is 0 or does not fit a 32-bit number (nothing
+// changes, the text stays as it is); otherwise the value taken as a whole number carries the bits:
+// an odd mask is rewritten to "65535" and the nine enabled states are returned, each set both
+// ways (a clear bit disables its control).
 std::optional<States> applyFeatureMask(QString &featureMask);
 
 } // namespace rights

@@ -122,6 +122,8 @@ private slots:
         QTest::newRow("box with text keeps it") << QStringList{"a", "b"} << "typed" << QStringList{"a", "b", ""}
                                                 << "2" << "typed";
         QTest::newRow("blank box takes newest") << QStringList{"a"} << "   " << QStringList{"a", ""} << "1" << "a";
+        // Only spaces count as blank: a box holding a tab keeps it.
+        QTest::newRow("tab box keeps it") << QStringList{"a"} << "\t" << QStringList{"a", ""} << "1" << "\t";
     }
 
     void initLoads()
@@ -210,14 +212,15 @@ private slots:
         QVERIFY(!empty.listVisible());
         QCOMPARE(empty.buttonCaption(), QStringLiteral(">"));
 
-        store({"one", "  ", "three"}, QStringLiteral("Other"));
+        store({"one", "  ", "three", "\t"}, QStringLiteral("Other"));
         HistoryList history;
         history.init(QStringLiteral("Other"));
         QSignalSpy front(&history, &HistoryList::front);
         history.buttonClicked();
         QVERIFY(history.listVisible());
         QCOMPARE(history.buttonCaption(), QStringLiteral("<"));
-        QCOMPARE(history.rows(), (QStringList{"one", "three"})); // blank entry left out
+        // The entry of spaces is left out; a tab is not a blank and stays.
+        QCOMPARE(history.rows(), (QStringList{"one", "three", "\t"}));
         QCOMPARE(front.count(), 1);
 
         history.buttonClicked();

@@ -830,6 +830,9 @@ void TestConnection::featureMask_data()
     QTest::newRow("every right") << "2044" << "2044" << true << "111111111";
     QTest::newRow("monitor and system") << "1280" << "1280" << true << "000000101";
     QTest::newRow("bits above the rights") << "2048" << "2048" << true << "000000000";
+    QTest::newRow("below one") << "0.4" << "0.4" << true << "000000000";
+    QTest::newRow("half rounds to even") << "4.5" << "4.5" << true << "100000000";
+    QTest::newRow("rounds up to odd") << "0.6" << "65535" << true << "111111111";
     QTest::newRow("zero") << "0" << "0" << false << "";
     QTest::newRow("empty") << "" << "" << false << "";
     QTest::newRow("not a number") << "abc" << "abc" << false << "";

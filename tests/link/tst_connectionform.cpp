@@ -225,6 +225,9 @@ private slots:
         QTest::newRow("exponent port") << "gw" << "1e3" << false << QStringList{kPortMessage} << "" << "" << "";
         QTest::newRow("empty port") << "gw" << "" << false << QStringList{kPortMessage} << "" << "" << "";
         QTest::newRow("empty host") << "   " << "4001" << false << QStringList{kHostMessage} << "" << "" << "";
+        // Only spaces are trimmed from the host; a tab is kept and is not an empty host.
+        QTest::newRow("tab around host") << "\tgw " << "4001" << false << QStringList{} << "\tgw" << "4001"
+                                         << base + "\tgw:4001}";
         QTest::newRow("empty host and abc") << "" << "abc" << false << QStringList{kHostMessage, kPortMessage} << ""
                                             << "" << "";
         QTest::newRow("server needs no host") << "" << "4001" << true << QStringList{} << "" << "4001" << base + ":4001}";
@@ -298,7 +301,8 @@ private slots:
         QVERIFY(c.g_ip.isEmpty() && c.g_port.isEmpty());
 
         form.applyMode(ConnectionForm::Modem);
-        form.setPhone(QStringLiteral(" 555 0100 "));
+        form.setPhone(QStringLiteral(" 555 0100\t "));
+        form.setPassword(QStringLiteral(" \tpw "));
         form.modemCommandHistory().setText(QStringLiteral(" AT&F "));
         QVERIFY(form.ok());
         c = form.choice();
@@ -306,7 +310,9 @@ private slots:
         QCOMPARE(c.g_com, QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(c.g_Rate, QStringLiteral("38400"));
         QCOMPARE(c.g_Rate_index, QStringLiteral("1"));
-        QCOMPARE(c.g_Phone, QStringLiteral("555 0100"));
+        // Only spaces are trimmed.
+        QCOMPARE(c.g_Phone, QStringLiteral("555 0100\t"));
+        QCOMPARE(c.g_Pass, QStringLiteral("\tpw"));
         QCOMPARE(c.g_OPT_MDM, QStringLiteral(" AT&F "));
         QCOMPARE(captions.count(), 0);
 
