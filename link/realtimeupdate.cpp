@@ -124,8 +124,12 @@ void RealTimeUpdate::clock(const QStringList &arrData) const
     const QString month = element(arrData, 1);
     if (text::val(day) == 0 || text::val(month) == 0)
         return;
-    const QDate date(wholeNumber(QStringLiteral("20") + element(arrData, 2)), wholeNumber(month),
-                     wholeNumber(day));
+    // The picker holds a four-digit year: "20" before a year that is not two digits (one digit,
+    // three digits, none) makes a year it refuses.
+    const std::int32_t year = wholeNumber(QStringLiteral("20") + element(arrData, 2));
+    if (year < 1000 || year > 9999)
+        throw std::out_of_range("year");
+    const QDate date(int(year), wholeNumber(month), wholeNumber(day));
     if (!date.isValid())
         throw std::invalid_argument("date");
     core.mainView().setDatePicker(date);

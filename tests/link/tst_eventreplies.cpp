@@ -112,6 +112,12 @@ void TestEventReplies::liveUpdate_data()
                                  << L{"monitor.clock(09:30:00 05/00/07)"};
     QTest::newRow("CLK date the picker refuses") << "CLK" << L{"31", "02", "07", "3", "09", "30"} << none << none
                                                  << L{"monitor.clock(09:30:00 31/02/07)"};
+    QTest::newRow("CLK one-digit year the picker refuses") << "CLK" << L{"05", "02", "7", "3", "09", "30"} << none << none
+                                                          << L{"monitor.clock(09:30:00 05/02/7)"};
+    QTest::newRow("CLK three-digit year the picker refuses") << "CLK" << L{"05", "02", "123", "3", "09", "30"} << none
+                                                            << none << L{"monitor.clock(09:30:00 05/02/123)"};
+    QTest::newRow("CLK no year") << "CLK" << L{"05", "02", "", "3", "09", "30"} << none << none
+                                 << L{"monitor.clock(09:30:00 05/02/)"};
     QTest::newRow("CLK weekday out of range") << "CLK" << L{"05", "02", "07", "9", "09", "30"} << none << none
                                               << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)"};
     QTest::newRow("CLK no weekday") << "CLK" << L{"05", "02", "07", "", "09", "30"} << none << none

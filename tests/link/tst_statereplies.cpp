@@ -167,6 +167,12 @@ void TestStateReplies::replies_data()
                                  << L{"clock.Day=0", "clock.Month=", "clock.Minute="};
     QTest::newRow("A_PPR") << L{} << "A_PPR11" + QString(30, u'0') << false << L{"monitor.UpdateCDMA()", "ack(1)"}
                            << L{"PortFlags=11" + QString(30, u'0'), "port12.Type=GSM", "port13.Type=ERR"};
+    QTest::newRow("A_PPR ten characters") << L{} << "A_PPR1111111111" << false << L{"monitor.UpdateCDMA()", "ack(1)"}
+                                          << L{"PortFlags=1111111111", "port32.Type=GSM", "port33.Type=ERR",
+                                               "port84.Type=ERR"};
+    QTest::newRow("A_PPR blanks: flags trimmed, types by position")
+        << L{} << "A_PPR 1 " << false << L{"monitor.UpdateCDMA()", "ack(1)"}
+        << L{"PortFlags=1", "port11.Type=ERR", "port12.Type=GSM", "port13.Type=ERR"};
 
     // --- ISDN settings ---
     const L isdnFull = {"isdn.IsmVersion=1.2", "isdn.NetworkAccess=8", "isdn.Synchronization=4",
