@@ -289,13 +289,16 @@ void StatusProgress::cmdPauseProgress_Click()
         return;
     QString &tag = tags_[n];
     if (tag.isEmpty()) {
+        pausedRunning_[std::size_t(n)] = timers_[n]->isActive();
         timers_[n]->stop();
         tag = QStringLiteral("P");
     } else if (tag == QLatin1String("P")) {
         tag.clear();
-        // A timer that was never given an interval has never run: there is nothing to go on with.
-        if (timers_[n]->interval() > 0)
+        // Only a timer the pause actually stopped goes on: one that had ended (a finished write, a
+        // wait that is over) stays ended, so its steps never run a second time.
+        if (pausedRunning_[std::size_t(n)] && timers_[n]->interval() > 0)
             timers_[n]->start();
+        pausedRunning_[std::size_t(n)] = false;
     } else {
         return;
     }

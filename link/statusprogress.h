@@ -123,6 +123,9 @@ private:
     bool barsPaused_ = false;
     // A backup batch started and its file has not been closed by EndProgress yet.
     bool backupArmed_ = false;
+    // The pause picture stopped a running timer (only such a timer is started again by its next
+    // click: a finished write must not step its list again).
+    std::array<bool, 8> pausedRunning_{};
 };
 
 } // namespace halvane

@@ -550,6 +550,8 @@ void TestStatusProgress::pausePictureTags()
 
 void TestStatusProgress::pausePictureAfterConnected()
 {
+    // After "connected" (and after a finished write) the pause picture toggles its tag but starts
+    // nothing: a wait that is over, or a write whose list is done, must not step again.
     Fixture f;
     f.bar.StartProgress(QStringLiteral("connecting"));
     f.fire(0, 3);
@@ -561,8 +563,18 @@ void TestStatusProgress::pausePictureAfterConnected()
     QVERIFY(!f.bar.timer(0).isActive());
     f.bar.cmdPauseProgress_Click();
     QCOMPARE(f.bar.timerTag(0), QString());
-    QVERIFY(f.bar.timer(0).isActive());
-    QCOMPARE(f.bar.timer(0).interval(), 1000);
+    QVERIFY(!f.bar.timer(0).isActive());
+
+    f.bar.StartProgress(QStringLiteral("write"), 2, 3);
+    f.bar.EndProgress(3);
+    f.bar.StartProgress(QStringLiteral("connected"));
+    QCOMPARE(f.bar.timerTag(3), QString());
+    f.events.clear();
+    f.bar.cmdPauseProgress_Click();
+    f.bar.cmdPauseProgress_Click();
+    QCOMPARE(f.activeTimer(), -1);
+    f.timers.advance(10000);
+    QVERIFY(f.events.isEmpty());
 }
 
 void TestStatusProgress::pausePictureOnAFreshBarStartsNothing()
