@@ -482,6 +482,9 @@ private slots:
         QTest::newRow("other SIM") << 1 << "R_SIM111" << "" << "A_SIM112,1" << false;
         QTest::newRow("pattern") << 2 << "R_STR111" << "OK*" << "OK" << true;
         QTest::newRow("pattern anchored") << 2 << "R_STR111" << "OK*" << "xOK" << false;
+        // Only "*" is a wildcard in the awaited pattern: "?" stands for itself.
+        QTest::newRow("pattern, question mark literal") << 2 << "R_STS11" << "OK?" << "OK?" << true;
+        QTest::newRow("pattern, question mark not a wildcard") << 2 << "R_STS11" << "OK?" << "OKx" << false;
         QTest::newRow("empty key, empty pattern") << 1 << "R_" << "" << "A_SIM111" << false;
         QTest::newRow("no current item") << 1 << "" << "" << "A_SIM111" << false;
     }
