@@ -606,8 +606,12 @@ void GroupEditor::cmdMoveToGroup_Click()
     if (folder.isEmpty() || t.selectedKey().isEmpty() || !t.contains(folder))
         return;
 
+    // The walk goes from the tree's last node to its first, so the ports join the folder in that
+    // order (each becomes the folder's last child).
     QStringList leftFolders;
-    for (const QString &key : t.markedKeys()) {
+    const QStringList marked = t.markedKeys();
+    for (auto it = marked.crbegin(); it != marked.crend(); ++it) {
+        const QString &key = *it;
         if (!key.contains(QLatin1String("MOD")))
             continue;
         const QString from = t.parentOf(key);

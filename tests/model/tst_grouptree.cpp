@@ -609,7 +609,8 @@ private slots:
         QVERIFY(r.t1().children(QStringLiteral("PRT01")).isEmpty());
         r.chosenFolder = QStringLiteral("PRT01");
         r.editor.cmdMoveToGroup_Click();
-        QCOMPARE(r.t1().children(QStringLiteral("PRT01")), (QStringList{"MOD11", "MOD12", "MOD14"}));
+        // Moved from the tree's last node to its first: each joins the folder as its last child.
+        QCOMPARE(r.t1().children(QStringLiteral("PRT01")), (QStringList{"MOD14", "MOD12", "MOD11"}));
         QCOMPARE(r.t1().textOf(QStringLiteral("PRT01")), QStringLiteral("Ports(3)"));
         QCOMPARE(GroupList.Items.at(15).Parent, QStringLiteral("PRT01")); // MOD14
 
