@@ -227,10 +227,10 @@ Prompt::Button ScriptedPrompt::message(const Message &m)
     return result;
 }
 
-std::optional<QString> ScriptedPrompt::openFile(const FileDialog &d)
+std::optional<QString> ScriptedPrompt::fileDialog(Kind kind, const FileDialog &d)
 {
     Request r;
-    r.kind = Kind::OpenFile;
+    r.kind = kind;
     r.title = d.title;
     r.directory = d.directory;
     r.fileName = d.fileName;
@@ -244,21 +244,14 @@ std::optional<QString> ScriptedPrompt::openFile(const FileDialog &d)
     return result;
 }
 
+std::optional<QString> ScriptedPrompt::openFile(const FileDialog &d)
+{
+    return fileDialog(Kind::OpenFile, d);
+}
+
 std::optional<QString> ScriptedPrompt::saveFile(const FileDialog &d)
 {
-    Request r;
-    r.kind = Kind::SaveFile;
-    r.title = d.title;
-    r.directory = d.directory;
-    r.fileName = d.fileName;
-    r.filter = d.filter;
-    r.defaultSuffix = d.defaultSuffix;
-    const std::size_t index = m_requests.size();
-    const std::optional<Answer> a = take(r);
-    std::optional<QString> result = a ? a->path : std::nullopt;
-    if (index < m_requests.size())
-        m_requests[index].cancelled = !result;
-    return result;
+    return fileDialog(Kind::SaveFile, d);
 }
 
 std::optional<QString> ScriptedPrompt::folder(const QString &title, const QString &startFolder)

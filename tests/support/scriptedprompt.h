@@ -104,6 +104,7 @@ public:
     static QString kindName(Kind kind);
 
 private:
+    std::optional<QString> fileDialog(Kind kind, const FileDialog &d);
     enum class AnswerKind { Button, Path, Colour, Font, CancelDialog };
     struct Answer {
         AnswerKind kind = AnswerKind::Button;
