@@ -21,6 +21,7 @@
 #include "mainwindow/ui/pages_system.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
+#include "model/gatewaypaths.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
 #include "model/settingsfile.h"
@@ -35,6 +36,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QTimer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -319,6 +321,22 @@ private slots:
         QCOMPARE(keys.last(), QStringLiteral("84"));
         QCOMPARE(w.clockText(), QStringLiteral("--:--:--"));
         QCOMPARE(w.esnText(), QString());
+    }
+
+    // What the gateway sends reaches the window's labels as plain text, never as markup.
+    void gatewayTextShowsAsPlainText()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.core().objSpool.AnalyzeCmd(QStringLiteral("A_ESN<b>7</b>"));
+        clearGatewaySerialPaths();
+        QCOMPARE(c.w().esnText(), QStringLiteral("<b>7</b>"));
+        for (const char *name : {"lblESN", "lblClock", "lblDate", "lblShownNode", "lblShownDetail"}) {
+            const auto *label = c.w().findChild<QLabel *>(QLatin1String(name));
+            QVERIFY2(label, name);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
     }
 
     // Both trees start as the default tree of the 32 slots (no module reported yet), the first
