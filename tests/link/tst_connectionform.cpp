@@ -6,6 +6,7 @@
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
+#include <QSerialPortInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -372,6 +373,22 @@ private slots:
         QCOMPARE(form.serialPortIndex(), -1);
         QVERIFY(form.ok());
         QCOMPARE(form.choice().g_com, QString());
+    }
+
+    // The lists offer the devices present, by their device paths ("/dev/ttyUSB0"), each once.
+    // (On a machine without serial devices both sides are empty.)
+    void presentDevicesByTheirPaths()
+    {
+        QStringList expected;
+        for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+            expected << info.systemLocation();
+        expected.removeDuplicates();
+        const QStringList got = ConnectionForm::presentSerialDevices();
+        QCOMPARE(got.size(), expected.size());
+        for (const QString &name : got) {
+            QVERIFY2(expected.contains(name), qPrintable(name));
+            QVERIFY2(name.startsWith(QLatin1String("/dev/")), qPrintable(name));
+        }
     }
 
     void historiesAndPasswordStayOutOfSettings()

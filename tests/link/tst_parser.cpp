@@ -367,6 +367,34 @@ private slots:
         QCOMPARE(rig.core.debug.lineCount(), 1);
     }
 
+    // Every password code, anywhere in the line: a line from the gateway is neither forwarded nor
+    // echoed, and the same line fed back by the write queue reaches no handler.
+    void passwordLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("code"); // the code a handler is registered for
+        QTest::newRow("gateway login") << "C_CPW1234" << "C_CPW";
+        QTest::newRow("admin password") << "C_APWsecret" << "C_APW";
+        QTest::newRow("user password") << "C_UPW1,pw" << "C_UPW";
+        QTest::newRow("relay login") << "SRV7:PSWsecret,U-9" << "SRV7:";
+        QTest::newRow("code inside the line") << "X_ABCnote C_APWsecret" << "X_ABC";
+    }
+
+    void passwordLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, code);
+        Rig rig;
+        rig.probe(code);
+        rig.forward.connected = true;
+        rig.core.debug.enableDebug = true;
+        rig.core.debug.enableFilter = false;
+
+        QVERIFY(rig.feed(line).filter(QStringLiteral("forward:")).isEmpty());
+        QCOMPARE(rig.core.debug.plainText(), QString());
+        QCOMPARE(joined(rig.feedBack(line)), QString());
+    }
+
     void analyzeGateOff()
     {
         Rig rig;

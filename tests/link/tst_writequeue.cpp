@@ -263,6 +263,8 @@ void TestWriteQueue::feedBack_data()
     QTest::newRow("command") << "C_TST1,1" << true;
     QTest::newRow("relay server") << "SRV12,PING" << false;
     QTest::newRow("password") << "C_CPW1234" << false;
+    QTest::newRow("admin password") << "C_APWsecret" << false;
+    QTest::newRow("user password") << "C_UPW1,pw" << false;
 }
 
 void TestWriteQueue::feedBack()
