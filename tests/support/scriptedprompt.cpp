@@ -42,14 +42,19 @@ ScriptedPrompt::~ScriptedPrompt()
         qWarning("ScriptedPrompt: %d scripted answer(s) never asked for", int(m_answers.size()));
 }
 
+ScriptedPrompt &ScriptedPrompt::queue(Answer a, WhileOpen whileOpen)
+{
+    a.whileOpen = std::move(whileOpen);
+    m_answers.push_back(std::move(a));
+    return *this;
+}
+
 ScriptedPrompt &ScriptedPrompt::answer(Button button, WhileOpen whileOpen)
 {
     Answer a;
     a.kind = AnswerKind::Button;
     a.button = button;
-    a.whileOpen = std::move(whileOpen);
-    m_answers.push_back(std::move(a));
-    return *this;
+    return queue(std::move(a), std::move(whileOpen));
 }
 
 ScriptedPrompt &ScriptedPrompt::answerPath(std::optional<QString> path, WhileOpen whileOpen)
@@ -57,9 +62,7 @@ ScriptedPrompt &ScriptedPrompt::answerPath(std::optional<QString> path, WhileOpe
     Answer a;
     a.kind = AnswerKind::Path;
     a.path = std::move(path);
-    a.whileOpen = std::move(whileOpen);
-    m_answers.push_back(std::move(a));
-    return *this;
+    return queue(std::move(a), std::move(whileOpen));
 }
 
 ScriptedPrompt &ScriptedPrompt::answerColour(std::optional<std::uint32_t> colour, WhileOpen whileOpen)
@@ -67,9 +70,7 @@ ScriptedPrompt &ScriptedPrompt::answerColour(std::optional<std::uint32_t> colour
     Answer a;
     a.kind = AnswerKind::Colour;
     a.colour = colour;
-    a.whileOpen = std::move(whileOpen);
-    m_answers.push_back(std::move(a));
-    return *this;
+    return queue(std::move(a), std::move(whileOpen));
 }
 
 ScriptedPrompt &ScriptedPrompt::answerFont(std::optional<FontChoice> font, WhileOpen whileOpen)
@@ -77,18 +78,14 @@ ScriptedPrompt &ScriptedPrompt::answerFont(std::optional<FontChoice> font, While
     Answer a;
     a.kind = AnswerKind::Font;
     a.font = std::move(font);
-    a.whileOpen = std::move(whileOpen);
-    m_answers.push_back(std::move(a));
-    return *this;
+    return queue(std::move(a), std::move(whileOpen));
 }
 
 ScriptedPrompt &ScriptedPrompt::cancelDialog(WhileOpen whileOpen)
 {
     Answer a;
     a.kind = AnswerKind::CancelDialog;
-    a.whileOpen = std::move(whileOpen);
-    m_answers.push_back(std::move(a));
-    return *this;
+    return queue(std::move(a), std::move(whileOpen));
 }
 
 void ScriptedPrompt::setWhileOpen(WhileOpen hook)

@@ -118,6 +118,8 @@ private:
     // Records r, takes the fitting answer (or reports the unexpected prompt), runs the hooks
     // inside a ModalScope and returns the answer (nullopt: answer as the silent prompt would).
     std::optional<Answer> take(Request r);
+    // Queues a scripted answer with its while-open hook.
+    ScriptedPrompt &queue(Answer a, WhileOpen whileOpen);
     bool fits(const Request &r, const Answer &a, QString *why) const;
     void reportUnexpected(Request &r, const QString &why);
     static QString describe(const Request &r);
