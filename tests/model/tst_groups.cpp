@@ -6,6 +6,7 @@
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
 #include "support/scriptedprompt.h"
+#include "support/treeoutline.h"
 #include "support/temphome.h"
 
 #include <QtTest>
@@ -18,20 +19,9 @@ Q_DECLARE_METATYPE(halvane::CmdQueueItem)
 using namespace halvane;
 using halvane::test::ScriptedPrompt;
 using halvane::test::TempHome;
+using halvane::test::item;
 
 namespace {
-
-CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
-                  const QString &parent = QString())
-{
-    CmdQueueItem i;
-    i.Kind = kind;
-    i.GroupNo = groupNo;
-    i.Key = key;
-    i.Caption = caption;
-    i.Parent = parent;
-    return i;
-}
 
 CmdList listOf(const QList<CmdQueueItem> &items)
 {

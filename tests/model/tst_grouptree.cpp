@@ -12,6 +12,7 @@
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
+#include "support/treeoutline.h"
 #include "support/temphome.h"
 
 #include <QtTest>
@@ -38,18 +39,6 @@ class NoDialog : public ConnectionDialogSeam {
 public:
     ConnectionChoice show() override { return ConnectionChoice{}; }
 };
-
-CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
-                  const QString &parent = QString())
-{
-    CmdQueueItem i;
-    i.Kind = kind;
-    i.GroupNo = groupNo;
-    i.Key = key;
-    i.Caption = caption;
-    i.Parent = parent;
-    return i;
-}
 
 void setList(const QList<CmdQueueItem> &items)
 {

@@ -16,4 +16,16 @@ QStringList treeOutline(const GroupTree &tree)
     return out;
 }
 
+CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
+                  const QString &parent)
+{
+    CmdQueueItem i;
+    i.Kind = kind;
+    i.GroupNo = groupNo;
+    i.Key = key;
+    i.Caption = caption;
+    i.Parent = parent;
+    return i;
+}
+
 } // namespace halvane::test
