@@ -97,17 +97,23 @@ const QStringList &ConnectionForm::rateTexts()
     return texts;
 }
 
-QStringList ConnectionForm::presentSerialDevices()
+QStringList ConnectionForm::orderedDevices(const QStringList &names)
 {
     QStringList devices;
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &info : ports) {
-        const QString name = info.systemLocation().isEmpty() ? info.portName() : info.systemLocation();
+    for (const QString &name : names) {
         if (!name.isEmpty() && !devices.contains(name))
             devices.append(name);
     }
     std::sort(devices.begin(), devices.end(), naturalLess);
     return devices;
+}
+
+QStringList ConnectionForm::presentSerialDevices()
+{
+    QStringList names;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+        names << (info.systemLocation().isEmpty() ? info.portName() : info.systemLocation());
+    return orderedDevices(names);
 }
 
 QString ConnectionForm::connectedCaption(const QString &host, const QString &port)

@@ -42,6 +42,9 @@ public:
     static QString factoryPassword() { return QStringLiteral("qwzep"); }
 
     // The serial devices present on this machine, by device name, in natural order.
+    // Device names without repeats or empty names, in natural order ("/dev/ttyS2" before
+    // "/dev/ttyS10").
+    static QStringList orderedDevices(const QStringList &names);
     static QStringList presentSerialDevices();
 
     // The main window's caption while a TCP/IP link is chosen: the loaded caption followed by

@@ -377,6 +377,26 @@ private slots:
 
     // The lists offer the devices present, by their device paths ("/dev/ttyUSB0"), each once.
     // (On a machine without serial devices both sides are empty.)
+    void devicesInNaturalOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("numbers compare as numbers")
+            << QStringList{"/dev/ttyS10", "/dev/ttyS2", "/dev/ttyS1"}
+            << QStringList{"/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS10"};
+        QTest::newRow("kinds apart, repeats and empty names dropped")
+            << QStringList{"/dev/ttyUSB1", "", "/dev/ttyACM0", "/dev/ttyUSB1", "/dev/ttyUSB0"}
+            << QStringList{"/dev/ttyACM0", "/dev/ttyUSB0", "/dev/ttyUSB1"};
+        QTest::newRow("none") << QStringList{} << QStringList{};
+    }
+
+    void devicesInNaturalOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QCOMPARE(ConnectionForm::orderedDevices(names), expected);
+    }
+
     void presentDevicesByTheirPaths()
     {
         QStringList expected;
