@@ -16,7 +16,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
+#include "mainwindow/grouptrees.h"
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"

@@ -8,7 +8,9 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
+#include "mainwindow/groupeditor.h"
+#include "mainwindow/grouptrees.h"
+#include "model/portnumbers.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
@@ -107,7 +109,7 @@ struct Rig {
         SavedGroupList = CmdList();
         core.setMainView(&view);
         trees.pressedToolbarKey = [this] { return pressed; };
-        editor.beginLabelEdit = [this](const QString &key) { edits << key; };
+        QObject::connect(&editor, &GroupEditor::labelEditRequested, [this](const QString &key) { edits << key; });
         editor.selectGroup = [this] { return chosenFolder; };
     }
     ~Rig() { core.setMainView(nullptr); }
@@ -126,7 +128,7 @@ struct Rig {
 
 } // namespace
 
-class TestGroupTree : public QObject {
+class TestGroupTrees : public QObject {
     Q_OBJECT
 
 private slots:
@@ -744,5 +746,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGroupTree)
-#include "tst_grouptree.moc"
+QTEST_GUILESS_MAIN(TestGroupTrees)
+#include "tst_grouptrees.moc"
