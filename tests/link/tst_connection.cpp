@@ -160,10 +160,11 @@ struct Console {
         core.debug.enableDebug = true;
         core.debug.enableFilter = false;
         conn.InitTimers();
-        conn.hooks.ScheduleCDRCheck = [this] { log << QStringLiteral("ScheduleCDRCheck"); };
-        conn.hooks.EndCDRRound = [this] { log << QStringLiteral("EndCDRRound"); };
-        conn.hooks.clearCallsReportLoaded = [this] { log << QStringLiteral("CallsReportLoaded=false"); };
-        conn.hooks.enableHandsetStop = [this] { log << QStringLiteral("cmdHSTStop enabled"); };
+        QObject::connect(&conn, &Connection::connectStarted, [this] { log << QStringLiteral("ScheduleCDRCheck"); });
+        QObject::connect(&conn, &Connection::callRecordRoundEnded, [this] { log << QStringLiteral("EndCDRRound"); });
+        QObject::connect(&conn, &Connection::callsReportStale,
+                         [this] { log << QStringLiteral("CallsReportLoaded=false"); });
+        QObject::connect(&conn, &Connection::handsetDialAnswered, [this] { log << QStringLiteral("cmdHSTStop enabled"); });
         conn.hooks.portsReceived = [this] { log << QStringLiteral("portsReceived"); };
     }
     ~Console()

@@ -738,7 +738,7 @@ private slots:
         QCOMPARE(splash.timer().interval(), 10);
         QVERIFY(splash.timer().isActive());
         int loads = 0;
-        splash.onLoadMain = [&] { ++loads; };
+        QObject::connect(&splash, &FrmSplash::loadMain, [&] { ++loads; });
         ManualTimer::of(splash.timer()).fire();
         QCOMPARE(loads, 1);
         QVERIFY(!splash.timer().isActive());
