@@ -13,6 +13,8 @@
 #include "model/portnumbers.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/treeoutline.h"
 #include "support/temphome.h"
@@ -23,24 +25,6 @@ using namespace halvane;
 using namespace halvane::test;
 
 namespace {
-
-class RecordingView : public MainWindowView {
-public:
-    QStringList calls;
-    void FormEnableProgress(bool value) override { calls << (value ? QStringLiteral("hide") : QStringLiteral("show")); }
-    void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx) override
-    {
-        QStringList digits;
-        for (std::size_t i = 0; i < andx.size() && i < 3; ++i)
-            digits << QString::number(andx[i]);
-        calls << QStringLiteral("ShowData %1 %2").arg(sKey, digits.join(QLatin1Char(',')));
-    }
-};
-
-class NoDialog : public ConnectionDialogSeam {
-public:
-    ConnectionChoice show() override { return ConnectionChoice{}; }
-};
 
 void setList(const QList<CmdQueueItem> &items)
 {
@@ -89,11 +73,13 @@ QStringList groupNodes(const QString &nn, const QString &caption, const QString 
 
 // A console on manual timers with a fake TCP link, the two trees and the group editor.
 struct Rig {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    RecordingView view;
+    CallLog log;
+    RecordingMainView view{log};
     GroupTrees trees{core};
     GroupEditor editor{trees};
     QString pressed = QStringLiteral("groups");
@@ -102,11 +88,6 @@ struct Rig {
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
-        GroupList = CmdList();
-        SavedGroupList = CmdList();
         core.setMainView(&view);
         trees.pressedToolbarKey = [this] { return pressed; };
         QObject::connect(&editor, &GroupEditor::labelEditRequested, [this](const QString &key) { edits << key; });
@@ -305,14 +286,14 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("read port") << "MOD21" << "ShowData MOD 2,1,0";
-        QTest::newRow("read SIM") << "SIM213" << "ShowData SIM 2,1,3";
-        QTest::newRow("CDMA port") << "CDM12" << "ShowData CDM 1,2,0";
-        QTest::newRow("absent port") << "ERR84" << "ShowData ERR 8,4,0";
-        QTest::newRow("group SIM slot") << "SMM053" << "ShowData SMM 0,5,3";
-        QTest::newRow("group") << "GRP05" << "ShowData MDD 0,5,0";
-        QTest::newRow("member folder") << "PRT05" << "ShowData MDD 0,5,0";
-        QTest::newRow("group port settings") << "MDD05" << "ShowData MDD 0,5,0";
+        QTest::newRow("read port") << "MOD21" << "main.ShowData(MOD|2,1,0)";
+        QTest::newRow("read SIM") << "SIM213" << "main.ShowData(SIM|2,1,3)";
+        QTest::newRow("CDMA port") << "CDM12" << "main.ShowData(CDM|1,2,0)";
+        QTest::newRow("absent port") << "ERR84" << "main.ShowData(ERR|8,4,0)";
+        QTest::newRow("group SIM slot") << "SMM053" << "main.ShowData(SMM|0,5,3)";
+        QTest::newRow("group") << "GRP05" << "main.ShowData(MDD|0,5,0)";
+        QTest::newRow("member folder") << "PRT05" << "main.ShowData(MDD|0,5,0)";
+        QTest::newRow("group port settings") << "MDD05" << "main.ShowData(MDD|0,5,0)";
     }
 
     void clickShowsHeldData()
@@ -326,7 +307,7 @@ private slots:
         r.t0().add(key, QStringLiteral("node"), key.left(3));
         r.t0().select(key);
         r.trees.tvGroups_Click(0);
-        QCOMPARE(r.view.calls, QStringList{shown});
+        QCOMPARE(r.log.calls, QStringList{shown});
         QVERIFY(link->written().isEmpty());
     }
 
@@ -357,7 +338,7 @@ private slots:
         QCOMPARE(int(ReadCmds.Items.at(0).Tries), 2);
         QCOMPARE(int(ReadOK), 0);
         QCOMPARE(r.core.prgLoading.Text(), QStringLiteral("Loading ") + caption);
-        QCOMPARE(r.view.calls, QStringList{QStringLiteral("show")});
+        QCOMPARE(r.log.calls, QStringList{QStringLiteral("main.FormEnableProgress(0)")});
     }
 
     void clickWithoutSelectionOrInTheGroupsTree()
@@ -372,7 +353,7 @@ private slots:
         r.t0().add(QStringLiteral("ERR11"), QStringLiteral("Port 1"), QStringLiteral("ERR"));
         r.t0().select(QStringLiteral("ERR11"));
         r.trees.tvGroups_Click(1);
-        QVERIFY(r.view.calls.isEmpty());
+        QVERIFY(r.log.calls.isEmpty());
         QCOMPARE(prompt.count(), 1);
     }
 
@@ -381,10 +362,10 @@ private slots:
     {
         Rig r;
         BuildGroupTree(r.trees, false, 2);
-        QVERIFY(r.view.calls.isEmpty());
+        QVERIFY(r.log.calls.isEmpty());
         r.pressed = QStringLiteral("main");
         BuildGroupTree(r.trees, false, 2);
-        QCOMPARE(r.view.calls, QStringList{QStringLiteral("ShowData ERR 1,1,0")});
+        QCOMPARE(r.log.calls, QStringList{QStringLiteral("main.ShowData(ERR|1,1,0)")});
     }
 
     void autoSelectPort()
@@ -395,10 +376,10 @@ private slots:
         BuildGroupTree(r.trees, false, 2);
         r.trees.autoSelectPort(1, 4);
         QCOMPARE(r.t1().selectedKey(), QStringLiteral("MOD21"));
-        QVERIFY(r.view.calls.isEmpty());
+        QVERIFY(r.log.calls.isEmpty());
         r.trees.autoSelectPort(0, 4);
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("MOD21"));
-        QCOMPARE(r.view.calls, QStringList{QStringLiteral("ShowData MOD 2,1,0")});
+        QCOMPARE(r.log.calls, QStringList{QStringLiteral("main.ShowData(MOD|2,1,0)")});
         r.trees.autoSelectPort(0, 31);
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("ERR84"));
     }
@@ -720,7 +701,7 @@ private slots:
     void presentPortsLoadTheGatewaysGroups()
     {
         Rig r;
-        NoDialog dialog;
+        ScriptedDialog dialog;
         Connection conn(r.core, dialog);
         installGroupHooks(conn, r.trees);
 

@@ -14,6 +14,7 @@
 #include "mainwindow/grouptrees.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -71,6 +72,7 @@ QPoint centreOf(QTreeWidget &view, const QString &key)
 }
 
 struct Rig {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     FakeTransports fakes;
@@ -79,11 +81,6 @@ struct Rig {
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
-        GroupList = CmdList();
-        SavedGroupList = CmdList();
         trees.pressedToolbarKey = [] { return QStringLiteral("groups"); };
     }
 };
