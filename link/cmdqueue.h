@@ -1,50 +1,18 @@
 // The command lists of the console and the program-wide reply flags.
 //
-// Every multi-command exchange with the gateway is a CmdList walked one item at a time, paced by a
-// progress control: ReadCmds (reads of the loading bars), StsCmds (the monitor's status polls) and
-// WriteCmds (everything that is acknowledged line by line). The port-group lists use the same
-// types. The flags are 16-bit -1/0 values set by the reply parser and cleared by whoever sends.
+// Every multi-command exchange with the gateway is a CmdList (model/cmdlist.h) walked one item at a
+// time, paced by a progress control: ReadCmds (reads of the loading bars), StsCmds (the monitor's
+// status polls) and WriteCmds (everything that is acknowledged line by line).
+// The flags are 16-bit -1/0 values set by the reply parser and cleared by whoever sends.
 #pragma once
 
+#include "model/cmdlist.h"
 #include "model/textrules.h"
 
 #include <QString>
-#include <QVector>
 #include <cstdint>
 
 namespace halvane {
-
-struct CmdQueueItem {
-    QString Respons;   // write queue: awaited reply text or tag; may receive the gateway's error text
-    QString Spare;     // unused
-    QString Kind;      // group lists only
-    QString GroupNo;   // group lists only
-    QString Key;       // queues: the command line without CR; group lists: the node key
-    QString Caption;   // shown on the bars, in the status bar and in boxes
-    QString Parent;    // group lists only
-    std::int16_t Tries = 0; // read queue: attempt counter
-};
-
-struct CmdList {
-    std::int16_t Mode = 0;
-    QVector<CmdQueueItem> Items;
-    std::int16_t Count = 0;
-    std::int16_t Index = 0;
-    QString Tag;
-    QString Spare;
-    QString Expect;
-
-    // Empties the list (Count 0, Index 0, no items); Mode, Tag and Expect stay.
-    void clear();
-    // Appends an item and raises Count.
-    CmdQueueItem &append(const QString &key, const QString &caption);
-    // The item at Index; throws std::out_of_range when there is none (the callers' traps catch it).
-    CmdQueueItem &current();
-    const CmdQueueItem &current() const;
-    bool hasCurrent() const { return Index >= 0 && Index < Items.size() && Index < Count; }
-    // Count - 1, the index of the last item.
-    std::int16_t last() const { return static_cast<std::int16_t>(Count - 1); }
-};
 
 // The three program-wide queues.
 extern CmdList ReadCmds;

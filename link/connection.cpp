@@ -41,12 +41,6 @@ private:
     bool &flag_;
 };
 
-void call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
 // A clock value raised by one, with a leading "0" below 10.
 QString raised(double v)
 {
@@ -63,11 +57,11 @@ Connection::Connection(ConsoleCore &core, ConnectionDialogSeam &dialog, QObject 
     for (int i = 0; i < int(tmrEnableCmd_.size()); ++i) {
         tmrEnableCmd_[std::size_t(i)] = makeTimer();
         tmrEnableCmd_[std::size_t(i)]->setInterval(1000);
-        tmrEnableCmd_[std::size_t(i)]->onTick = [this, i] { tmrEnableCmd_Timer(i); };
+        connect(tmrEnableCmd_[std::size_t(i)].get(), &TickTimer::tick, this, [this, i] { tmrEnableCmd_Timer(i); });
     }
 
     core_.setConnection(this);
-    core_.statusTickHook = [this](int tCode, int value) { ucProgress_statusProgress(tCode, value); };
+    connect(&core_.ucProgress, &StatusProgress::statusProgress, this, &Connection::ucProgress_statusProgress);
     connect(&core_.ucProgress, &StatusProgress::statusProgressEnd, this, &Connection::ucProgress_statusProgressEnd);
 
     // The clock labels follow every clock report. The module of live updates replaces this with
@@ -90,7 +84,6 @@ Connection::~Connection()
         disconnect(watchConn_);
     if (&core_.connection() == this)
         core_.setConnection(nullptr);
-    core_.statusTickHook = nullptr;
 }
 
 Connection *Connection::of(ConsoleCore &core)
@@ -185,7 +178,7 @@ void Connection::ConnectChange(const QString &sKey, bool fShowDialog)
         WriteCmds.Mode = 0;
         core_.ucProgress.StartProgress(QStringLiteral("connecting"));
         core_.mainView().setToolbarButtonCaption(kConnectButton, QStringLiteral("Disconnect"));
-        call(hooks.ScheduleCDRCheck);
+        emit connectStarted();
     }
 
     setConnected(true);
@@ -209,14 +202,14 @@ void Connection::disconnectNow()
     core_.monitorBar.PauseProgress(false);
     status.StartProgress(QStringLiteral("disconnect"));
 
-    call(hooks.EndCDRRound);
+    emit callRecordRoundEnded();
 
     PortsReceived = kFalse;
     ClockReceived = kFalse;
     EsnReceived = kFalse;
     setConnected(false);
     core_.vars.g_Receiving = kFalse;
-    call(hooks.clearCallsReportLoaded);
+    emit callsReportStale();
     rights_.disableAll();
 
     tmrEnableCmd(2).stop();
@@ -236,7 +229,7 @@ void Connection::resetConnectionState()
     WriteCmds.Mode = 0;
     core_.ucCDRProg.PauseProgress(false);
     core_.monitorBar.PauseProgress(false);
-    call(hooks.EndCDRRound);
+    emit callRecordRoundEnded();
 
     GatewayData.GatewayESN.clear();
     clearGatewaySerialPaths();
@@ -244,7 +237,7 @@ void Connection::resetConnectionState()
     ClockReceived = kFalse;
     EsnReceived = kFalse;
     core_.vars.g_Receiving = kFalse;
-    call(hooks.clearCallsReportLoaded);
+    emit callsReportStale();
     rights_.disableAll();
 }
 
@@ -373,7 +366,7 @@ void Connection::handsetStep()
                 status.StartProgress(QStringLiteral("connected"));
             }
         }
-        call(hooks.enableHandsetStop);
+        emit handsetDialAnswered();
     } catch (...) {
         // A failing step ends silently.
     }

@@ -29,16 +29,10 @@ namespace halvane {
 class ConsoleCore;
 class Transport;
 
-// What the connection procedure calls in subsystems built elsewhere. Each does nothing until set.
+// What the connection procedure asks of subsystems built elsewhere and needs an answer from (here:
+// the failure that makes the parser drop the line). Does nothing until set. Everything the
+// connection only reports is a signal of Connection.
 struct ConnectionHooks {
-    // Arms the call-record download timer at connect (or shows that automatic download is off).
-    std::function<void()> ScheduleCDRCheck;
-    // Ends any call-record download and stops the call-record timer.
-    std::function<void()> EndCDRRound;
-    // CallsReportLoaded := false (the calls report is refilled on the next connection).
-    std::function<void()> clearCallsReportLoaded;
-    // The handset page's "Stop" button is enabled after each dial result.
-    std::function<void()> enableHandsetStop;
     // The present-ports reply arrived: load the groups file named by GroupsFileName and rebuild
     // the trees. Its errors reach the reply parser, which then drops the line.
     std::function<void()> portsReceived;
@@ -57,7 +51,7 @@ struct ClockLabels {
 class Connection : public QObject, public ConnectionControl {
     Q_OBJECT
 public:
-    // Installs itself as the core's connection, status-tick hook and status-end handler, and as
+    // Installs itself as the core's connection and on the status bar's tick and end signals, and as
     // the parser's live clock update while no other module has installed one.
     Connection(ConsoleCore &core, ConnectionDialogSeam &dialog, QObject *parent = nullptr);
     ~Connection() override;
@@ -118,6 +112,17 @@ signals:
     void clockChanged();
     // bConnected changed.
     void connectionChanged(bool open);
+    // A client connection is being opened: the call records arm their download timer
+    // (ScheduleCDRCheck), or show that automatic download is off.
+    void connectStarted();
+    // The connection's call-record round is over (a disconnection, or a server's peer left or a
+    // new one came): the call records end any download and stop their timer (EndCDRRound).
+    void callRecordRoundEnded();
+    // The calls report no longer shows the connected gateway: it is refilled on the next
+    // connection (CallsReportLoaded := false).
+    void callsReportStale();
+    // A handset dial step was answered: the handset page enables its "Stop" button.
+    void handsetDialAnswered();
 
 private:
     void disconnectNow();

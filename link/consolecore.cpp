@@ -9,10 +9,10 @@ ConsoleCore::ConsoleCore(TransportFactory transportFactory, QObject *parent)
     ucProgress.SetTimeOut();
     ucProgress.setPausedBars(&ucCDRProg, &monitorBar);
     ucProgress.isLinkUp = [this] { return objSpool.isConnected(); };
-    ucProgress.closeBackupFile = [this] {
+    connect(&ucProgress, &StatusProgress::backupRunEnded, this, [this] {
         if (backup().isOpen())
             backup().close();
-    };
+    });
 
     connect(&objSpool, &CSpooling::WriteResult, this, &ConsoleCore::objSpool_WriteResult);
     connect(&objSpool, &CSpooling::onSplAction, this, &ConsoleCore::objSpool_onSplAction);

@@ -15,7 +15,6 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace halvane {
 
@@ -65,13 +64,13 @@ public:
     // --- the main window's handlers of its loading bar and status bar (queue pacing) ---
     void prgLoading_progressTime(int tCode, int value);
     void prgLoading_progressTimeEnd(std::int32_t tCode);
-    // The status bar's tick; code 3 steps the write queue. Other codes go to statusTickHook.
+    // The status bar's tick; code 3 steps the write queue. The other codes belong to whoever
+    // started them (the connection takes the connect wait and the handset dial from the same
+    // signal, StatusProgress::statusProgress).
     void ucProgress_statusProgress(int tCode, int pIndex);
-    std::function<void(int tCode, int pIndex)> statusTickHook;
-    // The monitor bar's tick: code 2 steps the status queue; code 3 goes to monitorReadHook (the
-    // monitor's own read step).
+    // The monitor bar's tick: code 2 steps the status queue. Code 3 is the monitor window's own
+    // read step, which it takes from CoolProgressBar::progressTime of monitorBar.
     void monitorBar_progressTime(int tCode, int pIndex);
-    std::function<void(int tCode, int pIndex)> monitorReadHook;
 
     // The link failure dialogue: whether its box is open, whether its Retry is reconnecting, and
     // whether that reconnect failed at once.

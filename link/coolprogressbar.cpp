@@ -39,7 +39,7 @@ CoolProgressBar::CoolProgressBar(QObject *parent) : QObject(parent)
 {
     for (int n = 0; n < kModes; ++n) {
         timers_[n] = makeTimer();
-        timers_[n]->onTick = [this, n] { onTick(n); };
+        connect(timers_[n].get(), &TickTimer::tick, this, [this, n] { onTick(n); });
     }
     // A placed instance: the properties (defaults) are applied at once.
     UpdateCtl();

@@ -236,9 +236,6 @@ void ConsoleCore::monitorBar_progressTime(int tCode, int pIndex)
     if (tCode == 2) {
         monitorBar.RestoreSpeed(2);
         RefreshQueue(*this);
-    } else if (tCode == 3) {
-        if (monitorReadHook)
-            monitorReadHook(tCode, pIndex);
     }
 }
 
@@ -354,11 +351,8 @@ void writeQueueStep(ConsoleCore &core, QString &errText)
 
 void ConsoleCore::ucProgress_statusProgress(int tCode, int pIndex)
 {
-    if (tCode != 3) {
-        if (statusTickHook)
-            statusTickHook(tCode, pIndex);
+    if (tCode != 3)
         return;
-    }
     if (inWriteStep_)
         return;
     StepGuard guard(inWriteStep_);

@@ -48,14 +48,14 @@ StatusProgress::StatusProgress(QObject *parent) : QObject(parent)
 {
     for (int n = 0; n < 8; ++n) {
         timers_[n] = makeTimer();
-        timers_[n]->onTick = [this, n] { onStatusTick(n); };
+        connect(timers_[n].get(), &TickTimer::tick, this, [this, n] { onStatusTick(n); });
     }
     server_ = makeTimer();
     server_->setInterval(kServerBlinkInterval);
-    server_->onTick = [this] { onServerTick(); };
+    connect(server_.get(), &TickTimer::tick, this, &StatusProgress::onServerTick);
     animate_ = makeTimer();
     animate_->setInterval(kAnimateInterval);
-    animate_->onTick = [this] { onAnimateTick(); };
+    connect(animate_.get(), &TickTimer::tick, this, &StatusProgress::onAnimateTick);
 
     panels_[kConnect] = {QStringLiteral("Disconnected"), PanelPicture::Disconnected};
     panels_[kTime] = {QStringLiteral("Time"), PanelPicture::None};
@@ -259,8 +259,7 @@ void StatusProgress::EndProgress(std::int32_t prog)
     // leaves every file alone even while g_FILE_LOAD still reads 2.
     if (g_FILE_LOAD == LoadBackup && backupArmed_) {
         backupArmed_ = false;
-        if (closeBackupFile)
-            closeBackupFile();
+        emit backupRunEnded();
     }
     emit changed();
 }

@@ -68,8 +68,6 @@ public:
     void setPausedBars(CoolProgressBar *cdrBar, CoolProgressBar *monitorBar);
     // Asked by the stop picture: is the link up?
     std::function<bool()> isLinkUp;
-    // Called by EndProgress while a backup runs: closes the backup file when it is still open.
-    std::function<void()> closeBackupFile;
 
     // --- state for the view and for tests ---
     static constexpr int kPanelCount = 4; // "connect", "time", "ready", "progres"
@@ -89,6 +87,8 @@ public:
 signals:
     void statusProgress(int tCode, int pIndex);
     void statusProgressEnd(std::int32_t tCode);
+    // EndProgress ended a backup run: the backup file is to be closed when it is still open.
+    void backupRunEnded();
     // Something the view draws changed.
     void changed();
 

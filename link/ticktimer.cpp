@@ -16,10 +16,7 @@ public:
     {
         timer_.setTimerType(Qt::PreciseTimer);
         timer_.setSingleShot(false);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (onTick)
-                onTick();
-        });
+        connect(&timer_, &QTimer::timeout, this, &TickTimer::tick);
     }
 
     void setInterval(int ms) override

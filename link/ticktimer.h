@@ -3,14 +3,17 @@
 // themselves, so no test waits for a real interval.
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
 
 namespace halvane {
 
-class TickTimer {
+class TickTimer : public QObject {
+    Q_OBJECT
 public:
-    virtual ~TickTimer() = default;
+    ~TickTimer() override = default;
 
     // Setting the interval of a running timer restarts its countdown.
     virtual void setInterval(int ms) = 0;
@@ -19,8 +22,9 @@ public:
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
 
-    // Called on every tick. The handler may stop, restart or re-time this timer.
-    std::function<void()> onTick;
+signals:
+    // Every tick. A receiver may stop, restart, re-time or destroy this timer.
+    void tick();
 };
 
 using TimerFactory = std::function<std::unique_ptr<TickTimer>()>;

@@ -20,7 +20,7 @@
 // Everything here runs on the user-interface thread.
 #pragma once
 
-#include "link/cmdqueue.h"
+#include "model/cmdlist.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

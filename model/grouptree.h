@@ -1,8 +1,7 @@
-// The two trees of the main window, as node lists the widgets mirror: tree 0 on the main page (the
-// ports, their SIMs and, when drawn from the group list, the groups; a click shows or reads a node)
-// and tree 1 in the group editor (groups, marking, dropping ports into groups). BuildGroupTree draws
-// them from GroupList or as the default tree of the 32 module slots; GroupEditor holds what the
-// editor's buttons do. Nothing here needs a widget.
+// One port and group tree as a node list that a tree widget mirrors: nodes by key with their
+// children in display order, a selected node and the port marks. The main window keeps two of them
+// (mainwindow/grouptrees.h draws them and handles their clicks and drops); nothing here needs a
+// widget or the link.
 //
 // Node keys (c card 1-8, m module 1-4, s SIM 1-4, nn group 01-32, j 1-4) and their icons:
 //
@@ -12,11 +11,6 @@
 //   "SIM"cms "SIM " s      SIM of a GSM module   "PRT"nn  "Ports(" k ")"    group's member folder
 //
 // The icon of a node is named by the first three letters of its key.
-//
-// Plugging in: the main window owns one GroupTrees (with its ConsoleCore), sets pressedToolbarKey,
-// forwards its tvGroups_Click to GroupTrees::tvGroups_Click and calls installGroupHooks(connection,
-// trees) once, so that the present-ports reply loads the gateway's groups file and redraws both
-// trees.
 #pragma once
 
 #include <QHash>
@@ -24,13 +18,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
-#include <functional>
 
 namespace halvane {
-
-class ConsoleCore;
-class Connection;
 
 // Icon names of the trees.
 namespace treeicon {
@@ -116,111 +105,5 @@ private:
     QStringList top_;
     QString selected_;
 };
-
-// Both trees and what a click, a mark, an automatic selection or a drop does in them.
-class GroupTrees : public QObject {
-    Q_OBJECT
-public:
-    explicit GroupTrees(ConsoleCore &core, QObject *parent = nullptr);
-
-    // 0: the ports tree of the main page; 1: the group editor's tree.
-    GroupTree &tree(int index);
-    const GroupTree &tree(int index) const;
-    ConsoleCore &core() { return core_; }
-
-    // ucToolBar.getKetPressed: the key of the page shown. Unset, no page counts as "main".
-    std::function<QString()> pressedToolbarKey;
-
-    // tvGroups_Click(Index): with no node selected in the ports tree, "You must select Port\Sim
-    // first ."; for index 1 nothing more. Index 0: a node whose data is held is shown
-    // (MainWindowView::ShowData), a port or SIM not yet read is read ("R_" + key).
-    void tvGroups_Click(int index);
-
-    // NodeClick in the group editor's tree: the port marks. Ctrl on a port toggles it alone
-    // (unmarking also unselects it); any other click leaves only the clicked port marked.
-    void markOnClick(const QString &key, bool ctrlHeld);
-
-    // Auto Select Port: listIndex 0 to 31 of the "Port n" list. Selects that port's node in tree
-    // index; for tree 0 then runs tvGroups_Click(0). Missing nodes are passed over silently.
-    void autoSelectPort(int index, int listIndex);
-
-    // A port may be dragged in the group editor's tree when its key names a GSM module.
-    static bool canDrag(const QString &key);
-    // Only a group node or a group's member folder takes a dropped port.
-    static bool canTakePort(const QString &key);
-    // Drops port dragKey on node targetKey of tree 1: the port (with its SIMs) goes into the
-    // target group's member folder and GroupList follows. False when nothing moved (not a port,
-    // not a group target, already in that group, a missing folder).
-    bool dropPort(const QString &dragKey, const QString &targetKey);
-
-private:
-    ConsoleCore &core_;
-    GroupTree trees_[2];
-};
-
-// Draws the trees. fromList: from GroupList (groups with their four SIM slots, port settings and
-// member folder; members under their folders; only GSM modules stay members) - else the default
-// tree of the 32 module slots from the module types in GatewayData, which also rebuilds GroupList
-// and commits it. mode: 0 tree 0, 1 tree 1, 2 both (tree 1 cleared first); another value draws
-// tree 0 without clearing it. Then selects the first node of tree 0 and, when the main page is
-// shown, runs tvGroups_Click(0).
-void BuildGroupTree(GroupTrees &trees, bool fromList, int mode);
-
-// The port number (card - 1) * 4 + module. When sKey is not empty X (card) and Y (module) are first
-// set from its 4th and 5th characters. No range check.
-std::int16_t getNumPort(std::int16_t &X, std::int16_t &Y, const QString &sKey);
-// "Port " + the port number of the key's 4th and 5th characters ("SIM213" -> "Port 5").
-QString getTextPort(const QString &sKey);
-
-// Sets a member folder's text to "Ports(" + the number of ports in it + ")".
-void refreshFolderCount(GroupTree &tree, const QString &folderKey);
-
-// The present-ports reply: loads the gateway's groups file with commit and redraws both trees,
-// from the list when the file was read, else as the default tree.
-void onPortsReceived(GroupTrees &trees);
-// Installs onPortsReceived as the connection's present-ports hook. trees must outlive the hook
-// (or the hook be replaced first).
-void installGroupHooks(Connection &connection, GroupTrees &trees);
-
-// The buttons of the group editor page. The page supplies the two things only a window can do.
-class GroupEditor {
-public:
-    explicit GroupEditor(GroupTrees &trees);
-
-    // frmSelectGroup shown modally: its sGroupName ("PRT" + nn of the chosen group, or empty).
-    std::function<QString()> selectGroup;
-    // Starts editing the label of a node of the group editor's tree.
-    std::function<void(const QString &key)> beginLabelEdit;
-
-    // "Create Group": the lowest free number; at 32 groups "you can create only 32 groups!!".
-    void cmdCreateGroup_Click();
-    // "Rename": edits the selected group's label; other nodes "you can only rename groups node!!".
-    void cmdRenameGroup_Click();
-    // The end of a label edit: true when the new caption was taken (the tree shows it); false
-    // refuses the edit and the node keeps its text.
-    bool labelEdited(const QString &key, const QString &text);
-    // "Delete" (and the Delete key): a group, or every marked port out of its group, after asking.
-    void cmdDeleteGroup_Click();
-    // "Move To Group": every marked port into the group chosen in frmSelectGroup.
-    void cmdMoveToGroup_Click();
-    // The links: 0 "Select all ports", 1 "Select non group ports", 2 "Unselect all ports",
-    // 3 "Unselect non group ports".
-    void ucLinkSelectPorts_Click(int i);
-    // "Refresh": back to the committed list.
-    void cmdRefreshTree_Click();
-    // "Reset": the default tree after confirmation.
-    void cmdResetTree_Click();
-    // "Save Groups": the gateway's groups file (connected, serial known), else the questions.
-    void cmdSaveGroups_Click();
-    // "Export Groups" / "Import Groups": any file the operator picks ("Groups Data (*.grp)").
-    void cmdExportGroups_Click();
-    void cmdImportGroups_Click();
-
-private:
-    GroupTrees &trees_;
-};
-
-// The file-dialog filter of export and import.
-QString groupsFileFilter();
 
 } // namespace halvane

@@ -7,6 +7,7 @@
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/frmconnectionselect.h"
 #include "link/ui/ucprogress.h"
+#include "mainwindow/grouptrees.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/frmsplash.h"
@@ -21,8 +22,8 @@
 #include "mainwindow/ui/qtprompt.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
-#include "model/grouptree.h"
 #include "model/homefolder.h"
+#include "model/portnumbers.h"
 #include "model/prompt.h"
 #include "model/settingsfile.h"
 
@@ -147,7 +148,9 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
 
     // The trees click through on their own only while the main page's button is the one pressed;
     // the present-ports reply of a login loads the gateway's groups and redraws both trees.
-    trees_->pressedToolbarKey = [this] { return toolbar_ ? toolbar_->getKetPressed() : QString(); };
+    trees_->pressedToolbarKey = [toolbar = QPointer<ucToolBar>(toolbar_)] {
+        return toolbar ? toolbar->getKetPressed() : QString();
+    };
     installGroupHooks(*connection_, *trees_);
 
     connect(connection_.get(), &Connection::clockChanged, this, &FrmPRIGroups::showClock);

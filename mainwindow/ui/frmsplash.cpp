@@ -141,15 +141,11 @@ FrmSplash::FrmSplash(QWidget *parent)
     }
 
     timer_->setInterval(10);
-    timer_->onTick = [this] { onTick(); };
+    connect(timer_.get(), &TickTimer::tick, this, &FrmSplash::onTick);
     timer_->start();
 }
 
-FrmSplash::~FrmSplash()
-{
-    if (timer_)
-        timer_->onTick = nullptr;
-}
+FrmSplash::~FrmSplash() = default;
 
 QString FrmSplash::versionText() const
 {
@@ -162,8 +158,7 @@ void FrmSplash::onTick()
     if (loaded_)
         return;
     loaded_ = true;
-    if (onLoadMain)
-        onLoadMain();
+    emit loadMain();
 }
 
 void FrmSplash::paintEvent(QPaintEvent *)

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -28,10 +27,12 @@ public:
 
     // The version label: " version: 6.9".
     QString versionText() const;
-    // Runs on the splash timer's first tick (the main window's load); the timer stops before it.
-    std::function<void()> onLoadMain;
     // tmrSplash, 10 ms.
     TickTimer &timer() { return *timer_; }
+
+signals:
+    // The splash timer's first tick: the main window is to load now (the timer has stopped).
+    void loadMain();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -26,7 +26,7 @@ QFrame *rule(QWidget *parent)
 } // namespace
 
 GroupEditorPage::GroupEditorPage(GroupTrees &trees, QWidget *parent)
-    : QWidget(parent), trees_(trees), editor_(trees)
+    : QWidget(parent), editor_(trees)
 {
     setObjectName(QStringLiteral("groupEditor"));
 
@@ -36,21 +36,9 @@ GroupEditorPage::GroupEditorPage(GroupTrees &trees, QWidget *parent)
     grid->setVerticalSpacing(6);
 
     // Left: the port chooser, the tree, Expand all / Collapse all.
-    auto *top = new QHBoxLayout;
-    top->setSpacing(6);
-    auto *caption = new QLabel(QStringLiteral("Auto Select Port :"), this);
-    caption->setTextFormat(Qt::PlainText);
-    top->addWidget(caption);
-    chooser_ = new QComboBox(this);
-    chooser_->setObjectName(QStringLiteral("cmbGRPSelectPort1"));
-    chooser_->addItems(portChooserNames());
-    chooser_->setMinimumContentsLength(8);
-    caption->setBuddy(chooser_);
-    top->addWidget(chooser_);
-    top->addStretch(1);
-    grid->addLayout(top, 0, 0);
-
     tree_ = new GroupTreeView(trees, 1, this);
+    row_ = new AutoSelectPortRow(trees, tree_, this);
+    grid->addWidget(row_, 0, 0);
     grid->addWidget(tree_, 1, 0);
 
     auto *bottom = new QHBoxLayout;
@@ -131,7 +119,7 @@ GroupEditorPage::GroupEditorPage(GroupTrees &trees, QWidget *parent)
 
     // What the window alone can do: the group choice and the label editing.
     editor_.selectGroup = [this] { return FrmSelectGroup::choose(this); };
-    editor_.beginLabelEdit = [this](const QString &key) { tree_->editLabel(key); };
+    connect(&editor_, &GroupEditor::labelEditRequested, tree_, &GroupTreeView::editLabel);
 
     connect(tree_, &GroupTreeView::deleteReleased, this, [this] {
         editor_.cmdDeleteGroup_Click();
@@ -139,10 +127,6 @@ GroupEditorPage::GroupEditorPage(GroupTrees &trees, QWidget *parent)
     });
     connect(tree_, &GroupTreeView::labelEdited, this,
             [this](const QString &key, const QString &text) { editor_.labelEdited(key, text); });
-    connect(chooser_, &QComboBox::activated, this, [this](int i) {
-        trees_.autoSelectPort(1, i);
-        tree_->setFocus();
-    });
     connect(expand, &QPushButton::clicked, tree_, &GroupTreeView::expandAllNodes);
     connect(collapse, &QPushButton::clicked, tree_, &GroupTreeView::collapseAllNodes);
 }
@@ -164,8 +148,12 @@ QPushButton *GroupEditorPage::addButton(const QString &caption, const char *name
 
 void GroupEditorPage::fillPortChooser(const QStringList &names)
 {
-    chooser_->clear();
-    chooser_->addItems(names);
+    row_->fill(names);
+}
+
+QComboBox *GroupEditorPage::portChooser() const
+{
+    return row_->chooser();
 }
 
 QPushButton *GroupEditorPage::button(const QString &caption) const

@@ -1,7 +1,7 @@
 // The group editor (the main window's page 4): the groups tree with its buttons "Create Group",
 // "Rename", "Delete", "Move To Group", "Save Groups", "Export Groups", "Import Groups", "Refresh"
 // and "Reset", the port-selection links, the "Auto Select Port :" list and the Ctrl hint. Every
-// button calls GroupEditor (model/grouptree.h); the page only lays them out and supplies the
+// button calls GroupEditor (mainwindow/groupeditor.h); the page only lays them out and supplies the
 // "Select Group" window and the label editing.
 //
 // Hosting: the window's groups page puts one into its body,
@@ -12,7 +12,7 @@
 // and nothing more: the page wires its own buttons, keys and drops.
 #pragma once
 
-#include "model/grouptree.h"
+#include "mainwindow/groupeditor.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -23,6 +23,8 @@ class QPushButton;
 
 namespace halvane {
 
+class AutoSelectPortRow;
+class GroupTrees;
 class GroupTreeView;
 
 class GroupEditorPage : public QWidget {
@@ -33,7 +35,7 @@ public:
     GroupTreeView *tree() const { return tree_; }
     GroupEditor &editor() { return editor_; }
     // cmbGRPSelectPort(1): "Port 1" to "Port 32" unless the window gives other names.
-    QComboBox *portChooser() const { return chooser_; }
+    QComboBox *portChooser() const;
     void fillPortChooser(const QStringList &names);
 
     // The buttons by their caption ("Create Group", ...), and the links by index 0 to 3.
@@ -43,10 +45,9 @@ public:
 private:
     QPushButton *addButton(const QString &caption, const char *name, void (GroupEditor::*handler)());
 
-    GroupTrees &trees_;
     GroupEditor editor_;
     GroupTreeView *tree_ = nullptr;
-    QComboBox *chooser_ = nullptr;
+    AutoSelectPortRow *row_ = nullptr;
     QList<QPushButton *> buttons_;
     QList<QLabel *> links_;
 };

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/grouptreeview.h"
 
+#include "mainwindow/grouptrees.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -624,28 +624,53 @@ void GroupTreeView::keyReleaseEvent(QKeyEvent *event)
     QTreeWidget::keyReleaseEvent(event);
 }
 
+// ---- AutoSelectPortRow ---------------------------------------------------------------------------------------
+
+AutoSelectPortRow::AutoSelectPortRow(GroupTrees &trees, GroupTreeView *tree, QWidget *parent)
+    : QWidget(parent), trees_(&trees), tree_(tree)
+{
+    const int index = tree ? tree->treeIndex() : 0;
+    setObjectName(QStringLiteral("autoSelectPort%1").arg(index));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *caption = new QLabel(QStringLiteral("Auto Select Port :"), this);
+    caption->setTextFormat(Qt::PlainText);
+    row->addWidget(caption);
+    chooser_ = new QComboBox(this);
+    chooser_->setObjectName(QStringLiteral("cmbGRPSelectPort%1").arg(index));
+    chooser_->addItems(portChooserNames());
+    chooser_->setMinimumContentsLength(8);
+    caption->setBuddy(chooser_);
+    row->addWidget(chooser_);
+    row->addStretch(1);
+
+    connect(chooser_, &QComboBox::activated, this, [this, index](int i) {
+        if (trees_)
+            trees_->autoSelectPort(index, i);
+        if (tree_)
+            tree_->setFocus();
+    });
+}
+
+void AutoSelectPortRow::fill(const QStringList &names)
+{
+    chooser_->clear();
+    chooser_->addItems(names);
+}
+
 // ---- PortTreePanel -------------------------------------------------------------------------------------------
 
-PortTreePanel::PortTreePanel(GroupTrees &trees, QWidget *parent) : QWidget(parent), trees_(trees)
+PortTreePanel::PortTreePanel(GroupTrees &trees, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("portTreePanel"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(6);
-    auto *caption = new QLabel(QStringLiteral("Auto Select Port :"), this);
-    caption->setTextFormat(Qt::PlainText);
-    top->addWidget(caption);
-    chooser_ = new QComboBox(this);
-    chooser_->setObjectName(QStringLiteral("cmbGRPSelectPort0"));
-    chooser_->addItems(portChooserNames());
-    caption->setBuddy(chooser_);
-    top->addWidget(chooser_, 1);
-    column->addLayout(top);
-
     tree_ = new GroupTreeView(trees, 0, this);
+    row_ = new AutoSelectPortRow(trees, tree_, this);
+    column->addWidget(row_);
     column->addWidget(tree_, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -657,18 +682,8 @@ PortTreePanel::PortTreePanel(GroupTrees &trees, QWidget *parent) : QWidget(paren
     bottom->addStretch(1);
     column->addLayout(bottom);
 
-    connect(chooser_, &QComboBox::activated, this, [this](int i) {
-        trees_.autoSelectPort(0, i);
-        tree_->setFocus();
-    });
     connect(expand, &QPushButton::clicked, tree_, &GroupTreeView::expandAllNodes);
     connect(collapse, &QPushButton::clicked, tree_, &GroupTreeView::collapseAllNodes);
-}
-
-void PortTreePanel::fillPortChooser(const QStringList &names)
-{
-    chooser_->clear();
-    chooser_->addItems(names);
 }
 
 } // namespace halvane

@@ -1,7 +1,8 @@
 // The port and group trees on screen. GroupTreeView mirrors one GroupTree (model/grouptree.h) node
-// by node and passes the operator's clicks, marks, drops and keys back to GroupTrees; it decides
-// nothing itself. PortTreePanel is the tree of the main page with its "Auto Select Port :" list and
-// the "Expand all" / "Collapse all" buttons.
+// by node and passes the operator's clicks, marks, drops and keys back to GroupTrees
+// (mainwindow/grouptrees.h); it decides nothing itself. AutoSelectPortRow is the "Auto Select
+// Port :" list above either tree; PortTreePanel is the tree of the main page with that list and the
+// "Expand all" / "Collapse all" buttons.
 //
 // Hosting on the main page (page 0):
 //
@@ -98,6 +99,23 @@ private:
     QPersistentModelIndex dropTarget_;
 };
 
+// The "Auto Select Port :" row above a tree: its caption, the port list cmbGRPSelectPort(index)
+// ("Port 1" to "Port 32" unless the window gives other names) and what choosing a port does
+// (GroupTrees::autoSelectPort for that tree, then the tree takes the focus).
+class AutoSelectPortRow : public QWidget {
+    Q_OBJECT
+public:
+    AutoSelectPortRow(GroupTrees &trees, GroupTreeView *tree, QWidget *parent = nullptr);
+
+    QComboBox *chooser() const { return chooser_; }
+    void fill(const QStringList &names);
+
+private:
+    QPointer<GroupTrees> trees_;
+    QPointer<GroupTreeView> tree_;
+    QComboBox *chooser_ = nullptr;
+};
+
 // The main page's tree with its "Auto Select Port :" list and "Expand all" / "Collapse all".
 class PortTreePanel : public QWidget {
     Q_OBJECT
@@ -105,14 +123,13 @@ public:
     PortTreePanel(GroupTrees &trees, QWidget *parent = nullptr);
 
     GroupTreeView *tree() const { return tree_; }
-    // cmbGRPSelectPort(0): "Port 1" to "Port 32" unless the window gives other names.
-    QComboBox *portChooser() const { return chooser_; }
-    void fillPortChooser(const QStringList &names);
+    // cmbGRPSelectPort(0).
+    QComboBox *portChooser() const { return row_->chooser(); }
+    void fillPortChooser(const QStringList &names) { row_->fill(names); }
 
 private:
-    GroupTrees &trees_;
     GroupTreeView *tree_ = nullptr;
-    QComboBox *chooser_ = nullptr;
+    AutoSelectPortRow *row_ = nullptr;
 };
 
 // The "Port 1" to "Port 32" list of the port choosers.

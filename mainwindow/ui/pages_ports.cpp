@@ -2,7 +2,7 @@
 
 #include "mainwindow/ui/grouptreeview.h"
 #include "model/gatewaydata.h"
-#include "model/grouptree.h"
+#include "mainwindow/grouptrees.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

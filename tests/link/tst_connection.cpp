@@ -12,6 +12,8 @@
 #include "model/rights.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -27,79 +29,6 @@ namespace {
 const QString kPass = QStringLiteral("s3cret");
 const QString kTimeoutText = QStringLiteral("Error: Time out, unable to connect to the gateway!!");
 const QString kDialText = QStringLiteral("fiald dialing, are you want to try agian?");
-
-// Everything the console did, in order, as one log.
-using EventLog = QStringList;
-
-class ScriptedDialog : public ConnectionDialogSeam {
-public:
-    ConnectionChoice show() override
-    {
-        ++shown;
-        if (whileOpen)
-            whileOpen();
-        if (choices.empty())
-            return ConnectionChoice{}; // closed: "ERR"
-        ConnectionChoice c = choices.front();
-        choices.pop_front();
-        return c;
-    }
-    void saveHistories() override { ++saved; }
-
-    std::deque<ConnectionChoice> choices;
-    std::function<void()> whileOpen;
-    int shown = 0;
-    int saved = 0;
-};
-
-class RecordingView : public MainWindowView {
-public:
-    explicit RecordingView(EventLog &log) : log(log) {}
-    void ApplyFeatureMask() override
-    {
-        if (conn)
-            conn->ApplyFeatureMask();
-    }
-    void setToolbarButtonCaption(const QString &key, const QString &caption) override
-    {
-        captions[key] = caption;
-        log << QStringLiteral("caption %1=%2").arg(key, caption);
-        if (onCaption)
-            onCaption();
-    }
-    void setToolbarButtonEnable(const QString &key, bool enable) override
-    {
-        log << QStringLiteral("enable %1=%2").arg(key).arg(enable);
-    }
-    void setEsnLabel(const QString &text) override { esn = text; }
-    bool callsPageVisible() const override { return callsVisible; }
-    void refreshCallsReport() override { ++refreshed; }
-
-    EventLog &log;
-    Connection *conn = nullptr;
-    QHash<QString, QString> captions;
-    std::function<void()> onCaption;
-    QString esn;
-    bool callsVisible = false;
-    int refreshed = 0;
-};
-
-class RecordingMonitor : public MonitorView {
-public:
-    explicit RecordingMonitor(EventLog &log) : log(log) {}
-    void setClockLabels(const QString &h, const QString &m, const QString &s, const QString &d) override
-    {
-        clock = {h, m, s, d};
-        log << QStringLiteral("monitor clock %1:%2:%3 %4").arg(h, m, s, d);
-    }
-    void setEsnLabel(const QString &text) override { esn = text; }
-    void UpdateCDMA() override { ++cdma; }
-
-    EventLog &log;
-    QStringList clock;
-    QString esn;
-    int cdma = 0;
-};
 
 ConnectionChoice comChoice(const QString &device = QStringLiteral("/dev/ttyUSB0"))
 {
@@ -138,33 +67,32 @@ ConnectionChoice netChoice(bool server = false)
 }
 
 struct Console {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    EventLog log;
-    RecordingView view{log};
+    CallLog log;
+    RecordingMainView view{log};
     RecordingMonitor monitor{log};
     ScriptedDialog dialog;
     Connection conn{core, dialog};
 
     Console()
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
         CdrDateFormat = QStringLiteral("1");
         core.setMainView(&view);
         core.setMonitor(&monitor);
-        view.conn = &conn;
+        view.connection = &conn;
         core.debug.enableDebug = true;
         core.debug.enableFilter = false;
         conn.InitTimers();
-        conn.hooks.ScheduleCDRCheck = [this] { log << QStringLiteral("ScheduleCDRCheck"); };
-        conn.hooks.EndCDRRound = [this] { log << QStringLiteral("EndCDRRound"); };
-        conn.hooks.clearCallsReportLoaded = [this] { log << QStringLiteral("CallsReportLoaded=false"); };
-        conn.hooks.enableHandsetStop = [this] { log << QStringLiteral("cmdHSTStop enabled"); };
-        conn.hooks.portsReceived = [this] { log << QStringLiteral("portsReceived"); };
+        QObject::connect(&conn, &Connection::connectStarted, [this] { log.calls << QStringLiteral("ScheduleCDRCheck"); });
+        QObject::connect(&conn, &Connection::callRecordRoundEnded, [this] { log.calls << QStringLiteral("EndCDRRound"); });
+        QObject::connect(&conn, &Connection::callsReportStale,
+                         [this] { log.calls << QStringLiteral("CallsReportLoaded=false"); });
+        QObject::connect(&conn, &Connection::handsetDialAnswered, [this] { log.calls << QStringLiteral("cmdHSTStop enabled"); });
+        conn.hooks.portsReceived = [this] { log.calls << QStringLiteral("portsReceived"); };
     }
     ~Console()
     {
@@ -201,14 +129,14 @@ struct Console {
     // Connects over a serial port and runs the wait: the login has started.
     FakeTransport *loggedInSerial()
     {
-        dialog.choices.push_back(comChoice());
+        dialog.answer(comChoice());
         conn.ConnectChange();
         runWait();
         return fakes.serial();
     }
     FakeTransport *connectedNet(const ConnectionChoice &c = netChoice())
     {
-        dialog.choices.push_back(c);
+        dialog.answer(c);
         conn.ConnectChange();
         fakes.client()->makeConnected();
         runWait();
@@ -320,7 +248,7 @@ void TestConnection::dialogValues()
     QFETCH(bool, waits);
 
     Console c;
-    c.dialog.choices.push_back(choice);
+    c.dialog.answer(choice);
     c.conn.ConnectChange();
 
     QCOMPARE(c.dialog.shown, 1);
@@ -351,7 +279,7 @@ void TestConnection::dialogValues()
 
     // A client waits for the link; a server listens and waits for a gateway to call.
     QCOMPARE(c.wait().isActive(), waits);
-    QCOMPARE(c.log.contains(QStringLiteral("ScheduleCDRCheck")), waits);
+    QCOMPARE(c.log.calls.contains(QStringLiteral("ScheduleCDRCheck")), waits);
     QCOMPARE(c.view.captions.value(QStringLiteral("connect")),
              waits ? QStringLiteral("Disconnect") : QStringLiteral("Stop server"));
     QCOMPARE(c.panel(), waits ? QStringLiteral("Connecting...") : QStringLiteral("Server status: Listening"));
@@ -364,7 +292,7 @@ void TestConnection::cancelledDialog()
     ConnectionChoice choice; // g_Mode "ERR"
     choice.g_receiving_mode = 0;
     choice.g_Pass = QStringLiteral("typed");
-    c.dialog.choices.push_back(choice);
+    c.dialog.answer(choice);
 
     c.conn.ConnectChange();
 
@@ -378,13 +306,13 @@ void TestConnection::cancelledDialog()
     QCOMPARE(c.dialog.saved, 0);
     QCOMPARE(c.fakes.madeCount(), 0);
     QVERIFY(!c.wait().isActive());
-    QVERIFY(c.log.isEmpty());
+    QVERIFY(c.log.calls.isEmpty());
 }
 
 void TestConnection::nothingConnectsWhileTheDialogIsOpen()
 {
     Console c;
-    c.dialog.choices.push_back(comChoice());
+    c.dialog.answer(comChoice());
     c.dialog.whileOpen = [&c] {
         // The gateway or the link asks for a change while the operator is still choosing.
         c.conn.ConnectChange();
@@ -415,7 +343,7 @@ void TestConnection::connectWaitStartsTheLogin()
     QFETCH(QString, mode);
     Console c;
     const bool net = mode == QLatin1String("NET");
-    c.dialog.choices.push_back(net ? netChoice() : comChoice());
+    c.dialog.answer(net ? netChoice() : comChoice());
     c.conn.ConnectChange();
     if (net) {
         c.wait().fire(); // not up yet: the wait goes on at its own pace
@@ -423,7 +351,7 @@ void TestConnection::connectWaitStartsTheLogin()
         c.fakes.client()->makeConnected();
     }
     GatewayData.GatewayESN = QStringLiteral("left over");
-    c.log.clear();
+    c.log.calls.clear();
 
     c.wait().fire(); // up: the rest of the wait runs at once
     QCOMPARE(c.wait().interval(), 1);
@@ -432,8 +360,8 @@ void TestConnection::connectWaitStartsTheLogin()
     FakeTransport *t = net ? c.fakes.client() : c.fakes.serial();
     QCOMPARE(t->written(), (QStringLiteral("C_CPW") + kPass + u'\r').toLatin1());
     QVERIFY(c.clockTimer().isActive());
-    QVERIFY(c.log.contains(QStringLiteral("caption connect=Disconnect")));
-    QVERIFY(c.log.contains(QStringLiteral("enable connect=1")));
+    QVERIFY(c.log.calls.contains(QStringLiteral("main.setToolbarButtonCaption(connect,Disconnect)")));
+    QVERIFY(c.log.calls.contains(QStringLiteral("main.setToolbarButtonEnable(connect,1)")));
     QCOMPARE(GatewayData.GatewayESN, QString()); // the model starts afresh
 
     QCOMPARE(WriteCmds.Count, 4);
@@ -469,7 +397,7 @@ void TestConnection::timeoutBox()
                       // A late end event while the box is open is the same time-out.
                       emit c.core.ucProgress.statusProgressEnd(0);
                   });
-    c.dialog.choices.push_back(netChoice());
+    c.dialog.answer(netChoice());
     c.conn.ConnectChange();
 
     QCOMPARE(c.runWait(), 100); // never up: the end comes on the 100th tick
@@ -535,8 +463,11 @@ void TestConnection::disconnectionOrder()
     QVERIFY(c.conn.rights().anyEnabled());
 
     bool openAtCaption = false;
-    c.view.onCaption = [&] { openAtCaption = t->state() == Transport::Connected; };
-    c.log.clear();
+    c.log.afterCall = [&](const QString &method) {
+        if (method == QLatin1String("main.setToolbarButtonCaption"))
+            openAtCaption = t->state() == Transport::Connected;
+    };
+    c.log.calls.clear();
     t->clearWritten();
 
     c.conn.ConnectChange(); // the toolbar button: connected, so disconnect
@@ -561,13 +492,13 @@ void TestConnection::disconnectionOrder()
     QVERIFY(!c.conn.rights().anyEnabled());
 
     // The order of what others see; the link goes last.
-    const EventLog expected = {
+    const QStringList expected = {
         QStringLiteral("EndCDRRound"),
         QStringLiteral("CallsReportLoaded=false"),
-        QStringLiteral("monitor clock :: "),
-        QStringLiteral("caption connect=Connect"),
+        QStringLiteral("monitor.clock(:: )"),
+        QStringLiteral("main.setToolbarButtonCaption(connect,Connect)"),
     };
-    QCOMPARE(c.log, expected);
+    QCOMPARE(c.log.calls, expected);
     QVERIFY(openAtCaption);
     QCOMPARE(t->written(), QByteArray("SRV9:CLOSE\r"));
     QCOMPARE(t->state(), int(Transport::Closed));
@@ -576,7 +507,7 @@ void TestConnection::disconnectionOrder()
 void TestConnection::disconnectDuringTheWait()
 {
     Console c;
-    c.dialog.choices.push_back(netChoice());
+    c.dialog.answer(netChoice());
     c.conn.ConnectChange();
     c.wait().fire();
     QVERIFY(c.wait().isActive());
@@ -626,7 +557,7 @@ void TestConnection::clockTick()
     const ClockLabels &k = c.conn.clock();
     QCOMPARE(QStringList({k.hour, k.minute, k.second}), after);
     QCOMPARE(k.date, QStringLiteral("05/02/07"));
-    QCOMPARE(c.monitor.clock, QStringList({after[0], after[1], after[2], QStringLiteral("05/02/07")}));
+    QCOMPARE(c.log.lastArgs(QStringLiteral("monitor.clock")), after[0] + u':' + after[1] + u':' + after[2] + QStringLiteral(" 05/02/07"));
     QCOMPARE(GatewayData.SysTime.Hour, after[0]);
     QCOMPARE(GatewayData.SysTime.Minute, after[1]);
     QCOMPARE(GatewayData.SysTime.Second, after[2]);
@@ -661,7 +592,7 @@ void TestConnection::clockReport()
     c.conn.showClockReport({"5", "02", "07", "3", "09", "30"});
     QVERIFY(c.conn.clock() == (ClockLabels{"09", "30", "00", "07/02/5"}));
     QCOMPARE(c.conn.monitorDate(), QStringLiteral("5/02/07"));
-    QCOMPARE(c.monitor.clock, QStringList({"09", "30", "00", "5/02/07"}));
+    QCOMPARE(c.log.lastArgs(QStringLiteral("monitor.clock")), QStringLiteral("09:30:00 5/02/07"));
     CdrDateFormat = QStringLiteral("1");
     c.conn.showClockReport({"5", "02", "07", "3", "09", "30"});
     QCOMPARE(c.conn.clock().date, QStringLiteral("5/02/07"));
@@ -681,7 +612,7 @@ void TestConnection::modemStart()
 {
     QFETCH(QString, phone);
     Console c;
-    c.dialog.choices.push_back(modemChoice(phone));
+    c.dialog.answer(modemChoice(phone));
     c.conn.ConnectChange();
     c.runWait();
 
@@ -786,11 +717,11 @@ void TestConnection::handsetDial()
     c.core.ucProgress.StartProgress(QStringLiteral("write"), 1, 7, 20);
     WriteOK = toFlag(answered);
     t->clearWritten();
-    c.log.clear();
+    c.log.calls.clear();
 
     c.step();
 
-    QCOMPARE(c.log, QStringList{QStringLiteral("cmdHSTStop enabled")});
+    QCOMPARE(c.log.calls, QStringList{QStringLiteral("cmdHSTStop enabled")});
     if (answered) {
         QCOMPARE(c.panel(), QStringLiteral("Start Call to 5551234"));
         QVERIFY(!c.writeTimer().isActive());
@@ -880,7 +811,7 @@ void TestConnection::rightsFollowTheConnection()
     t = c.connectedNet();
     t->deliver("A_CPW1\r");
     QVERIFY(c.conn.rights().anyEnabled());
-    c.dialog.choices.push_back(netChoice());
+    c.dialog.answer(netChoice());
     c.conn.ConnectChange(QStringLiteral("connect"), true); // a new connection without a disconnection
     QVERIFY(!c.conn.rights().anyEnabled());
     QCOMPARE(changed.count(), 5);
@@ -945,8 +876,8 @@ void TestConnection::serialReply()
     t->deliver(line);
 
     QCOMPARE(GatewayData.GatewayESN, esn);
-    QCOMPARE(c.view.esn, esn);
-    QCOMPARE(c.monitor.esn, esn);
+    QCOMPARE(c.log.lastArgs(QStringLiteral("main.lblESN")), esn);
+    QCOMPARE(c.log.lastArgs(QStringLiteral("monitor.lblESN")), esn);
     if (part.isEmpty()) {
         QCOMPARE(CDRDbPath, QStringLiteral("before.db"));
         QCOMPARE(GroupsFileName, QStringLiteral("before.dat"));
@@ -955,7 +886,7 @@ void TestConnection::serialReply()
         QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups") + part + QStringLiteral(".dat"));
         QCOMPARE(QFileInfo(home::resolve(GroupsFileName)).dir().path(), home::dataFolder());
     }
-    QCOMPARE(c.view.refreshed, callsVisible ? 1 : 0);
+    QCOMPARE(c.log.of(QStringLiteral("main.refreshCallsReport")).size(), callsVisible ? 1 : 0);
     QCOMPARE(int(EsnReceived), -1);
     QCOMPARE(int(WriteOK), -1);
 }
@@ -1016,7 +947,7 @@ void TestConnection::portsReply()
     Console c;
     c.connectedNet();
     QSignalSpy acks(&c.core.objSpool, &CSpooling::WriteResult);
-    c.log.clear();
+    c.log.calls.clear();
 
     c.core.objSpool.AnalyzeCmd(QStringLiteral("A_PPR") + QString::fromLatin1(payload));
 
@@ -1028,8 +959,8 @@ void TestConnection::portsReply()
     }
     QCOMPARE(got, types);
     QCOMPARE(int(PortsReceived), -1);
-    QCOMPARE(c.log, QStringList{QStringLiteral("portsReceived")});
-    QCOMPARE(c.monitor.cdma, 1);
+    // The trees are drawn before the monitor follows the module types.
+    QCOMPARE(c.log.calls, (QStringList{QStringLiteral("portsReceived"), QStringLiteral("monitor.UpdateCDMA()")}));
     QCOMPARE(acks.count(), 1);
 }
 
@@ -1061,7 +992,7 @@ void TestConnection::loginRepliesCompleteTheQueue()
 void TestConnection::serverPeerLeavesAndComesBack()
 {
     Console c;
-    c.dialog.choices.push_back(netChoice(true));
+    c.dialog.answer(netChoice(true));
     c.conn.ConnectChange();
     FakeTransport *server = c.fakes.server();
     QVERIFY(server);

@@ -202,19 +202,10 @@ void TestEventReplies::liveUpdate()
     QCOMPARE(ClockReceived, clock);
 }
 
-namespace {
-
-class NoDialog : public ConnectionDialogSeam {
-public:
-    ConnectionChoice show() override { return {}; }
-};
-
-} // namespace
-
 void TestEventReplies::clockThroughTheConnection()
 {
     ParserRig rig;
-    NoDialog dialog;
+    ScriptedDialog dialog;
     Connection conn(rig.core, dialog);
     CdrDateFormat = QStringLiteral("0");
 

@@ -6,6 +6,8 @@
 #include "model/gatewaydata.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
 #include <QSignalSpy>
@@ -20,35 +22,19 @@ namespace {
 
 // Every line the parser receives reaches the debug forwarding peer first (password lines
 // excepted), so a connected recording peer sees exactly what the framing delivered.
-class RecordingForward : public ForwardSink {
-public:
-    bool isConnected() const override { return true; }
-    void sendLine(const QString &line) override { lines << prefix + line; }
-    QStringList lines;
-    QString prefix;
-};
-
-class RecordingView : public MainWindowView {
-public:
-    void setToolbarButtonCaption(const QString &key, const QString &caption) override
-    {
-        captions << key + QLatin1Char('=') + caption;
-    }
-    QStringList captions;
-};
-
 struct Console {
+    ProgramState state;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    RecordingForward forward;
-    RecordingView view;
+    CallLog log;
+    RecordingForward forward{log};
+    RecordingMainView view{log};
     QStringList codes; // onSplAction codes, in order
 
     explicit Console(bool withMainHandler = false)
     {
-        resetQueueState();
-        GatewayData.SrvId.clear();
+        forward.connected = true;
         core.setForward(&forward);
         core.setMainView(&view);
         if (!withMainHandler) {
@@ -58,12 +44,30 @@ struct Console {
         }
         QObject::connect(&core.objSpool, &CSpooling::onSplAction, &core, [this](std::int32_t c) {
             codes << QString::number(c);
-            forward.lines << QStringLiteral("<code %1>").arg(c);
+            log.calls << QStringLiteral("<code %1>").arg(c);
         });
     }
     ~Console() { core.setForward(nullptr); core.setMainView(nullptr); }
 
     CSpooling &link() { return core.objSpool; }
+
+    // The lines the forwarding peer got, with the test's own marks between them; a mark "@n" puts
+    // "n:" in front of the lines after it (the chunk that completed them).
+    QStringList lines() const
+    {
+        const QString head = QStringLiteral("forward.sendLine(");
+        QStringList out;
+        QString prefix;
+        for (const QString &c : log.calls) {
+            if (c.startsWith(u'@'))
+                prefix = c.mid(1) + u':';
+            else if (c.startsWith(head))
+                out << prefix + c.mid(head.size(), c.size() - head.size() - 1);
+            else if (!c.startsWith(QLatin1String("main.")))
+                out << c;
+        }
+        return out;
+    }
 
     // A TCP client link whose connection is made.
     FakeTransport *connectNet()
@@ -74,7 +78,7 @@ struct Console {
         if (t)
             t->makeConnected();
         codes.clear();
-        forward.lines.clear();
+        log.calls.clear();
         return t;
     }
     FakeTransport *openCom()
@@ -149,10 +153,10 @@ void TestFraming::framing()
     FakeTransport *t = c.connectNet();
     QVERIFY(t);
     for (int i = 0; i < chunks.size(); ++i) {
-        c.forward.prefix = QString::number(i) + QLatin1Char(':');
+        c.log.calls << u'@' + QString::number(i);
         t->deliver(chunks[i]);
     }
-    QCOMPARE(c.forward.lines, lines);
+    QCOMPARE(c.lines(), lines);
 }
 
 void TestFraming::initClearsPartialLine()
@@ -165,7 +169,7 @@ void TestFraming::initClearsPartialLine()
     c.link().receiveChunk("R_PART");
     c.link().InitCOM(QStringLiteral("ttyS0"));
     c.link().receiveChunk("X_A\r");
-    QCOMPARE(c.forward.lines, (QStringList{"OK", "X_A"}));
+    QCOMPARE(c.lines(), (QStringList{"OK", "X_A"}));
 }
 
 void TestFraming::linesDuringABoxWaitTheirTurn()
@@ -176,7 +180,7 @@ void TestFraming::linesDuringABoxWaitTheirTurn()
     // A reply whose handler asks the operator; the event loop keeps running meanwhile.
     c.link().parser().registerHandler(QStringLiteral("X_BOX"), [&c](ReplyLine &) {
         prompts().info(QStringLiteral("asking"));
-        c.forward.lines << QStringLiteral("<box closed>");
+        c.log.calls << QStringLiteral("<box closed>");
     });
     prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
         t->deliver("L2\rL");
@@ -186,7 +190,7 @@ void TestFraming::linesDuringABoxWaitTheirTurn()
     });
     prompt.answer(Prompt::Ok);
     t->deliver("X_BOX\rL1\r");
-    QCOMPARE(c.forward.lines, (QStringList{"X_BOX", "<box closed>", "L1", "L2", "<code 2>", "L3",
+    QCOMPARE(c.lines(), (QStringList{"X_BOX", "<box closed>", "L1", "L2", "<code 2>", "L3",
                                            "X_BOX", "<box closed>"}));
     QCOMPARE(prompt.count(), 2);
     QCOMPARE(prompt.at(1).depth, 1); // the second box opened after the first had closed
@@ -371,7 +375,8 @@ void TestFraming::openServer()
     QCOMPARE(s->state(), int(Transport::Listening));
     QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")),
              QStringLiteral("Server status: Listening"));
-    QCOMPARE(c.view.captions, QStringList{"connect=Stop server"});
+    QCOMPARE(c.log.of(QStringLiteral("main.setToolbarButtonCaption")),
+             QStringList{"main.setToolbarButtonCaption(connect,Stop server)"});
     QVERIFY(c.core.ucProgress.serverTimer().isActive());
     QVERIFY(!c.link().isConnected());
 
@@ -493,7 +498,7 @@ void TestFraming::serialEvents()
     p->fail(QStringLiteral("Resource error")); // not an event the link acts on
     p->deliver("OK\r");
     QCOMPARE(c.codes, QStringList{"6"});
-    QCOMPARE(c.forward.lines, (QStringList{"<code 6>", "OK"}));
+    QCOMPARE(c.lines(), (QStringList{"<code 6>", "OK"}));
 
     // A new InitCOM closes the open port and binds a new one; it opens nothing.
     c.link().InitCOM(QStringLiteral("ttyS1"), QStringLiteral("9600,e,7,2"));

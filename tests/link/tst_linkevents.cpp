@@ -4,6 +4,8 @@
 #include "model/gatewaydata.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
 #include <QtTest>
@@ -16,31 +18,17 @@ namespace {
 
 const QString kFailureText = QStringLiteral("Error: can't connect to the gateway ,please check your connection");
 
-class RecordingConnection : public ConnectionControl {
-public:
-    void ConnectChange(const QString &sKey, bool fShowDialog) override
-    {
-        calls << sKey + (fShowDialog ? QStringLiteral("/dialog") : QStringLiteral("/quiet"));
-        if (onConnectChange)
-            onConnectChange(sKey, fShowDialog);
-    }
-    bool connectionOpen() const override { return open; }
-
-    QStringList calls;
-    bool open = true;
-    std::function<void(const QString &, bool)> onConnectChange;
-};
-
 struct Console {
+    ProgramState state;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    RecordingConnection connection;
+    CallLog log;
+    RecordingConnection connection{log};
 
     Console()
     {
-        resetQueueState();
-        GatewayData.SrvId.clear();
+        connection.open = true;
         core.setConnection(&connection);
     }
     ~Console() { core.setConnection(nullptr); }
@@ -136,14 +124,14 @@ void TestLinkEvents::peerClosed()
     FakeTransport *t = c.connectNet();
     t->closeByPeer();
     QCOMPARE(c.panel(), QStringLiteral("NET Disconnected"));
-    QCOMPARE(c.connection.calls, QStringList{"/dialog"});
+    QCOMPARE(c.log.calls, QStringList{"connection.ConnectChange(,1)"});
 }
 
 void TestLinkEvents::dsrChange_data()
 {
     QTest::addColumn<bool>("open");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("connection open: ended") << true << QStringList{"/dialog"};
+    QTest::newRow("connection open: ended") << true << QStringList{"connection.ConnectChange(,1)"};
     QTest::newRow("no connection: nothing") << false << QStringList{};
 }
 
@@ -156,7 +144,7 @@ void TestLinkEvents::dsrChange()
     c.core.objSpool.InitCOM(QStringLiteral("ttyS0"));
     c.core.objSpool.FillBuffer();
     c.fakes.serial()->toggleDsr();
-    QCOMPARE(c.connection.calls, calls);
+    QCOMPARE(c.log.calls, calls);
 }
 
 void TestLinkEvents::quietCodes()
@@ -166,7 +154,7 @@ void TestLinkEvents::quietCodes()
     const QString before = c.panel();
     for (int code : {1, 4, 5, 0, 99})
         c.core.objSpool_onSplAction(code);
-    QCOMPARE(c.connection.calls, QStringList{});
+    QCOMPARE(c.log.calls, QStringList{});
     QCOMPARE(c.panel(), before);
     QCOMPARE(prompt.count(), 0);
 }
@@ -178,8 +166,8 @@ void TestLinkEvents::linkFailure_data()
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<QString>("panel");
 
-    const QStringList cancel{"disconnect/dialog"};
-    const QStringList retry{"disconnect/dialog", "connect/quiet"};
+    const QStringList cancel{"connection.ConnectChange(disconnect,1)"};
+    const QStringList retry{"connection.ConnectChange(disconnect,1)", "connection.ConnectChange(connect,0)"};
     QTest::newRow("socket error, Cancel") << 3 << int(Prompt::Cancel) << cancel << "Connection failed";
     QTest::newRow("socket error, Retry") << 3 << int(Prompt::Retry) << retry << "Retrying Connecting...";
     QTest::newRow("serial open failed, Cancel") << 7 << int(Prompt::Cancel) << cancel << "Connection failed";
@@ -208,7 +196,7 @@ void TestLinkEvents::linkFailure()
     QCOMPARE(prompt.at(0).icon, Prompt::Icon::Critical);
     QCOMPARE(prompt.at(0).buttons, Prompt::Buttons(Prompt::RetryCancel));
     QCOMPARE(panelWhileOpen, QStringLiteral("Connection error"));
-    QCOMPARE(c.connection.calls, calls);
+    QCOMPARE(c.log.calls, calls);
     QCOMPARE(c.panel(), panel);
     // The link was closed first, with the relay close line while it was still up.
     QCOMPARE(t->written(), QByteArray("SRV5:CLOSE\r"));
@@ -228,7 +216,7 @@ void TestLinkEvents::secondFailureWhileTheBoxIsOpen()
     });
     c.core.objSpool_onSplAction(3);
     QCOMPARE(prompt.count(), 1);
-    QCOMPARE(c.connection.calls, QStringList{"disconnect/dialog"});
+    QCOMPARE(c.log.calls, QStringList{"connection.ConnectChange(disconnect,1)"});
     QCOMPARE(c.panel(), QStringLiteral("Connection failed"));
 
     // Once answered, the next failure asks again.
@@ -243,8 +231,9 @@ void TestLinkEvents::retryThatFailsAtOnce()
     ScriptedPrompt prompt;
     int attempts = 0;
     // The reconnect fails at once (a serial port that will not open), the first time only.
-    c.connection.onConnectChange = [&](const QString &key, bool) {
-        if (key == u"connect" && ++attempts == 1)
+    c.log.afterCall = [&](const QString &method) {
+        if (method == QLatin1String("connection.ConnectChange")
+            && c.log.lastArgs(method) == QLatin1String("connect,0") && ++attempts == 1)
             c.core.objSpool_onSplAction(7);
     };
     prompt.answer(Prompt::Retry).answer(Prompt::Cancel);
@@ -254,8 +243,8 @@ void TestLinkEvents::retryThatFailsAtOnce()
     QCOMPARE(prompt.count(), 2);
     for (int i = 0; i < 2; ++i)
         QCOMPARE(prompt.at(i).depth, 1); // one box after the other, never one inside another
-    QCOMPARE(c.connection.calls,
-             (QStringList{"disconnect/dialog", "connect/quiet", "disconnect/dialog"}));
+    QCOMPARE(c.log.calls,
+             (QStringList{"connection.ConnectChange(disconnect,1)", "connection.ConnectChange(connect,0)", "connection.ConnectChange(disconnect,1)"}));
     // The panel tells the outcome of the last attempt, not "Retrying Connecting...".
     QCOMPARE(c.panel(), QStringLiteral("Connection failed"));
 }

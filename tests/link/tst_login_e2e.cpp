@@ -9,6 +9,8 @@
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -27,22 +29,6 @@ using namespace halvane::test;
 namespace {
 
 const QString kPass = QStringLiteral("Gw-pass9");
-
-class OneChoiceDialog : public ConnectionDialogSeam {
-public:
-    ConnectionChoice show() override { return choice; }
-    ConnectionChoice choice;
-};
-
-class View : public MainWindowView {
-public:
-    void ApplyFeatureMask() override
-    {
-        if (conn)
-            conn->ApplyFeatureMask();
-    }
-    Connection *conn = nullptr;
-};
 
 // A listening socket whose accept queue is full: a further connection attempt is never
 // answered, as with a gateway that is switched off behind a router.
@@ -90,20 +76,19 @@ quint16 freePort()
 }
 
 struct Console {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     ConsoleCore core; // the real transports
-    View view;
-    OneChoiceDialog dialog;
+    CallLog log;
+    RecordingMainView view{log};
+    ScriptedDialog dialog;
     Connection conn{core, dialog};
 
     Console()
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
         core.setMainView(&view);
-        view.conn = &conn;
+        view.connection = &conn;
         conn.InitTimers();
         // Everything that goes over the link is echoed.
         core.debug.enableDebug = true;
@@ -183,7 +168,7 @@ void TestLoginE2E::loginOverTcp()
     scriptLogin(gw, QStringLiteral("1028"), QStringLiteral("GW-0042"));
 
     Console c;
-    c.dialog.choice = netChoice(gw.port(), false);
+    c.dialog.always(netChoice(gw.port(), false));
     c.conn.ConnectChange();
     QVERIFY(c.finishWait());
     QVERIFY2(c.loginDone(gw), qPrintable(gw.failure()));
@@ -228,7 +213,7 @@ void TestLoginE2E::gatewayNeverAnswers()
     Console c;
     ScriptedPrompt prompt;
     prompt.answer(Prompt::Retry).answer(Prompt::Cancel);
-    c.dialog.choice = netChoice(dead.port(), false);
+    c.dialog.always(netChoice(dead.port(), false));
     c.conn.ConnectChange();
 
     // Two whole waits: a hundred ticks each, the link never up.
@@ -264,7 +249,7 @@ void TestLoginE2E::serverGatewayLeavesAndComesBack()
     scriptLogin(gw, QStringLiteral("1"), QStringLiteral("111"));
 
     Console c;
-    c.dialog.choice = netChoice(port, true);
+    c.dialog.always(netChoice(port, true));
     c.conn.ConnectChange();
     QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Server status: Listening"));
 
@@ -315,7 +300,7 @@ void TestLoginE2E::modemStart()
     choice.g_Rate_index = QStringLiteral("3");
     choice.g_Phone = QStringLiteral("5551234");
     choice.g_Pass = kPass;
-    c.dialog.choice = choice;
+    c.dialog.always(choice);
     c.conn.ConnectChange();
     QVERIFY(c.finishWait());
     QVERIFY2(c.loginDone(gw), qPrintable(gw.failure()));

@@ -12,6 +12,8 @@
 #include "model/gatewaydata.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -23,121 +25,25 @@ using namespace halvane::test;
 
 namespace {
 
-struct Trace {
-    QStringList events;
-    std::function<void()> beforeEvent; // moves the link's sends into the trace first
-    void add(const QString &e)
-    {
-        if (beforeEvent)
-            beforeEvent();
-        events << e;
-    }
-};
-
-class ConnectionRecorder : public ConnectionControl {
-public:
-    explicit ConnectionRecorder(Trace &t) : t_(t) {}
-    void ConnectChange(const QString &sKey, bool fShowDialog) override
-    {
-        t_.add(QStringLiteral("ConnectChange(%1,%2)").arg(sKey).arg(int(fShowDialog)));
-    }
-    void RecievingChange() override { t_.add(QStringLiteral("RecievingChange")); }
-    void StartLogin(const QString &sKey, const QString &sRespons, const QString &sText,
-                    std::int32_t nTime) override
-    {
-        t_.add(QStringLiteral("StartLogin(%1|%2|%3|%4)").arg(sKey, sRespons, sText).arg(nTime));
-    }
-
-private:
-    Trace &t_;
-};
-
-class MainRecorder : public MainWindowView {
-public:
-    explicit MainRecorder(Trace &t) : t_(t) {}
-    void ApplyFeatureMask() override { t_.add(QStringLiteral("mask:") + GatewayData.FeatureMask); }
-    void setEsnLabel(const QString &text) override { t_.add(QStringLiteral("esn:") + text); }
-    void setUpdateStatus(const QString &text) override { t_.add(QStringLiteral("update:") + text); }
-    bool callsPageVisible() const override { return callsVisible; }
-    void refreshCallsReport() override { t_.add(QStringLiteral("calls:") + CDRDbPath); }
-    bool callsVisible = false;
-
-private:
-    Trace &t_;
-};
-
-class MonitorRecorder : public MonitorView {
-public:
-    explicit MonitorRecorder(Trace &t) : t_(t) {}
-    void setEsnLabel(const QString &text) override { t_.add(QStringLiteral("monitorEsn:") + text); }
-    void dialerEndProgress() override { t_.add(QStringLiteral("dialer")); }
-
-private:
-    Trace &t_;
-};
-
-class ForwardRecorder : public ForwardSink {
-public:
-    explicit ForwardRecorder(Trace &t) : t_(t) {}
-    bool isConnected() const override { return connected; }
-    void sendLine(const QString &line) override { t_.add(QStringLiteral("forward:") + line); }
-    bool connected = false;
-
-private:
-    Trace &t_;
-};
-
-class BackupRecorder : public BackupSink {
-public:
-    explicit BackupRecorder(Trace &t) : t_(t) {}
-    bool isOpen() const override { return open; }
-    void writeLine(const QString &line) override
-    {
-        if (!open)
-            throw std::runtime_error("backup file not open");
-        t_.add(QStringLiteral("backup:") + line);
-    }
-    void close() override { open = false; }
-    bool open = false;
-
-private:
-    Trace &t_;
-};
-
-class RecordsRecorder : public RecordsHooks {
-public:
-    explicit RecordsRecorder(Trace &t) : t_(t) {}
-    void hashLine(const QString &line, const QString &marker) override
-    {
-        t_.add(QStringLiteral("hash:") + marker);
-    }
-
-private:
-    Trace &t_;
-};
-
-// A console on a fake TCP link, every seam recorded, manual timers, scripted boxes.
+// A console on a fake TCP link, every seam recorded, manual timers, scripted boxes. The link's
+// sends join the call log as "send:<line>" as they happen; the test's own events are plain texts.
 struct Rig {
+    ProgramState state;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
     ScriptedPrompt prompt;
-    Trace trace;
-    ConnectionRecorder connection{trace};
-    MainRecorder main{trace};
-    MonitorRecorder monitor{trace};
-    ForwardRecorder forward{trace};
-    BackupRecorder backup{trace};
-    RecordsRecorder records{trace};
-    QByteArray seen; // the link's bytes already moved into the trace
+    CallLog log;
+    RecordingConnection connection{log};
+    RecordingMainView main{log};
+    RecordingMonitor monitor{log};
+    RecordingForward forward{log};
+    RecordingBackup backup{log};
+    RecordingRecords records{log};
+    QByteArray seen; // the link's bytes already moved into the log
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
-        CDRDbPath.clear();
-        GroupsFileName = QStringLiteral("\\data\\groups.grp");
-
         core.setConnection(&connection);
         core.setMainView(&main);
         core.setMonitor(&monitor);
@@ -150,22 +56,31 @@ struct Rig {
         core.objSpool.FillBuffer();
         fakes.client()->makeConnected();
 
-        trace.beforeEvent = [this] { syncSends(); };
+        log.beforeCall = [this] { syncSends(); };
         QObject::connect(&core.objSpool, &CSpooling::WriteResult, [this](bool ok) {
-            trace.add(ok ? QStringLiteral("ack:1") : QStringLiteral("ack:0"));
+            event(ok ? QStringLiteral("ack:1") : QStringLiteral("ack:0"));
         });
-        prompt.setWhileOpen([this](const ScriptedPrompt::Request &r) {
-            trace.add(QStringLiteral("box:") + r.title);
-        });
+        prompt.setWhileOpen([this](const ScriptedPrompt::Request &r) { event(QStringLiteral("box:") + r.title); });
         core.objSpool.parser().realTimeUpdate = [this](const QString &kind, const QStringList &f) {
-            trace.add(QStringLiteral("update%1:%2").arg(kind, QStringList(f.mid(0, 7)).join(u',')));
+            event(QStringLiteral("update%1:%2").arg(kind, QStringList(f.mid(0, 7)).join(u',')));
         };
     }
 
     ~Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
+        core.setConnection(nullptr);
+        core.setMainView(nullptr);
+        core.setMonitor(nullptr);
+        core.setForward(nullptr);
+        core.setBackup(nullptr);
+        core.setRecords(nullptr);
+    }
+
+    // One event of the test's own, after the sends so far.
+    void event(const QString &e)
+    {
+        syncSends();
+        log.calls << e;
     }
 
     void syncSends()
@@ -175,7 +90,7 @@ struct Rig {
         seen = all;
         for (const QByteArray &cmd : fresh.split('\r')) {
             if (!cmd.isEmpty())
-                trace.events << QStringLiteral("send:") + QString::fromLatin1(cmd);
+                log.calls << QStringLiteral("send:") + QString::fromLatin1(cmd);
         }
     }
 
@@ -183,25 +98,25 @@ struct Rig {
     void probe(const QString &code)
     {
         core.objSpool.parser().registerHandler(code, [this](ReplyLine &l) {
-            trace.add(QStringLiteral("code:%1|%2%3").arg(l.code, l.payload,
-                                                         l.fedBack ? QStringLiteral("|fedBack") : QString()));
+            event(QStringLiteral("code:%1|%2%3").arg(l.code, l.payload,
+                                                      l.fedBack ? QStringLiteral("|fedBack") : QString()));
         });
     }
 
     QStringList feed(const QString &line, bool fShowInDBG = true)
     {
-        trace.events.clear();
+        log.calls.clear();
         core.objSpool.AnalyzeCmd(line, fShowInDBG);
         syncSends();
-        return trace.events;
+        return log.calls;
     }
 
     QStringList feedBack(const QString &line)
     {
-        trace.events.clear();
+        log.calls.clear();
         core.objSpool.FeedBackAccepted(line);
         syncSends();
-        return trace.events;
+        return log.calls;
     }
 
     // A write-family run of the status bar with one current item.
@@ -231,22 +146,22 @@ private slots:
         QTest::addColumn<QString>("trace");
 
         // Stage 5 lets the line go on; stage 6 ends it.
-        QTest::newRow("dialer end goes on") << "A_TGN11,1" << "dialer ; code:A_TGN|11,1";
+        QTest::newRow("dialer end goes on") << "A_TGN11,1" << "monitor.dialerEndProgress() ; code:A_TGN|11,1";
         QTest::newRow("dialer end, then update text") << "A_TGN Master Updating 5%"
-                                                      << "dialer ; update:A_TGN Master Updating 5%";
-        QTest::newRow("firmware text ends") << "Master Updating 50%" << "update:Master Updating 50%";
+                                                      << "monitor.dialerEndProgress() ; main.lblUpdateStatus(A_TGN Master Updating 5%)";
+        QTest::newRow("firmware text ends") << "Master Updating 50%" << "main.lblUpdateStatus(Master Updating 50%)";
         // Stage 7: first marker in the order OK#, END#, ERROR#; no code, so no dispatch.
-        QTest::newRow("hash OK#") << "A_CDR11,2,OK#" << "hash:OK#";
-        QTest::newRow("hash END# before ERROR#") << "A_CDR11ERROR#END#" << "hash:END#";
-        QTest::newRow("hash ERROR#") << "ERROR#" << "hash:ERROR#";
+        QTest::newRow("hash OK#") << "A_CDR11,2,OK#" << "records.hashLine(OK#|A_CDR11,2,OK#)";
+        QTest::newRow("hash END# before ERROR#") << "A_CDR11ERROR#END#" << "records.hashLine(END#|A_CDR11ERROR#END#)";
+        QTest::newRow("hash ERROR#") << "ERROR#" << "records.hashLine(ERROR#|ERROR#)";
         // Stage 8 ends anything matching "*SRV*:*".
         QTest::newRow("relay line, unknown word") << "SRV7:HELLO" << "";
         QTest::newRow("relay pattern inside a reply") << "A_SIM111,SRV,x:1" << "";
         QTest::newRow("SRV without colon") << "A_SIM111,SRV" << "code:A_SIM|111,SRV";
         // Stage 11: the modem words anywhere in the line.
-        QTest::newRow("CONNECT") << "CONNECT 9600" << "RecievingChange";
-        QTest::newRow("DISCONNECT is CONNECT") << "DISCONNECT" << "RecievingChange";
-        QTest::newRow("CONNECT wins over BUSY") << "CONNECT BUSY" << "RecievingChange";
+        QTest::newRow("CONNECT") << "CONNECT 9600" << "connection.RecievingChange()";
+        QTest::newRow("DISCONNECT is CONNECT") << "DISCONNECT" << "connection.RecievingChange()";
+        QTest::newRow("CONNECT wins over BUSY") << "CONNECT BUSY" << "connection.RecievingChange()";
         // Stage 12: exact codes.
         QTest::newRow("OK") << "OK" << "ack:1";
         QTest::newRow("OK blank digit") << "OK 1" << "code:OK 1|";
@@ -257,12 +172,12 @@ private slots:
         QTest::newRow("B_OK") << "B_OK" << "";
         QTest::newRow("B_OK digit") << "B_OK1" << "code:B_OK1|";
         QTest::newRow("P_ER") << "P_ER" << "";
-        QTest::newRow("C_SFT 1 disconnects") << "C_SFT1" << "ConnectChange(,1)";
-        QTest::newRow("C_SFT 2 logs in again") << "C_SFT2" << "RecievingChange";
+        QTest::newRow("C_SFT 1 disconnects") << "C_SFT1" << "connection.ConnectChange(,1)";
+        QTest::newRow("C_SFT 2 logs in again") << "C_SFT2" << "connection.RecievingChange()";
         QTest::newRow("C_SFT 1 comma") << "C_SFT1," << "";
         QTest::newRow("C_SFT empty") << "C_SFT" << "";
         QTest::newRow("A_ATC") << "A_ATC11,0" << "";
-        QTest::newRow("A_CPW mask 0") << "A_CPW0" << "mask:0 ; ack:1";
+        QTest::newRow("A_CPW mask 0") << "A_CPW0" << "main.ApplyFeatureMask(0) ; ack:1";
         QTest::newRow("four characters") << "A_SI" << "code:A_SI|";
         QTest::newRow("empty line") << "" << "";
     }
@@ -349,20 +264,20 @@ private slots:
         rig.core.debug.enableFilter = false;
 
         QCOMPARE(joined(rig.feed(QStringLiteral("A_SIM111,1"))),
-                 QStringLiteral("forward:A_SIM111,1 ; code:A_SIM|111,1"));
+                 QStringLiteral("forward.sendLine(A_SIM111,1) ; code:A_SIM|111,1"));
         QCOMPARE(rig.core.debug.plainText(), QStringLiteral("A_SIM111,1\n"));
 
         // fShowInDBG false: forwarded, not echoed.
         QCOMPARE(joined(rig.feed(QStringLiteral("A_SIM112,1"), false)),
-                 QStringLiteral("forward:A_SIM112,1 ; code:A_SIM|112,1"));
+                 QStringLiteral("forward.sendLine(A_SIM112,1) ; code:A_SIM|112,1"));
         QCOMPARE(rig.core.debug.plainText(), QStringLiteral("A_SIM111,1\n"));
 
         // Password lines are neither forwarded nor echoed; the login reply is forwarded, not shown.
         QCOMPARE(joined(rig.feed(QStringLiteral("C_CPW1234"))), QString());
         QCOMPARE(joined(rig.feed(QStringLiteral("SRV7:PSW"))),
-                 QStringLiteral("StartLogin(SRV7:PSW,||Login|10000)"));
+                 QStringLiteral("connection.StartLogin(SRV7:PSW,||Login|10000)"));
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW3"))),
-                 QStringLiteral("forward:A_CPW3 ; mask:3 ; ack:1"));
+                 QStringLiteral("forward.sendLine(A_CPW3) ; main.ApplyFeatureMask(3) ; ack:1"));
         QCOMPARE(rig.core.debug.plainText(), QStringLiteral("A_SIM111,1\n"));
         QCOMPARE(rig.core.debug.lineCount(), 1);
     }
@@ -390,7 +305,7 @@ private slots:
         rig.core.debug.enableDebug = true;
         rig.core.debug.enableFilter = false;
 
-        QVERIFY(rig.feed(line).filter(QStringLiteral("forward:")).isEmpty());
+        QVERIFY(rig.feed(line).filter(QStringLiteral("forward.")).isEmpty());
         QCOMPARE(rig.core.debug.plainText(), QString());
         QCOMPARE(joined(rig.feedBack(line)), QString());
     }
@@ -420,7 +335,7 @@ private slots:
         QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadFile));
 
         // The hash line reaches its hook and still acknowledges the transfer.
-        QCOMPARE(joined(rig.feed(QStringLiteral("A_CDR11,2,OK#"))), QStringLiteral("hash:OK# ; ack:1"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CDR11,2,OK#"))), QStringLiteral("records.hashLine(OK#|A_CDR11,2,OK#) ; ack:1"));
         QCOMPARE(joined(rig.feed(QStringLiteral("X_ABC111,25"))), QString());
 
         // Expected "OK": the whole line "OK" acknowledges twice (stage 10, then the dispatch).
@@ -435,7 +350,7 @@ private slots:
         WriteCmds.Expect = QStringLiteral("OK#");
         rig.core.ucProgress.EndProgress(3);
         QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadFile));
-        QCOMPARE(joined(rig.feed(QStringLiteral("A_CDR11,2,OK#"))), QStringLiteral("hash:OK#"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CDR11,2,OK#"))), QStringLiteral("records.hashLine(OK#|A_CDR11,2,OK#)"));
     }
 
     void backupConversion_data()
@@ -465,7 +380,7 @@ private slots:
         rig.core.objSpool.parser().registerHandler(line.left(5), [](ReplyLine &) {});
         rig.backup.open = true;
         rig.startRun(QStringLiteral("backup"), key);
-        QCOMPARE(joined(rig.feed(line)), QStringLiteral("backup:%1 ; ack:1").arg(written));
+        QCOMPARE(joined(rig.feed(line)), QStringLiteral("backup.writeLine(%1) ; ack:1").arg(written));
         QCOMPARE(WriteCmds.Expect, QStringLiteral("A_") + key.mid(2));
         QCOMPARE(WriteOK, kTrue);
     }
@@ -548,9 +463,9 @@ private slots:
         QTest::addColumn<QString>("srvId");
         QTest::addColumn<QString>("trace");
 
-        QTest::newRow("SRV7") << "SRV7:PSW" << "7" << "StartLogin(SRV7:PSWsecret,U-9||Login|10000)";
-        QTest::newRow("longer id") << "SRV123:PSW?" << "123" << "StartLogin(SRV123:PSWsecret,U-9||Login|10000)";
-        QTest::newRow("empty id") << "SRV:PSW" << "" << "StartLogin(SRV:PSWsecret,U-9||Login|10000)";
+        QTest::newRow("SRV7") << "SRV7:PSW" << "7" << "connection.StartLogin(SRV7:PSWsecret,U-9||Login|10000)";
+        QTest::newRow("longer id") << "SRV123:PSW?" << "123" << "connection.StartLogin(SRV123:PSWsecret,U-9||Login|10000)";
+        QTest::newRow("empty id") << "SRV:PSW" << "" << "connection.StartLogin(SRV:PSWsecret,U-9||Login|10000)";
         // The first ":" from the third character stands before the fourth: the line is dropped.
         QTest::newRow("negative length") << "AB:SRV:PSW" << "old" << "";
     }
@@ -573,8 +488,8 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("trace");
-        QTest::newRow("rejected") << "SRV7:STAT0" << "ack:1 ; box:rejected ; ConnectChange(,1)";
-        QTest::newRow("accepted") << "SRV7:STAT1" << "ack:1 ; RecievingChange";
+        QTest::newRow("rejected") << "SRV7:STAT0" << "ack:1 ; box:rejected ; connection.ConnectChange(,1)";
+        QTest::newRow("accepted") << "SRV7:STAT1" << "ack:1 ; connection.RecievingChange()";
         QTest::newRow("other") << "SRV7:STAT5" << "ack:1";
     }
 
@@ -639,8 +554,8 @@ private slots:
         QVERIFY(trace.size() >= 4);
         // PONG first, then the serial is stored and shown.
         QCOMPARE(trace[0], QStringLiteral("send:SRV7:PONG"));
-        QCOMPARE(trace[1], QStringLiteral("esn:") + esn);
-        QCOMPARE(trace[2], QStringLiteral("monitorEsn:") + esn);
+        QCOMPARE(trace[1], QStringLiteral("main.lblESN(") + esn + u')');
+        QCOMPARE(trace[2], QStringLiteral("monitor.lblESN(") + esn + u')');
         QCOMPARE(GatewayData.GatewayESN, esn);
 
         if (filePart.isEmpty()) {
@@ -650,7 +565,7 @@ private slots:
             QCOMPARE(CDRDbPath, home.filePath(QStringLiteral("Data/CDR") + filePart + QStringLiteral(".db")));
             QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups") + filePart + QStringLiteral(".dat"));
         }
-        QCOMPARE(trace[3], QStringLiteral("calls:") + CDRDbPath);
+        QCOMPARE(trace[3], QStringLiteral("main.refreshCallsReport(") + CDRDbPath + u')');
 
         QCOMPARE(EsnReceived, kTrue);
         QCOMPARE(ClockReceived, kTrue);
@@ -672,9 +587,9 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("ticks");
         QTest::newRow("three commands") << "AT&F+ATX3+ATZ" << "AT&F" << "ATX3"
-                                        << "send:AT&F|-|send:ATX3|-|send:CONNECT|RecievingChange";
+                                        << "send:AT&F|-|send:ATX3|-|send:CONNECT|connection.RecievingChange()";
         QTest::newRow("one command") << "AT&F" << "AT&F" << ""
-                                     << "send:AT&F|-|-|-|send:CONNECT|RecievingChange";
+                                     << "send:AT&F|-|-|-|send:CONNECT|connection.RecievingChange()";
     }
 
     void modemConnectOptionalCommands()
@@ -709,10 +624,10 @@ private slots:
         // One item every 2000 ms, the empty ones are pauses; then the login starts.
         QStringList perTick;
         for (int tick = 1; tick <= 6; ++tick) {
-            rig.trace.events.clear();
+            rig.log.calls.clear();
             rig.timers.advance(2000);
             rig.syncSends();
-            perTick << (rig.trace.events.isEmpty() ? QStringLiteral("-") : joined(rig.trace.events));
+            perTick << (rig.log.calls.isEmpty() ? QStringLiteral("-") : joined(rig.log.calls));
         }
         QCOMPARE(perTick.join(u'|'), ticks);
     }
@@ -753,13 +668,13 @@ private slots:
         rig.core.debug.enableFilter = false;
         WriteFailed = kTrue;
 
-        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW0"))), QStringLiteral("mask:0 ; ack:1"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW0"))), QStringLiteral("main.ApplyFeatureMask(0) ; ack:1"));
         QCOMPARE(GatewayData.FeatureMask, QStringLiteral("0"));
         QCOMPARE(WriteOK, kTrue);
         QCOMPARE(WriteFailed, kFalse);
         QVERIFY(rig.core.debug.plainText().isEmpty());
 
-        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW31,x"))), QStringLiteral("mask:31 ; ack:1"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW31,x"))), QStringLiteral("main.ApplyFeatureMask(31) ; ack:1"));
     }
 
     // ---- fed-back commands -------------------------------------------------------------------
@@ -793,7 +708,7 @@ private slots:
 
         // The same line from the gateway: forwarded, echoed, answers the read and the transfer.
         QCOMPARE(joined(rig.feed(QStringLiteral("C_SIM111,1,2"))),
-                 QStringLiteral("forward:C_SIM111,1,2 ; ack:1 ; code:C_SIM|111,1,2"));
+                 QStringLiteral("forward.sendLine(C_SIM111,1,2) ; ack:1 ; code:C_SIM|111,1,2"));
         QCOMPARE(ReadOK, kTrue);
         QCOMPARE(rig.core.debug.plainText(), QStringLiteral("C_SIM111,1,2\n"));
     }
@@ -806,7 +721,7 @@ private slots:
         rig.core.vars.g_Receiving = kFalse;
         ReplyParser &parser = rig.core.objSpool.parser();
         parser.registerHandler(QStringLiteral("A_SIM"), [&rig](ReplyLine &) {
-            rig.trace.add(QStringLiteral("before"));
+            rig.event(QStringLiteral("before"));
             throw std::out_of_range("subscript");
         });
         parser.registerHandler(QStringLiteral("A_MOD"), [](ReplyLine &) { throw 42; });
@@ -819,7 +734,7 @@ private slots:
 
         // 49 commas: 50 fields; 50 commas: too many fields, the line is dropped.
         const QString fortyNine(49, u',');
-        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW5") + fortyNine)), QStringLiteral("mask:5 ; ack:1"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW5") + fortyNine)), QStringLiteral("main.ApplyFeatureMask(5) ; ack:1"));
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW7") + fortyNine + u',')), QString());
         QCOMPARE(GatewayData.FeatureMask, QStringLiteral("5"));
     }

@@ -6,67 +6,32 @@
 #include "link/queues.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
 #include <QtTest>
 
 using namespace halvane;
-using halvane::test::FakeTransports;
-using halvane::test::ManualTimer;
-using halvane::test::ManualTimerFactory;
-using halvane::test::ScriptedPrompt;
+using namespace halvane::test;
 
 namespace {
 
 const QString kGiveUp = QStringLiteral("Can't get data from the gateway, please check your connection!.");
 const QString kGoOn = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
 
-// The main window as the read queue sees it: it shows and hides the loading bar and records the
-// fills asked of it.
-class RecordingView : public MainWindowView {
-public:
-    explicit RecordingView(CoolProgressBar &bar) : bar_(bar) {}
-    QStringList calls;
-    void FormEnableProgress(bool value) override
-    {
-        bar_.setVisible(!value);
-        calls << (value ? QStringLiteral("hide") : QStringLiteral("show"));
-    }
-    void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx) override
-    {
-        QStringList digits;
-        for (std::size_t i = 0; i < andx.size() && andx[i] != 0; ++i)
-            digits << QString::number(andx[i]);
-        calls << QStringLiteral("ShowData %1 %2").arg(sKey, digits.join(QLatin1Char(',')));
-    }
-    void ShowIsdnSetting() override { calls << QStringLiteral("ShowIsdnSetting"); }
-    void InitTime() override { calls << QStringLiteral("InitTime"); }
-    void ShowTslSettings() override { calls << QStringLiteral("ShowTslSettings"); }
-    // The fills only (what the end of a read showed).
-    QStringList fills() const
-    {
-        QStringList out;
-        for (const QString &c : calls) {
-            if (c != QLatin1String("hide") && c != QLatin1String("show"))
-                out << c;
-        }
-        return out;
-    }
-
-private:
-    CoolProgressBar &bar_;
-};
-
 // A console on manual timers and a fake TCP link that is up.
 struct Rig {
+    ProgramState state;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    RecordingView view{core.prgLoading};
+    CallLog log;
+    RecordingMainView view{log};
 
     Rig()
     {
-        resetQueueState();
+        view.loadingBar = &core.prgLoading;
         core.setMainView(&view);
         core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
         core.objSpool.FillBuffer();
@@ -97,6 +62,18 @@ struct Rig {
         return startMainRead(core, items, perItemMs, firstTries);
     }
     bool loadingRuns() { return core.prgLoading.timer(3).isActive(); }
+    // The fills of the pages (what the end of a read showed).
+    QStringList fills() const
+    {
+        QStringList out;
+        for (const QString &c : log.calls) {
+            for (const char *fill : {"main.ShowData(", "main.ShowIsdnSetting(", "main.InitTime(", "main.ShowTslSettings("}) {
+                if (c.startsWith(QLatin1String(fill)))
+                    out << c;
+            }
+        }
+        return out;
+    }
 };
 
 } // namespace
@@ -131,7 +108,7 @@ void TestReadQueue::startContract()
     QCOMPARE(ReadCmds.Index, std::int16_t(0));
     QCOMPARE(ReadCmds.Items[0].Tries, std::int16_t(2));
     QCOMPARE(ReadOK, kFalse);
-    QCOMPARE(rig.view.calls, QStringList{QStringLiteral("show")});
+    QCOMPARE(rig.log.calls, QStringList{QStringLiteral("main.FormEnableProgress(0)")});
     QVERIFY(rig.core.prgLoading.Visible());
     QCOMPARE(rig.core.prgLoading.Text(), QStringLiteral("Loading cap MOD11"));
     QCOMPARE(rig.core.prgLoading.g_PROG_MOD, 3);
@@ -155,9 +132,9 @@ void TestReadQueue::startRefusedWithoutLink_data()
 void TestReadQueue::startRefusedWithoutLink()
 {
     QFETCH(bool, showBox);
+    ProgramState state;
     ManualTimerFactory timers;
     ConsoleCore core(TransportFactory{});
-    resetQueueState();
     ScriptedPrompt prompt;
     if (showBox)
         prompt.answer(Prompt::Ok);
@@ -179,14 +156,14 @@ void TestReadQueue::oneItemAnsweredFillsItsPage_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QStringList>("fills");
-    QTest::newRow("port") << "R_MOD12" << "A_MOD12,1,0" << QStringList{"ShowData MOD 1,2"};
-    QTest::newRow("sim") << "R_SIM123" << "A_SIM123,1" << QStringList{"ShowData SIM 1,2,3"};
-    QTest::newRow("isdn") << "R_ISD" << "A_ISD,1,2" << QStringList{"ShowIsdnSetting"};
-    QTest::newRow("system") << "R_SYS" << "A_SYS,1" << QStringList{"ShowIsdnSetting"};
-    QTest::newRow("clock") << "R_CLK" << "A_CLK,12,30,00" << QStringList{"InitTime"};
-    QTest::newRow("mail") << "R_EML" << "A_EML,1" << QStringList{"InitTime"};
-    QTest::newRow("routing port") << "R_PRT11" << "A_PRT11,1,5,0" << QStringList{"ShowTslSettings"};
-    QTest::newRow("channels") << "R_DAC" << "A_DAC,1" << QStringList{"ShowTslSettings"};
+    QTest::newRow("port") << "R_MOD12" << "A_MOD12,1,0" << QStringList{"main.ShowData(MOD|1,2,0)"};
+    QTest::newRow("sim") << "R_SIM123" << "A_SIM123,1" << QStringList{"main.ShowData(SIM|1,2,3)"};
+    QTest::newRow("isdn") << "R_ISD" << "A_ISD,1,2" << QStringList{"main.ShowIsdnSetting()"};
+    QTest::newRow("system") << "R_SYS" << "A_SYS,1" << QStringList{"main.ShowIsdnSetting()"};
+    QTest::newRow("clock") << "R_CLK" << "A_CLK,12,30,00" << QStringList{"main.InitTime()"};
+    QTest::newRow("mail") << "R_EML" << "A_EML,1" << QStringList{"main.InitTime()"};
+    QTest::newRow("routing port") << "R_PRT11" << "A_PRT11,1,5,0" << QStringList{"main.ShowTslSettings()"};
+    QTest::newRow("channels") << "R_DAC" << "A_DAC,1" << QStringList{"main.ShowTslSettings()"};
     QTest::newRow("monitor") << "R_MON" << "A_MON,0000" << QStringList{};
 }
 
@@ -212,17 +189,17 @@ void TestReadQueue::oneItemAnsweredFillsItsPage()
     }
     QVERIFY(!rig.core.prgLoading.Visible());
     QVERIFY(ms < 300);
-    QVERIFY(rig.view.fills().isEmpty());
+    QVERIFY(rig.fills().isEmpty());
     QVERIFY(rig.loadingRuns());
 
     rig.timers.advance(rig.core.prgLoading.timer(3).interval());
-    QCOMPARE(rig.view.fills(), fills);
+    QCOMPARE(rig.fills(), fills);
     QVERIFY(!rig.loadingRuns());
     QCOMPARE(rig.sent(), QStringList{key});
-    QCOMPARE(rig.view.calls.count(QStringLiteral("hide")), 1);
+    QCOMPARE(rig.log.calls.count(QStringLiteral("main.FormEnableProgress(1)")), 1);
 
     rig.timers.advance(5000);
-    QCOMPARE(rig.view.fills(), fills);
+    QCOMPARE(rig.fills(), fills);
 }
 
 void TestReadQueue::unansweredOnlyItemGivesUp()
@@ -255,7 +232,7 @@ void TestReadQueue::unansweredOnlyItemGivesUp()
 
     rig.timers.advance(10000);
     QCOMPARE(rig.sent().size(), 3);
-    QVERIFY(rig.view.fills().isEmpty());
+    QVERIFY(rig.fills().isEmpty());
     QCOMPARE(prompt.count(), 1);
 }
 
@@ -308,14 +285,14 @@ void TestReadQueue::unansweredMiddleItemAsks()
         // The last item answered: the read ends and its page is filled.
         rig.reply(QStringLiteral("A_MOD13,1,0"));
         rig.timers.advance(1000);
-        QCOMPARE(rig.view.fills(), QStringList{QStringLiteral("ShowData MOD 1,3")});
+        QCOMPARE(rig.fills(), QStringList{QStringLiteral("main.ShowData(MOD|1,3,0)")});
     } else {
         QCOMPARE(rig.sent().count(QStringLiteral("R_MOD13")), 0);
         QVERIFY(!rig.core.prgLoading.Visible());
         QVERIFY(!rig.loadingRuns());
         rig.timers.advance(10000);
         QCOMPARE(rig.sent().count(QStringLiteral("R_MOD13")), 0);
-        QVERIFY(rig.view.fills().isEmpty());
+        QVERIFY(rig.fills().isEmpty());
     }
     QCOMPARE(prompt.count(), 1);
 }
@@ -358,7 +335,7 @@ void TestReadQueue::lastKeyDecidesTheFill()
     QVERIFY(rig.runToIndex(1));
     rig.reply(QStringLiteral("A_SYS,1"));
     rig.timers.advance(2000);
-    QCOMPARE(rig.view.fills(), QStringList{QStringLiteral("ShowIsdnSetting")});
+    QCOMPARE(rig.fills(), QStringList{QStringLiteral("main.ShowIsdnSetting()")});
     QCOMPARE(rig.sent(), (QStringList{QStringLiteral("R_CLK"), QStringLiteral("R_SYS")}));
 }
 

@@ -335,34 +335,6 @@ namespace {
 
 const QString kPass = QStringLiteral("Gw-pass9");
 
-class OneChoiceDialog : public ConnectionDialogSeam {
-public:
-    ConnectionChoice show() override { return choice; }
-    ConnectionChoice choice;
-};
-
-class PortPageView : public MainWindowView {
-public:
-    void ApplyFeatureMask() override
-    {
-        if (conn)
-            conn->ApplyFeatureMask();
-    }
-    // The loading bar shows while a read runs (the parser takes replies as answers only then).
-    void FormEnableProgress(bool value) override
-    {
-        if (bar)
-            bar->setVisible(!value);
-    }
-    void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx) override
-    {
-        shown << QStringLiteral("%1:%2%3").arg(sKey).arg(andx.at(0)).arg(andx.at(1));
-    }
-    Connection *conn = nullptr;
-    CoolProgressBar *bar = nullptr;
-    QStringList shown;
-};
-
 } // namespace
 
 void TestStateReplies::portReadEndToEnd()
@@ -380,18 +352,17 @@ void TestStateReplies::portReadEndToEnd()
         .expect(QStringLiteral("R_MOD11"))
         .sendLine(QStringLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,20,9"));
 
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
-    resetQueueState();
-    ResetGatewayData();
-    clearGatewaySerialPaths();
     ConsoleCore core;
-    PortPageView view;
-    OneChoiceDialog dialog;
+    CallLog log;
+    RecordingMainView view{log};
+    ScriptedDialog dialog;
     Connection conn(core, dialog);
     core.setMainView(&view);
-    view.conn = &conn;
-    view.bar = &core.prgLoading;
+    view.connection = &conn;
+    view.loadingBar = &core.prgLoading;
     conn.InitTimers();
 
     // Timers due at once (an answered item, the rest of a finished wait) run as a real timer would.
@@ -399,12 +370,14 @@ void TestStateReplies::portReadEndToEnd()
     ManualTimer &wait = ManualTimer::of(core.ucProgress.timer(0));
     ManualTimer &writeTimer = ManualTimer::of(core.ucProgress.timer(3));
 
-    dialog.choice.g_Mode = QStringLiteral("NET");
-    dialog.choice.g_ip = QStringLiteral("127.0.0.1");
-    dialog.choice.g_port = QString::number(gw.port());
-    dialog.choice.g_Pass = kPass;
-    dialog.choice.g_Server = QStringLiteral("0");
-    dialog.choice.g_Login = QStringLiteral("0");
+    ConnectionChoice choice;
+    choice.g_Mode = QStringLiteral("NET");
+    choice.g_ip = QStringLiteral("127.0.0.1");
+    choice.g_port = QString::number(gw.port());
+    choice.g_Pass = kPass;
+    choice.g_Server = QStringLiteral("0");
+    choice.g_Login = QStringLiteral("0");
+    dialog.always(choice);
     conn.ConnectChange();
     QVERIFY(pumpUntil([&] { return core.objSpool.isConnected(); }));
     wait.fire();
@@ -419,7 +392,7 @@ void TestStateReplies::portReadEndToEnd()
              qPrintable(gw.failure()));
     // The loading bar runs out its item; at its end the page shows the port.
     ManualTimer &loading = ManualTimer::of(core.prgLoading.timer(3));
-    for (int tick = 0; tick < 500 && view.shown.isEmpty() && loading.isActive(); ++tick)
+    for (int tick = 0; tick < 500 && log.of(QStringLiteral("main.ShowData")).isEmpty() && loading.isActive(); ++tick)
         loading.fire();
 
     const PortInfoRec &port = GatewayData.port(1, 1);
@@ -431,7 +404,7 @@ void TestStateReplies::portReadEndToEnd()
     QCOMPARE(port.MaxDigits, QStringLiteral("16"));
     QCOMPARE(port.RelaxTime, QStringLiteral("1"));
     QCOMPARE(port.SimSwap, QStringLiteral("20"));
-    QCOMPARE(view.shown, QStringList{QStringLiteral("MOD:11")});
+    QCOMPARE(log.of(QStringLiteral("main.ShowData")), QStringList{QStringLiteral("main.ShowData(MOD|1,1,0)")});
     QCOMPARE(gw.lines().last(), QStringLiteral("R_MOD11"));
 
     conn.ConnectChange(QStringLiteral("disconnect"), false);

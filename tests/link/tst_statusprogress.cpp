@@ -40,7 +40,7 @@ struct Fixture {
     {
         bar.SetTimeOut();
         bar.setPausedBars(&cdr, &monitor);
-        bar.closeBackupFile = [this] { ++closes; };
+        QObject::connect(&bar, &StatusProgress::backupRunEnded, [this] { ++closes; });
         bar.isLinkUp = [this] { return linkUp; };
         QObject::connect(&bar, &StatusProgress::statusProgress, [this](int code, int index) {
             events << QStringLiteral("P%1,%2").arg(code).arg(index);
@@ -486,10 +486,6 @@ void TestStatusProgress::endProgressClosesTheBackupFileOnce()
     f.bar.StartProgress(QStringLiteral("write"), 4, 3);
     f.bar.EndProgress(3);
     QCOMPARE(f.closes, 1);
-
-    f.bar.StartProgress(QStringLiteral("backup"), 4, 3);
-    f.bar.closeBackupFile = nullptr; // no hook installed: nothing to call
-    f.bar.EndProgress(3);
 }
 
 void TestStatusProgress::stopPicture_data()

@@ -29,7 +29,7 @@ void TestTickTimer::realTimerTicksAndStops()
     auto t = makeTimer();
     QVERIFY(dynamic_cast<ManualTimer *>(t.get()) == nullptr);
     int ticks = 0;
-    t->onTick = [&] { ++ticks; };
+    QObject::connect(t.get(), &TickTimer::tick, [&] { ++ticks; });
     t->setInterval(5);
     QCOMPARE(t->interval(), 5);
     QVERIFY(!t->isActive());
@@ -44,10 +44,11 @@ void TestTickTimer::realTimerTicksAndStops()
 
     // A handler may stop its own timer.
     ticks = 0;
-    t->onTick = [&] {
+    QObject::disconnect(t.get(), &TickTimer::tick, nullptr, nullptr);
+    QObject::connect(t.get(), &TickTimer::tick, [&] {
         ++ticks;
         t->stop();
-    };
+    });
     t->start();
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 1, 2000);
     QTest::qWait(30);
@@ -58,10 +59,10 @@ void TestTickTimer::realTimerZeroIntervalAndRestart()
 {
     auto t = makeTimer();
     int ticks = 0;
-    t->onTick = [&] {
+    QObject::connect(t.get(), &TickTimer::tick, [&] {
         if (++ticks == 5)
             t->stop();
-    };
+    });
     t->setInterval(0);
     t->start();
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 5, 2000);
@@ -69,7 +70,8 @@ void TestTickTimer::realTimerZeroIntervalAndRestart()
     // Setting the interval of a running timer restarts its countdown: a 100 ms timer re-timed
     // after 70 ms ticks 100 ms after that, not 30 ms.
     ticks = 0;
-    t->onTick = [&] { ++ticks; };
+    QObject::disconnect(t.get(), &TickTimer::tick, nullptr, nullptr);
+    QObject::connect(t.get(), &TickTimer::tick, [&] { ++ticks; });
     t->setInterval(100);
     QElapsedTimer clock;
     clock.start();
@@ -127,7 +129,7 @@ void TestTickTimer::manualFireOnlyWhenActive()
     auto t = makeTimer();
     ManualTimer &m = ManualTimer::of(*t);
     int ticks = 0;
-    t->onTick = [&] { ++ticks; };
+    QObject::connect(t.get(), &TickTimer::tick, [&] { ++ticks; });
     QVERIFY(!m.fire());
     t->setInterval(100);
     t->start();
@@ -154,7 +156,7 @@ void TestTickTimer::advanceFiresInDueOrder()
     auto add = [&](const QString &name, int interval) {
         all.push_back(makeTimer());
         TickTimer *t = all.back().get();
-        t->onTick = [&log, &timers, name] { log << QStringLiteral("%1@%2").arg(name).arg(timers.now()); };
+        QObject::connect(t, &TickTimer::tick, [&log, &timers, name] { log << QStringLiteral("%1@%2").arg(name).arg(timers.now()); });
         t->setInterval(interval);
         t->start();
     };
@@ -181,17 +183,17 @@ void TestTickTimer::retimingDuringATickRestartsTheCountdown()
     QStringList log;
     slow->setInterval(1000);
     fast->setInterval(100);
-    fast->onTick = [&] {
+    QObject::connect(fast.get(), &TickTimer::tick, [&] {
         log << QStringLiteral("fast@%1").arg(timers.now());
         if (timers.now() == 300) {
             slow->setInterval(50); // running: counts 50 from 300
             fast->stop();
         }
-    };
-    slow->onTick = [&] {
+    });
+    QObject::connect(slow.get(), &TickTimer::tick, [&] {
         log << QStringLiteral("slow@%1").arg(timers.now());
         slow->setInterval(1000); // the handler restores the full time
-    };
+    });
     slow->start();
     fast->start();
     timers.advance(2000);
@@ -205,10 +207,10 @@ void TestTickTimer::retimingDuringATickRestartsTheCountdown()
 
     // runUntilIdle runs to the end of a self-ending sequence.
     int left = 3;
-    fast->onTick = [&] {
+    QObject::connect(fast.get(), &TickTimer::tick, [&] {
         if (--left == 0)
             fast->stop();
-    };
+    });
     slow->stop();
     fast->start();
     QCOMPARE(timers.runUntilIdle(), 3);
@@ -222,10 +224,10 @@ void TestTickTimer::zeroIntervalTicksAtOneInstant()
     auto t = makeTimer();
     int ticks = 0;
     t->setInterval(0);
-    t->onTick = [&] {
+    QObject::connect(t.get(), &TickTimer::tick, [&] {
         if (++ticks == 100)
             t->stop();
-    };
+    });
     t->start();
     QCOMPARE(timers.advance(5), 100);
     QCOMPARE(timers.now(), 5);

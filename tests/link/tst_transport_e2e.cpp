@@ -6,6 +6,8 @@
 #include "model/gatewaydata.h"
 #include "support/fakegateway.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
 #include <QSignalSpy>
@@ -21,28 +23,23 @@ namespace {
 constexpr int kWait = 2000; // ms; every wait ends as soon as its condition holds
 
 // Every line the parser receives is copied to a connected forwarding peer first.
-class RecordingForward : public ForwardSink {
-public:
-    bool isConnected() const override { return true; }
-    void sendLine(const QString &line) override { lines << line; }
-    QStringList lines;
-};
-
 struct Console {
+    ProgramState state;
     ManualTimerFactory timers; // the status bar's timers; the transports use real ones
     ConsoleCore core;          // real transports
-    RecordingForward forward;
+    CallLog log;
+    RecordingForward forward{log};
     QStringList codes;
 
     Console()
     {
-        GatewayData.SrvId.clear();
+        forward.connected = true;
         core.setForward(&forward);
         QObject::connect(&core.objSpool, &CSpooling::onSplAction, &core, [this](std::int32_t c) {
             if (c == 4)
                 return; // a send completed: comes with every write
             codes << QString::number(c);
-            forward.lines << QStringLiteral("<code %1>").arg(c);
+            log.calls << QStringLiteral("<code %1>").arg(c);
         });
     }
     ~Console()
@@ -51,6 +48,15 @@ struct Console {
         core.setForward(nullptr);
     }
     CSpooling &link() { return core.objSpool; }
+    // The lines the forwarding peer got, with the link's codes between them.
+    QStringList lines() const
+    {
+        const QString head = QStringLiteral("forward.sendLine(");
+        QStringList out;
+        for (const QString &c : log.calls)
+            out << (c.startsWith(head) ? c.mid(head.size(), c.size() - head.size() - 1) : c);
+        return out;
+    }
     QString panel() const { return core.ucProgress.getPanelText(QStringLiteral("connect")); }
 };
 
@@ -143,7 +149,7 @@ void TestTransportE2E::tcpClient()
     gw.send(QByteArray("X_CUT,12345\rX_TW"), 4, 15).send("O\r").sendLine("X_LAST").closePeer();
     QVERIFY2(gw.waitForDone(kWait), qPrintable(gw.failure()));
     QTRY_VERIFY_WITH_TIMEOUT(c.codes.contains(u"2"), kWait);
-    QCOMPARE(c.forward.lines, (QStringList{"<code 1>", "X_CUT,12345", "X_TWO", "X_LAST", "<code 2>"}));
+    QCOMPARE(c.lines(), (QStringList{"<code 1>", "X_CUT,12345", "X_TWO", "X_LAST", "<code 2>"}));
     QVERIFY(!c.codes.contains(u"3")); // the peer's close is not an error
     QVERIFY(!c.link().isConnected());
     QCOMPARE(c.panel(), QStringLiteral("NET Disconnected"));
@@ -190,7 +196,7 @@ void TestTransportE2E::tcpServer()
     gw.sendLine(QStringLiteral("X_HELLO"));
     QVERIFY(gw.waitForLines(1, kWait));
     QCOMPARE(gw.received(), QByteArray("R_ESN\r"));
-    QTRY_COMPARE_WITH_TIMEOUT(c.forward.lines, QStringList{"X_HELLO"}, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(c.lines(), QStringList{"X_HELLO"}, kWait);
 
     // A second peer while the gateway is served is turned away; the gateway stays.
     QTcpSocket intruder;
@@ -217,7 +223,7 @@ void TestTransportE2E::tcpServer()
     gw.sendLine(QStringLiteral("X_AGAIN"));
     QVERIFY(gw.waitForLines(1, kWait));
     QCOMPARE(gw.received(), QByteArray("R_CLK\r"));
-    QTRY_COMPARE_WITH_TIMEOUT(c.forward.lines, (QStringList{"X_HELLO", "X_AGAIN"}), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(c.lines(), (QStringList{"X_HELLO", "X_AGAIN"}), kWait);
     QCOMPARE(prompt.count(), 0);
 }
 
@@ -242,7 +248,7 @@ void TestTransportE2E::serialOverPty()
 
     gw.send(QByteArray("X_A\r\0X_B\r\nX_", 12)).send("C\r", 0, 15);
     QVERIFY2(gw.waitForDone(kWait), qPrintable(gw.failure()));
-    QTRY_COMPARE_WITH_TIMEOUT(c.forward.lines, (QStringList{"X_A", "X_B", "\nX_C"}), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(c.lines(), (QStringList{"X_A", "X_B", "\nX_C"}), kWait);
 
     // The far end hangs up: the dead port is closed, so the link no longer counts as connected.
     // A serial port's errors are no link event.

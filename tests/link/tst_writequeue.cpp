@@ -7,45 +7,34 @@
 #include "link/replyparser.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
 #include <QtTest>
 
 using namespace halvane;
-using halvane::test::FakeTransports;
-using halvane::test::ManualTimerFactory;
-using halvane::test::ScriptedPrompt;
+using namespace halvane::test;
 
 namespace {
 
 const QString kConnected = QStringLiteral("Connected        ");
 
-class RecordingConnection : public ConnectionControl {
-public:
-    int logins = 0;
-    void RecievingChange() override { ++logins; }
-};
-
-class RecordingBackup : public BackupSink {
-public:
-    QList<int> progress;
-    void setProgress(int value) override { progress << value; }
-};
-
 // A console on manual timers and a fake TCP link that is up, with the two bars a write pauses
 // running, a recorder of the lines fed back into the parser and of the "connect" panel's texts.
 struct Rig {
+    ProgramState state;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    RecordingConnection connection;
-    RecordingBackup backup;
+    CallLog log;
+    RecordingConnection connection{log};
+    RecordingBackup backup{log};
     QStringList fedBack;
     QStringList panels;
 
     Rig()
     {
-        resetQueueState();
         core.setConnection(&connection);
         core.setBackup(&backup);
         core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
@@ -313,10 +302,10 @@ void TestWriteQueue::waitTransferSkipsEmptyKeys()
     QCOMPARE(rig.sent(), QStringList{QStringLiteral("AT+A")});
     rig.timers.advance(2000);
     QCOMPARE(rig.sent(), (QStringList{QStringLiteral("AT+A"), QStringLiteral("AT+B")}));
-    QCOMPARE(rig.connection.logins, 0);
+    QVERIFY(rig.log.of(QStringLiteral("connection.RecievingChange")).isEmpty());
     QVERIFY(rig.barsPaused());
     rig.timers.advance(2000);
-    QCOMPARE(rig.connection.logins, 1);
+    QCOMPARE(rig.log.of(QStringLiteral("connection.RecievingChange")).size(), 1);
     QVERIFY(!rig.barsPaused());
     QVERIFY(rig.fedBack.isEmpty());
     QCOMPARE(prompt.count(), 0);
@@ -435,7 +424,8 @@ void TestWriteQueue::backupWizardFollows()
                QStringLiteral("backup"));
     rig.answer(QStringLiteral("OK"));
     rig.answer(QStringLiteral("OK"));
-    QCOMPARE(rig.backup.progress, (QList<int>{1, 2}));
+    QCOMPARE(rig.log.of(QStringLiteral("backup.setProgress")),
+             (QStringList{"backup.setProgress(1)", "backup.setProgress(2)"}));
     QVERIFY(!rig.writeRuns());
 }
 

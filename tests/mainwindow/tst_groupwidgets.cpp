@@ -2,6 +2,7 @@
 // selection), Ctrl-clicks mark ports, a dragged port dropped on a group joins it, the Delete key,
 // label editing limited to the caption width, the group editor's buttons, "Select Group", and
 // pictures of the pages (written to $HALVANE_SHOTS_DIR when it is set).
+#include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/groupeditorpage.h"
@@ -9,9 +10,11 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
+#include "mainwindow/groupeditor.h"
+#include "mainwindow/grouptrees.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -69,6 +72,7 @@ QPoint centreOf(QTreeWidget &view, const QString &key)
 }
 
 struct Rig {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     FakeTransports fakes;
@@ -77,11 +81,6 @@ struct Rig {
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
-        GroupList = CmdList();
-        SavedGroupList = CmdList();
         trees.pressedToolbarKey = [] { return QStringLiteral("groups"); };
     }
 };

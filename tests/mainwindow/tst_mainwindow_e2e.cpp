@@ -16,10 +16,12 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
+#include "mainwindow/grouptrees.h"
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 #include "support/treeoutline.h"
@@ -45,11 +47,6 @@ const QString kGsmModule = QStringLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,
 // The reply to "R_MOD13": a CDMA module.
 const QString kCdmaModule = QStringLiteral("A_MOD13,1,5550199,,45,3,2,4,16,10,1,50,40,0,20,9");
 const QStringList kLoginLines = {QStringLiteral("C_CPW") + kPass, "R_ESN", "R_CLK", "R_PPR"};
-
-struct ScriptedDialog : ConnectionDialogSeam {
-    ConnectionChoice choice;
-    ConnectionChoice show() override { return choice; }
-};
 
 // The gateway's side of a login with the "SIM / Port" and "System setting" rights.
 void scriptLogin(FakeGateway &gw)
@@ -93,6 +90,7 @@ QByteArray savedGroupsFile()
 
 // The window as the program starts it, with the real transports, manual timers and scripted boxes.
 struct Console {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     ScriptedPrompt prompt;
@@ -101,16 +99,15 @@ struct Console {
 
     explicit Console(quint16 gatewayPort)
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
-        dialog.choice.g_Mode = QStringLiteral("NET");
-        dialog.choice.g_ip = QStringLiteral("127.0.0.1");
-        dialog.choice.g_port = QString::number(gatewayPort);
-        dialog.choice.g_Pass = kPass;
-        dialog.choice.g_Server = QStringLiteral("0");
-        dialog.choice.g_Login = QStringLiteral("0");
-        dialog.choice.g_UnitID = QStringLiteral("1");
+        ConnectionChoice choice;
+        choice.g_Mode = QStringLiteral("NET");
+        choice.g_ip = QStringLiteral("127.0.0.1");
+        choice.g_port = QString::number(gatewayPort);
+        choice.g_Pass = kPass;
+        choice.g_Server = QStringLiteral("0");
+        choice.g_Login = QStringLiteral("0");
+        choice.g_UnitID = QStringLiteral("1");
+        dialog.always(choice);
         FrmPRIGroups::Options o;
         o.dialog = &dialog;
         o.installPrompt = false;
@@ -122,9 +119,6 @@ struct Console {
             window->connection().ConnectChange(QStringLiteral("disconnect"), false);
             window.reset();
         }
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
     }
 
     FrmPRIGroups &w() { return *window; }

@@ -23,11 +23,14 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
+#include "mainwindow/groupeditor.h"
+#include "mainwindow/grouptrees.h"
 #include "model/settingsfile.h"
 #include "settings/xmlbytes.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -50,17 +53,6 @@ using namespace xmlbytes;
 namespace {
 
 const QByteArray kDefaultFilter = "I_ALR*,25*|A_CDR*|C_CDR*";
-
-// The connection dialog, answered from the test.
-struct ScriptedDialog : ConnectionDialogSeam {
-    ConnectionChoice choice;
-    int shown = 0;
-    ConnectionChoice show() override
-    {
-        ++shown;
-        return choice;
-    }
-};
 
 // One console as the program starts it, with fake transports, manual timers and scripted boxes.
 struct Console {
@@ -90,26 +82,6 @@ struct Console {
     QByteArray sent() const { return fakes.client() ? fakes.client()->written() : QByteArray(); }
 };
 
-// The program-wide values start-up writes, back to what a fresh process has.
-void resetGlobals()
-{
-    GatewayData = GatewayRecord{};
-    DbgFontSetting = DbgFont{};
-    CdrDateFormat.clear();
-    CdrDownLimit.clear();
-    CdrMode.clear();
-    CdrMax.clear();
-    CdrFormat.clear();
-    CdrPath.clear();
-    CdrHeader = 0;
-    g_History.reset();
-    GroupsFileName.clear();
-    ReadCmds.clear();
-    ConnMode.clear();
-    GroupList.clear();
-    SavedGroupList.clear();
-}
-
 QByteArray cdr(const QList<QPair<QByteArray, QByteArray>> &keys)
 {
     QByteArray k;
@@ -124,8 +96,8 @@ class TestStartup : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetGlobals(); }
-    void cleanup() { resetGlobals(); }
+    void init() { ProgramState::reset(); }
+    void cleanup() { ProgramState::reset(); }
 
     // ---- start-up ---------------------------------------------------------------------------------
 
@@ -616,12 +588,14 @@ private slots:
         TempHome home;
         ScriptedPrompt prompt;
         ScriptedDialog dialog;
-        dialog.choice.g_Mode = QStringLiteral("NET");
-        dialog.choice.g_ip = QStringLiteral("192.0.2.1");
-        dialog.choice.g_port = QStringLiteral("4001");
-        dialog.choice.g_Pass = QStringLiteral("1234");
-        dialog.choice.g_Server = QStringLiteral("0");
-        dialog.choice.g_Login = QStringLiteral("0");
+        ConnectionChoice choice;
+        choice.g_Mode = QStringLiteral("NET");
+        choice.g_ip = QStringLiteral("192.0.2.1");
+        choice.g_port = QStringLiteral("4001");
+        choice.g_Pass = QStringLiteral("1234");
+        choice.g_Server = QStringLiteral("0");
+        choice.g_Login = QStringLiteral("0");
+        dialog.always(choice);
         Console c(&dialog);
         QAction *connectButton = c.w().toolbar()->buttonAction(QStringLiteral("connect"));
 
@@ -737,7 +711,7 @@ private slots:
         QCOMPARE(splash.timer().interval(), 10);
         QVERIFY(splash.timer().isActive());
         int loads = 0;
-        splash.onLoadMain = [&] { ++loads; };
+        QObject::connect(&splash, &FrmSplash::loadMain, [&] { ++loads; });
         ManualTimer::of(splash.timer()).fire();
         QCOMPARE(loads, 1);
         QVERIFY(!splash.timer().isActive());

@@ -5,6 +5,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
+#include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/treeoutline.h"
 #include "support/temphome.h"
@@ -106,12 +107,8 @@ class TestGroups : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        GroupList = CmdList();
-        SavedGroupList = CmdList();
-        clearGatewaySerialPaths();
-    }
+    void init() { test::ProgramState::reset(); }
+    void cleanup() { test::ProgramState::reset(); }
 
     // ---- records --------------------------------------------------------------------------------------
 

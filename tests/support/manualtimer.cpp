@@ -54,8 +54,7 @@ bool ManualTimer::fire()
     // handler may stop or re-time the timer after that.
     due_ = now() + interval_;
     ++fires_;
-    if (onTick)
-        onTick(); // nothing of this object is touched after the handler (it may destroy it)
+    emit tick(); // nothing of this object is touched after the tick (a receiver may destroy it)
     return true;
 }
 

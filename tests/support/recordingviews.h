@@ -1,25 +1,36 @@
-// Recording windows for the reply parser's tests: a main window, a monitor window and the records
-// hooks that write every call they get into one ordered call log, and a console around them
+// The one fake of each seam between the link and the windows (link/hosts.h) and of the connection
+// dialog: recorders that write every call they get into one ordered call log, so a test sees
+// what the console did to every window in the order it did it. Also a console around them
 // (manual timers, no link) into which a test feeds lines.
 //
 //     ParserRig rig;
 //     rig.monitor.allSid = true;                        // the monitor's slave-version batch runs
 //     QCOMPARE(rig.feed("A_SID11,,,,,,,2.07"), QStringList{"monitor.updateAllSID(11,,,,,,,2.07)"});
 //
-// A record is logged as its elements up to its last non-empty one, joined by ",". A method named in
-// `throwing` (for example "main.setTslPort") throws std::runtime_error after it is logged.
+// A call is logged as "<window>.<name>(<arguments>)"; a record is logged as its elements up to its
+// last non-empty one, joined by ",". A call named in `throwing` (for example "main.setTslPort")
+// throws std::runtime_error after it is logged. The recorders act as the windows would where the
+// link depends on it: the main view shows and hides the loading bar it is given and passes the
+// rights mask to the connection it is given; the backup sink refuses lines while it is closed.
 #pragma once
 
 #include "link/cmdqueue.h"
+#include "link/connection.h"
+#include "link/connectionchoice.h"
 #include "link/consolecore.h"
+#include "link/coolprogressbar.h"
 #include "link/hosts.h"
 #include "model/gatewaydata.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
 #include "support/temphome.h"
 
 #include <QDate>
 #include <QSet>
 #include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace halvane::test {
@@ -27,12 +38,52 @@ namespace halvane::test {
 struct CallLog {
     QStringList calls;
     QSet<QString> throwing;
+    // Runs before each call is logged (a test that interleaves events of its own, such as the
+    // link's sends) and after it, with the call's name.
+    std::function<void()> beforeCall;
+    std::function<void(const QString &method)> afterCall;
 
-    void add(const QString &method, const QString &args)
+    void add(const QString &method, const QString &args = QString())
     {
+        if (beforeCall)
+            beforeCall();
         calls << method + u'(' + args + u')';
+        if (afterCall)
+            afterCall(method);
         if (throwing.contains(method))
             throw std::runtime_error("recorded failure");
+    }
+
+    // The calls of one method ("main.ShowData"), in order.
+    QStringList of(const QString &method) const
+    {
+        QStringList out;
+        const QString head = method + u'(';
+        for (const QString &c : calls) {
+            if (c.startsWith(head))
+                out << c;
+        }
+        return out;
+    }
+    // Every call but those of one method.
+    QStringList without(const QString &method) const
+    {
+        QStringList out;
+        const QString head = method + u'(';
+        for (const QString &c : calls) {
+            if (!c.startsWith(head))
+                out << c;
+        }
+        return out;
+    }
+    // The arguments of the last call of a method; a null text when it was never called.
+    QString lastArgs(const QString &method) const
+    {
+        const QStringList mine = of(method);
+        if (mine.isEmpty())
+            return QString();
+        const QString &c = mine.last();
+        return c.mid(method.size() + 1, c.size() - method.size() - 2);
     }
 
     // Elements up to the last non-empty one, joined by ",".
@@ -49,10 +100,43 @@ class RecordingMainView : public MainWindowView {
 public:
     explicit RecordingMainView(CallLog &log) : log(log) {}
 
+    void FormEnableProgress(bool value) override
+    {
+        if (loadingBar)
+            loadingBar->setVisible(!value);
+        log.add(QStringLiteral("main.FormEnableProgress"), QString::number(int(value)));
+    }
+    // The first three key digits (card, module, SIM; or the group number and slot).
+    void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx) override
+    {
+        QStringList digits;
+        for (std::size_t i = 0; i < 3; ++i)
+            digits << QString::number(i < andx.size() ? andx[i] : 0);
+        log.add(QStringLiteral("main.ShowData"), sKey + u'|' + digits.join(u','));
+    }
+    void ShowIsdnSetting() override { log.add(QStringLiteral("main.ShowIsdnSetting")); }
+    void InitTime() override { log.add(QStringLiteral("main.InitTime")); }
+    void ShowTslSettings() override { log.add(QStringLiteral("main.ShowTslSettings")); }
+    void ApplyFeatureMask() override
+    {
+        log.add(QStringLiteral("main.ApplyFeatureMask"), GatewayData.FeatureMask);
+        if (connection)
+            connection->ApplyFeatureMask();
+    }
+    void setToolbarButtonCaption(const QString &key, const QString &caption) override
+    {
+        captions[key] = caption;
+        log.add(QStringLiteral("main.setToolbarButtonCaption"), key + u',' + caption);
+    }
+    void setToolbarButtonEnable(const QString &key, bool enable) override
+    {
+        log.add(QStringLiteral("main.setToolbarButtonEnable"), key + u',' + QString::number(int(enable)));
+    }
     void setEsnLabel(const QString &text) override { log.add(QStringLiteral("main.lblESN"), text); }
     void setUpdateStatus(const QString &text) override { log.add(QStringLiteral("main.lblUpdateStatus"), text); }
     bool callsPageVisible() const override { return callsVisible; }
     void refreshCallsReport() override { log.add(QStringLiteral("main.refreshCallsReport"), CDRDbPath); }
+    void setCaption(const QString &caption) override { log.add(QStringLiteral("main.setCaption"), caption); }
     void setSystemVersion(const QString &text) override { log.add(QStringLiteral("main.TxtSystemVer"), text); }
     void setDatePicker(const QDate &date) override
     {
@@ -77,6 +161,13 @@ public:
 
     CallLog &log;
     bool callsVisible = false;
+    // The toolbar captions as the window would show them now.
+    QHash<QString, QString> captions;
+    // Shown while a read runs, as the window's loading bar (the parser takes replies as answers
+    // only then); null: nothing is shown.
+    CoolProgressBar *loadingBar = nullptr;
+    // Receives the rights mask, as the window's ApplyFeatureMask passes it on; null: nobody.
+    Connection *connection = nullptr;
 };
 
 class RecordingMonitor : public MonitorView {
@@ -109,6 +200,8 @@ public:
     }
     bool g_GetAllASR() const override { return allAsr; }
     bool g_GetAllSID() const override { return allSid; }
+    bool g_MON() const override { return mon; }
+    void setG_MON(bool on) override { mon = on; }
     void setEsnLabel(const QString &text) override { log.add(QStringLiteral("monitor.lblESN"), text); }
     void setClockLabels(const QString &hour, const QString &minute, const QString &second,
                         const QString &date) override
@@ -120,12 +213,14 @@ public:
     {
         log.add(QStringLiteral("monitor.lblIsdnStatus"), QStringLiteral("%1,%2").arg(index).arg(text));
     }
+    void dialerEndProgress() override { log.add(QStringLiteral("monitor.dialerEndProgress")); }
     // Counted, not logged: every handler that reaches the monitor loads it first.
     void loadHidden() override { ++loads; }
 
     CallLog &log;
     bool allAsr = false;
     bool allSid = false;
+    bool mon = false;
     int loads = 0;
     int lastRecordSize = 0;
 };
@@ -133,6 +228,10 @@ public:
 class RecordingRecords : public RecordsHooks {
 public:
     explicit RecordingRecords(CallLog &log) : log(log) {}
+    void hashLine(const QString &line, const QString &marker) override
+    {
+        log.add(QStringLiteral("records.hashLine"), marker + u'|' + line);
+    }
     void smsEvent(std::int16_t card, std::int16_t module, std::int16_t sim, const QStringList &fields) override
     {
         log.add(QStringLiteral("records.smsEvent"),
@@ -142,9 +241,96 @@ public:
     CallLog &log;
 };
 
+class RecordingConnection : public ConnectionControl {
+public:
+    explicit RecordingConnection(CallLog &log) : log(log) {}
+    void ConnectChange(const QString &sKey, bool fShowDialog) override
+    {
+        log.add(QStringLiteral("connection.ConnectChange"), sKey + u',' + QString::number(int(fShowDialog)));
+    }
+    void RecievingChange() override { log.add(QStringLiteral("connection.RecievingChange")); }
+    void StartLogin(const QString &sKey, const QString &sRespons, const QString &sText, std::int32_t nTime) override
+    {
+        log.add(QStringLiteral("connection.StartLogin"),
+                QStringLiteral("%1|%2|%3|%4").arg(sKey, sRespons, sText).arg(nTime));
+    }
+    bool connectionOpen() const override { return open; }
+
+    CallLog &log;
+    bool open = false;
+};
+
+class RecordingForward : public ForwardSink {
+public:
+    explicit RecordingForward(CallLog &log) : log(log) {}
+    bool isConnected() const override { return connected; }
+    void sendLine(const QString &line) override { log.add(QStringLiteral("forward.sendLine"), line); }
+
+    CallLog &log;
+    bool connected = false;
+};
+
+class RecordingBackup : public BackupSink {
+public:
+    explicit RecordingBackup(CallLog &log) : log(log) {}
+    bool isOpen() const override { return open; }
+    void writeLine(const QString &line) override
+    {
+        if (!open)
+            throw std::runtime_error("backup file not open");
+        log.add(QStringLiteral("backup.writeLine"), line);
+    }
+    void close() override
+    {
+        open = false;
+        log.add(QStringLiteral("backup.close"));
+    }
+    void setProgress(int value) override { log.add(QStringLiteral("backup.setProgress"), QString::number(value)); }
+
+    CallLog &log;
+    bool open = false;
+};
+
+// The connection dialog: answers each show from a queue of choices, then as if closed ("ERR").
+class ScriptedDialog : public ConnectionDialogSeam {
+public:
+    ConnectionChoice show() override
+    {
+        ++shown;
+        if (whileOpen)
+            whileOpen();
+        if (choices.empty())
+            return repeat ? *repeat : ConnectionChoice{};
+        ConnectionChoice c = choices.front();
+        choices.pop_front();
+        return c;
+    }
+    void saveHistories() override { ++saved; }
+
+    // Queues one answer; always(c) answers every show with c once the queue is empty.
+    ScriptedDialog &answer(const ConnectionChoice &c)
+    {
+        choices.push_back(c);
+        return *this;
+    }
+    ScriptedDialog &always(const ConnectionChoice &c)
+    {
+        repeat = c;
+        return *this;
+    }
+
+    std::deque<ConnectionChoice> choices;
+    std::optional<ConnectionChoice> repeat;
+    // Runs while the dialog is open (the nested event loop of a modal dialog).
+    std::function<void()> whileOpen;
+    int shown = 0;
+    int saved = 0;
+};
+
 // A console without a link whose windows are recorders, in a private home folder;
 // acknowledgements are logged as "ack(1)" / "ack(0)".
 struct ParserRig {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     ConsoleCore core;
@@ -155,8 +341,6 @@ struct ParserRig {
 
     ParserRig()
     {
-        resetQueueState();
-        ResetGatewayData();
         core.setMainView(&main);
         core.setMonitor(&monitor);
         core.setRecords(&records);
@@ -169,8 +353,6 @@ struct ParserRig {
         core.setMainView(nullptr);
         core.setMonitor(nullptr);
         core.setRecords(nullptr);
-        resetQueueState();
-        ResetGatewayData();
     }
 
     // Runs a received line through the parser; returns the calls it made.

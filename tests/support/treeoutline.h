@@ -3,7 +3,7 @@
 // blank per level.
 #pragma once
 
-#include "link/cmdqueue.h"
+#include "model/cmdlist.h"
 
 #include <QStringList>
 

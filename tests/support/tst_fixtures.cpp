@@ -1,8 +1,12 @@
 // Proves the shared test fixtures: the fake gateway on both transports, the scripted prompt and
 // the temporary home folder.
+#include "link/cmdqueue.h"
+#include "model/gatewaydata.h"
+#include "model/groups.h"
 #include "model/homefolder.h"
 #include "mainwindow/ui/qtprompt.h"
 #include "support/fakegateway.h"
+#include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -81,6 +85,9 @@ private slots:
 
     // --- home folder ----------------------------------------------------------------------------
     void tempHomeSetsAndRestores();
+
+    // --- program-wide state -----------------------------------------------------------------------
+    void programStateResetsOnBothEnds();
 };
 
 void Fixtures::patternMatching_data()
@@ -556,6 +563,32 @@ void Fixtures::tempHomeSetsAndRestores()
         QVERIFY(qEnvironmentVariableIsSet("HALVANE_HOME"));
     }
     QVERIFY(!qEnvironmentVariableIsSet("HALVANE_HOME"));
+}
+
+void Fixtures::programStateResetsOnBothEnds()
+{
+    auto dirty = [] {
+        WriteCmds.append(QStringLiteral("C_X"), QStringLiteral("x"));
+        WriteOK = kTrue;
+        GatewayData.GatewayESN = QStringLiteral("77");
+        GroupList.append(QStringLiteral("GRP01"), QStringLiteral("Group 1"));
+        SavedGroupList.append(QStringLiteral("GRP01"), QStringLiteral("Group 1"));
+        GroupsFileName = QStringLiteral("\\data\\groups77.dat");
+        CDRDbPath = QStringLiteral("CDR77.db");
+        CdrDateFormat = QStringLiteral("1");
+    };
+    auto clean = [] {
+        return WriteCmds.Count == 0 && WriteOK == kFalse && GatewayData.GatewayESN.isEmpty() && GroupList.Count == 0
+               && SavedGroupList.Count == 0 && GroupsFileName == QLatin1String("\\data\\groups.grp")
+               && CDRDbPath.isEmpty() && CdrDateFormat.isEmpty();
+    };
+    dirty();
+    {
+        test::ProgramState state;
+        QVERIFY(clean());
+        dirty();
+    }
+    QVERIFY(clean());
 }
 
 QTEST_GUILESS_MAIN(Fixtures)

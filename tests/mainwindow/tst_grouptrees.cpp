@@ -8,9 +8,13 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "model/grouptree.h"
+#include "mainwindow/groupeditor.h"
+#include "mainwindow/grouptrees.h"
+#include "model/portnumbers.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/treeoutline.h"
 #include "support/temphome.h"
@@ -21,24 +25,6 @@ using namespace halvane;
 using namespace halvane::test;
 
 namespace {
-
-class RecordingView : public MainWindowView {
-public:
-    QStringList calls;
-    void FormEnableProgress(bool value) override { calls << (value ? QStringLiteral("hide") : QStringLiteral("show")); }
-    void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx) override
-    {
-        QStringList digits;
-        for (std::size_t i = 0; i < andx.size() && i < 3; ++i)
-            digits << QString::number(andx[i]);
-        calls << QStringLiteral("ShowData %1 %2").arg(sKey, digits.join(QLatin1Char(',')));
-    }
-};
-
-class NoDialog : public ConnectionDialogSeam {
-public:
-    ConnectionChoice show() override { return ConnectionChoice{}; }
-};
 
 void setList(const QList<CmdQueueItem> &items)
 {
@@ -87,11 +73,13 @@ QStringList groupNodes(const QString &nn, const QString &caption, const QString 
 
 // A console on manual timers with a fake TCP link, the two trees and the group editor.
 struct Rig {
+    ProgramState state;
     TempHome home;
     ManualTimerFactory timers;
     FakeTransports fakes;
     ConsoleCore core{fakes.factory()};
-    RecordingView view;
+    CallLog log;
+    RecordingMainView view{log};
     GroupTrees trees{core};
     GroupEditor editor{trees};
     QString pressed = QStringLiteral("groups");
@@ -100,14 +88,9 @@ struct Rig {
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
-        clearGatewaySerialPaths();
-        GroupList = CmdList();
-        SavedGroupList = CmdList();
         core.setMainView(&view);
         trees.pressedToolbarKey = [this] { return pressed; };
-        editor.beginLabelEdit = [this](const QString &key) { edits << key; };
+        QObject::connect(&editor, &GroupEditor::labelEditRequested, [this](const QString &key) { edits << key; });
         editor.selectGroup = [this] { return chosenFolder; };
     }
     ~Rig() { core.setMainView(nullptr); }
@@ -126,7 +109,7 @@ struct Rig {
 
 } // namespace
 
-class TestGroupTree : public QObject {
+class TestGroupTrees : public QObject {
     Q_OBJECT
 
 private slots:
@@ -303,14 +286,14 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("read port") << "MOD21" << "ShowData MOD 2,1,0";
-        QTest::newRow("read SIM") << "SIM213" << "ShowData SIM 2,1,3";
-        QTest::newRow("CDMA port") << "CDM12" << "ShowData CDM 1,2,0";
-        QTest::newRow("absent port") << "ERR84" << "ShowData ERR 8,4,0";
-        QTest::newRow("group SIM slot") << "SMM053" << "ShowData SMM 0,5,3";
-        QTest::newRow("group") << "GRP05" << "ShowData MDD 0,5,0";
-        QTest::newRow("member folder") << "PRT05" << "ShowData MDD 0,5,0";
-        QTest::newRow("group port settings") << "MDD05" << "ShowData MDD 0,5,0";
+        QTest::newRow("read port") << "MOD21" << "main.ShowData(MOD|2,1,0)";
+        QTest::newRow("read SIM") << "SIM213" << "main.ShowData(SIM|2,1,3)";
+        QTest::newRow("CDMA port") << "CDM12" << "main.ShowData(CDM|1,2,0)";
+        QTest::newRow("absent port") << "ERR84" << "main.ShowData(ERR|8,4,0)";
+        QTest::newRow("group SIM slot") << "SMM053" << "main.ShowData(SMM|0,5,3)";
+        QTest::newRow("group") << "GRP05" << "main.ShowData(MDD|0,5,0)";
+        QTest::newRow("member folder") << "PRT05" << "main.ShowData(MDD|0,5,0)";
+        QTest::newRow("group port settings") << "MDD05" << "main.ShowData(MDD|0,5,0)";
     }
 
     void clickShowsHeldData()
@@ -324,7 +307,7 @@ private slots:
         r.t0().add(key, QStringLiteral("node"), key.left(3));
         r.t0().select(key);
         r.trees.tvGroups_Click(0);
-        QCOMPARE(r.view.calls, QStringList{shown});
+        QCOMPARE(r.log.calls, QStringList{shown});
         QVERIFY(link->written().isEmpty());
     }
 
@@ -355,7 +338,7 @@ private slots:
         QCOMPARE(int(ReadCmds.Items.at(0).Tries), 2);
         QCOMPARE(int(ReadOK), 0);
         QCOMPARE(r.core.prgLoading.Text(), QStringLiteral("Loading ") + caption);
-        QCOMPARE(r.view.calls, QStringList{QStringLiteral("show")});
+        QCOMPARE(r.log.calls, QStringList{QStringLiteral("main.FormEnableProgress(0)")});
     }
 
     void clickWithoutSelectionOrInTheGroupsTree()
@@ -370,7 +353,7 @@ private slots:
         r.t0().add(QStringLiteral("ERR11"), QStringLiteral("Port 1"), QStringLiteral("ERR"));
         r.t0().select(QStringLiteral("ERR11"));
         r.trees.tvGroups_Click(1);
-        QVERIFY(r.view.calls.isEmpty());
+        QVERIFY(r.log.calls.isEmpty());
         QCOMPARE(prompt.count(), 1);
     }
 
@@ -379,10 +362,10 @@ private slots:
     {
         Rig r;
         BuildGroupTree(r.trees, false, 2);
-        QVERIFY(r.view.calls.isEmpty());
+        QVERIFY(r.log.calls.isEmpty());
         r.pressed = QStringLiteral("main");
         BuildGroupTree(r.trees, false, 2);
-        QCOMPARE(r.view.calls, QStringList{QStringLiteral("ShowData ERR 1,1,0")});
+        QCOMPARE(r.log.calls, QStringList{QStringLiteral("main.ShowData(ERR|1,1,0)")});
     }
 
     void autoSelectPort()
@@ -393,10 +376,10 @@ private slots:
         BuildGroupTree(r.trees, false, 2);
         r.trees.autoSelectPort(1, 4);
         QCOMPARE(r.t1().selectedKey(), QStringLiteral("MOD21"));
-        QVERIFY(r.view.calls.isEmpty());
+        QVERIFY(r.log.calls.isEmpty());
         r.trees.autoSelectPort(0, 4);
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("MOD21"));
-        QCOMPARE(r.view.calls, QStringList{QStringLiteral("ShowData MOD 2,1,0")});
+        QCOMPARE(r.log.calls, QStringList{QStringLiteral("main.ShowData(MOD|2,1,0)")});
         r.trees.autoSelectPort(0, 31);
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("ERR84"));
     }
@@ -718,7 +701,7 @@ private slots:
     void presentPortsLoadTheGatewaysGroups()
     {
         Rig r;
-        NoDialog dialog;
+        ScriptedDialog dialog;
         Connection conn(r.core, dialog);
         installGroupHooks(conn, r.trees);
 
@@ -744,5 +727,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGroupTree)
-#include "tst_grouptree.moc"
+QTEST_GUILESS_MAIN(TestGroupTrees)
+#include "tst_grouptrees.moc"
