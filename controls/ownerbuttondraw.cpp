@@ -172,7 +172,7 @@ void OwnerButtonModel::Redraw()
     qint64 outlineColour = w.colours[12];
     if (w.result == 0)
         return;
-    CopyBackBuffer();
+    outline_.reset(); // the copy of the buffer covers what was framed on the window before
     if (w.result > 1 && buttonShape_ >= 4) {
         std::optional<QRegion> region;
         const bool hovering = hoverTracking_;
