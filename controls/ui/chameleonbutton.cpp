@@ -17,6 +17,7 @@ chameleonButton::chameleonButton(QWidget *parent) : QWidget(parent), overTimer_(
 {
     installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the hover starts with a move over the button, no button held
     setAttribute(Qt::WA_OpaquePaintEvent);
     clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 

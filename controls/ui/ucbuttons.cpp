@@ -32,6 +32,7 @@ ucButtons_H::ucButtons_H(QWidget *parent) : QWidget(parent), hoverTimer_(makeTim
 {
     installAccessibility();
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the hover starts with a move over the button, no button held
     setAttribute(Qt::WA_OpaquePaintEvent);
     clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 
