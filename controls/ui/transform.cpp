@@ -112,7 +112,13 @@ bool clsTransForm::ShapeMe(QWidget *Name, colour::Ole Color, bool Load, const QS
     if (!region) {
         Name->clearMask();
         region_ = QRegion();
-        prompts().message({error_->description, QString(), Prompt::Icon::Warning, Prompt::OkOnly, Prompt::Ok});
+        // The box opens once the caller's handler has returned.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [text = error_->description] {
+                prompts().message({text, QString(), Prompt::Icon::Warning, Prompt::OkOnly, Prompt::Ok});
+            },
+            Qt::QueuedConnection);
         return false;
     }
     region_ = *region;

@@ -80,7 +80,10 @@ ucButtons_H::ucButtons_H(QWidget *parent) : QWidget(parent), hoverTimer_(makeTim
             },
             Qt::QueuedConnection);
     });
-    connect(&model_, &OwnerButtonModel::windowEnabledChanged, this, [this](bool on) { QWidget::setEnabled(on); });
+    connect(&model_, &OwnerButtonModel::windowEnabledChanged, this, [this](bool on) {
+        if (isEnabled() != on) // a button disabled with its container follows the container again
+            QWidget::setEnabled(on);
+    });
     connect(&model_, &OwnerButtonModel::windowFontChanged, this, [this](const QFont &f) {
         if (font() != f)
             QWidget::setFont(f);

@@ -169,6 +169,18 @@ private slots:
         QVERIFY(b.Value() && !a.Value());
     }
 
+    void disabledWithItsContainer()
+    {
+        QWidget host;
+        ucButtons_H b(&host);
+        host.setEnabled(false);
+        QVERIFY(!b.model().Enabled());
+        host.setEnabled(true);
+        QVERIFY(b.isEnabled() && b.model().Enabled());
+        b.model().setEnabled(false);
+        QVERIFY(!b.isEnabled());
+    }
+
     void spaceClicksTheChameleon()
     {
         QWidget host;
@@ -220,6 +232,7 @@ private slots:
         }
         p.end();
         saveShot(gallery, QStringLiteral("drawn-controls.png"));
+        saveShot(gallery.scaled(gallery.size() * 3), QStringLiteral("drawn-controls-3x.png"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "controls/ownerbutton.h"
 #include "support/scriptedprompt.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -250,7 +251,8 @@ private slots:
         a.run(script);
         QCOMPARE(log.text(), events);
         QCOMPARE(a.b.Value(), valueAfter);
-        QCOMPARE(posted.size(), script.contains(QLatin1String("keydown 3")) && !script.contains(QLatin1String("32")) ? 1 : 0);
+        // Arrow keys go to the container, never to the host.
+        QCOMPARE(posted.size(), int(script.count(QRegularExpression(QStringLiteral("keydown (3[7-9]|40)")))));
     }
 
     void hoverTimerRunsOnlyWhileOver()

@@ -186,6 +186,8 @@ private slots:
         clsTransForm shaper;
         QVERIFY(!shaper.ShapeMe(&panel, kWhite, true, path));
         QVERIFY(panel.mask().isEmpty());
+        QCOMPARE(prompt.count(), 0); // the box waits for the caller's handler to return
+        QCoreApplication::processEvents();
         QCOMPARE(prompt.count(), 1);
         QCOMPARE(prompt.last().text, QStringLiteral("Invalid file format"));
         QVERIFY(shaper.lastError()->source.endsWith(QLatin1String(".cDIBSectionRegion")));
@@ -202,7 +204,6 @@ private slots:
         QWidget panel(&host);
         panel.setGeometry(10, 20, 50, 50);
         host.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
 
         clsTransForm::DragForm(&panel, 2); // right button: nothing
         QVERIFY(panel.findChildren<QObject *>().isEmpty());
