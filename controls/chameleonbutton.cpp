@@ -1,5 +1,7 @@
 #include "controls/chameleonbutton.h"
 
+#include <QPointer>
+
 #include <algorithm>
 #include <cmath>
 
@@ -334,7 +336,10 @@ void ChameleonModel::Refresh()
 
 void ChameleonModel::pressSteps(int button, int shift, float x, float y)
 {
+    QPointer<ChameleonModel> self(this); // a host may delete the button from its handler
     emit MouseDown(button, shift, x, y);
+    if (!self)
+        return;
     lastButton_ = button;
     if (button != 2)
         RenderButton(2, false);
@@ -350,8 +355,9 @@ void ChameleonModel::onMouseMove(int button, int shift, float x, float y)
 {
     if (!enabled_)
         return;
+    QPointer<ChameleonModel> self(this);
     emit MouseMove(button, shift, x, y);
-    if (button >= 2)
+    if (!self || button >= 2)
         return;
     if (!(cursorOverControl && cursorOverControl())) {
         RenderButton(0, false); // a held button pops up when dragged off
@@ -387,8 +393,9 @@ void ChameleonModel::onMouseRelease(int button, int shift, float x, float y)
 {
     if (!enabled_)
         return;
+    QPointer<ChameleonModel> self(this);
     emit MouseUp(button, shift, x, y);
-    if (button != 2)
+    if (self && button != 2)
         RenderButton(0, false);
 }
 
@@ -418,7 +425,10 @@ void ChameleonModel::onKeyDown(int keyCode, int shift)
 {
     if (!enabled_)
         return;
+    QPointer<ChameleonModel> self(this);
     emit KeyDown(keyCode, shift);
+    if (!self)
+        return;
     lastKey_ = keyCode & 0xFF;
     switch (keyCode) {
     case 32: RenderButton(2, false); break;
@@ -438,8 +448,9 @@ void ChameleonModel::onKeyUp(int keyCode, int shift)
 {
     if (!enabled_)
         return;
+    QPointer<ChameleonModel> self(this);
     emit KeyUp(keyCode, shift);
-    if (lastKey_ != 32 || keyCode != 32)
+    if (!self || lastKey_ != 32 || keyCode != 32)
         return;
     if (checkBoxBehaviour_) {
         value_ = !value_;

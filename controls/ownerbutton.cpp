@@ -291,17 +291,22 @@ void OwnerButtonModel::onMouseRelease(int button, int shift, float x, float y)
         if (mode_ == kCommand)
             Redraw();
     }
+    QPointer<OwnerButtonModel> self(this); // a host may delete the button from its handler
     emit MouseUp(button, shift, x, y);
-    lastButton_ = button;
+    if (self)
+        lastButton_ = button;
 }
 
 void OwnerButtonModel::onMouseMove(int button, int shift, float x, float y)
 {
     if (!enabled_)
         return;
+    QPointer<OwnerButtonModel> self(this);
     if (!hoverTracking_ && cursorOverButton && cursorOverButton()) {
         isHovered_ = true;
         emit MouseOnButton(true);
+        if (!self)
+            return;
         hoverTracking_ = true;
         emit hoverTimerChanged(true);
         drawingDelayed_ = false;
@@ -322,7 +327,10 @@ void OwnerButtonModel::CheckHover()
     emit hoverTimerChanged(false);
     isHovered_ = false;
     drawingDelayed_ = false;
+    QPointer<OwnerButtonModel> self(this);
     emit MouseOnButton(false);
+    if (!self)
+        return;
     isDown_ = false;
     Redraw();
 }
@@ -338,7 +346,10 @@ void OwnerButtonModel::onDoubleClick(float x, float y)
 {
     if (!enabled_)
         return;
+    QPointer<OwnerButtonModel> self(this);
     emit DoubleClick(lastButton_);
+    if (!self)
+        return;
     if (lastButton_ == 1) {
         mousePressSteps(1, 0, x, y);
         lastButton_ = -1;
@@ -385,13 +396,16 @@ void OwnerButtonModel::onKeyUp(int keyCode, int shift)
         }
         lastButton_ = 1;
         isHeld_ = false;
+        QPointer<OwnerButtonModel> self(this);
         if (mode_ == kCommand) {
             Redraw();
             runClickLogic();
-            emit KeyUp(keyCode, shift);
+            if (self)
+                emit KeyUp(keyCode, shift);
         } else {
             emit KeyUp(keyCode, shift);
-            runClickLogic();
+            if (self)
+                runClickLogic();
         }
         return;
     }

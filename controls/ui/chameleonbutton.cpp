@@ -184,8 +184,11 @@ void chameleonButton::mouseMoveEvent(QMouseEvent *e)
 
 void chameleonButton::keyPressEvent(QKeyEvent *e)
 {
+    QPointer<chameleonButton> self(this);
     if (const int code = keyCode(e->key()))
         model_.onKeyDown(code, shift(e->modifiers()));
+    if (!self)
+        return;
     if (const int ascii = keyAscii(*e))
         model_.onKeyPress(ascii);
     e->accept();

@@ -237,9 +237,11 @@ void ucButtons_H::mouseMoveEvent(QMouseEvent *e)
 
 void ucButtons_H::keyPressEvent(QKeyEvent *e)
 {
-    const int code = keyCode(e->key());
-    if (code)
+    QPointer<ucButtons_H> self(this);
+    if (const int code = keyCode(e->key()))
         model_.onKeyDown(code, shift(e->modifiers()));
+    if (!self)
+        return;
     if (const int ascii = keyAscii(*e))
         model_.onKeyPress(ascii);
     e->accept();

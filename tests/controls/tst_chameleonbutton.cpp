@@ -2,6 +2,7 @@
 // palettes, persistence, and the painted looks with their regions.
 #include "controls/chameleonbutton.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -127,6 +128,16 @@ private slots:
         k.run(script);
         QCOMPARE(log.text(), events);
         QCOMPARE(k.b.lastState(), drawn);
+    }
+
+    void hostMayDeleteTheKeyFromItsHandler()
+    {
+        auto *k = new ChameleonModel;
+        k->Resize(40, 30);
+        connect(k, &ChameleonModel::MouseDown, this, [k] { delete k; });
+        QPointer<ChameleonModel> watch(k);
+        k->onMousePress(1, 0, 0, 0);
+        QVERIFY(watch.isNull());
     }
 
     void hoverPollRunsFromOverToOut()

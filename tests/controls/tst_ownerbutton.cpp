@@ -255,6 +255,17 @@ private slots:
         QCOMPARE(posted.size(), int(script.count(QRegularExpression(QStringLiteral("keydown (3[7-9]|40)")))));
     }
 
+    void hostMayDeleteTheButtonFromItsHandler()
+    {
+        auto *b = new OwnerButtonModel;
+        b->Resize(40, 20);
+        connect(b, &OwnerButtonModel::MouseUp, this, [b] { delete b; });
+        QPointer<OwnerButtonModel> watch(b);
+        b->onMousePress(1, 0, 0, 0);
+        b->onMouseRelease(1, 0, 0, 0);
+        QVERIFY(watch.isNull());
+    }
+
     void hoverTimerRunsOnlyWhileOver()
     {
         Button a;
