@@ -1,0 +1,218 @@
+#include "controls/ui/chameleonbutton.h"
+
+#include "controls/ui/controlinput.h"
+#include "link/ticktimer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleHints>
+
+namespace halvane {
+
+using namespace controlinput;
+
+chameleonButton::chameleonButton(QWidget *parent) : QWidget(parent), overTimer_(makeTimer())
+{
+    installAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the hover starts with a move over the button, no button held
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+
+    overTimer_->setInterval(3);
+    overTimer_->onTick = [this] { model_.OverTimerTick(); };
+
+    model_.cursorOverControl = [this] { return isVisible() && QApplication::widgetAt(QCursor::pos()) == this; };
+    model_.captureBackground = [this](QSize size) -> QImage {
+        // The container's own drawing under this control (its other children left out).
+        QWidget *host = parentWidget();
+        if (!host || size.isEmpty())
+            return {};
+        QImage img(size, QImage::Format_RGB32);
+        img.fill(host->palette().color(QPalette::Window));
+        QPainter p(&img);
+        host->render(&p, QPoint(0, 0), QRegion(QRect(pos(), size)), QWidget::DrawWindowBackground);
+        return img;
+    };
+
+    connect(&model_, &ChameleonModel::Click, this, &chameleonButton::Click);
+    connect(&model_, &ChameleonModel::MouseDown, this, &chameleonButton::MouseDown);
+    connect(&model_, &ChameleonModel::MouseMove, this, &chameleonButton::MouseMove);
+    connect(&model_, &ChameleonModel::MouseUp, this, &chameleonButton::MouseUp);
+    connect(&model_, &ChameleonModel::KeyPress, this, &chameleonButton::KeyPress);
+    connect(&model_, &ChameleonModel::KeyDown, this, &chameleonButton::KeyDown);
+    connect(&model_, &ChameleonModel::KeyUp, this, &chameleonButton::KeyUp);
+    connect(&model_, &ChameleonModel::MouseOver, this, &chameleonButton::MouseOver);
+    connect(&model_, &ChameleonModel::MouseOut, this, &chameleonButton::MouseOut);
+
+    connect(&model_, &ChameleonModel::repaintRequested, this, [this] { update(); });
+    connect(&model_, &ChameleonModel::regionChanged, this, [this] { setMask(model_.region()); });
+    connect(&model_, &ChameleonModel::overTimerChanged, this, [this](bool run) {
+        if (run)
+            overTimer_->start();
+        else
+            overTimer_->stop();
+    });
+    connect(&model_, &ChameleonModel::focusMoveRequested, this, [this](bool next) { focusNextPrevChild(next); });
+    connect(&model_, &ChameleonModel::windowEnabledChanged, this, [this](bool on) {
+        if (isEnabled() != on)
+            QWidget::setEnabled(on);
+    });
+    connect(&model_, &ChameleonModel::windowFontChanged, this, [this](const QFont &f) {
+        if (font() != f)
+            QWidget::setFont(f);
+    });
+    connect(&model_, &ChameleonModel::windowCursorChanged, this, &chameleonButton::syncCursor);
+    connect(&model_, &ChameleonModel::captionChanged, this, &chameleonButton::syncCaption);
+
+    model_.InitNew(objectName(), parentWidget() ? parentWidget()->font() : QApplication::font());
+    resize(sizeHint());
+}
+
+chameleonButton::~chameleonButton()
+{
+    disconnect(&model_, nullptr, this, nullptr);
+    overTimer_->stop();
+    if (shortcutId_)
+        releaseShortcut(shortcutId_);
+}
+
+void chameleonButton::syncCursor()
+{
+    if (model_.HandPointer())
+        setCursor(Qt::PointingHandCursor);
+    else
+        applyCursor(this, model_.MousePointer(), model_.MouseIcon());
+}
+
+void chameleonButton::syncCaption(const QString &caption)
+{
+    setAccessibleName(accessibleCaption(caption));
+    if (shortcutId_) {
+        releaseShortcut(shortcutId_);
+        shortcutId_ = 0;
+    }
+    const QChar key = model_.AccessKey();
+    if (!key.isNull() && !key.isSpace())
+        shortcutId_ = grabShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.toUpper().unicode()))));
+}
+
+bool chameleonButton::event(QEvent *e)
+{
+    if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent *>(e)->shortcutId() == shortcutId_) {
+        if (isEnabled())
+            model_.onAccessKey();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void chameleonButton::paintEvent(QPaintEvent *)
+{
+    // The control never draws for a paint request: the window shows its last drawing.
+    const QImage &img = model_.image();
+    if (img.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(0, 0, img);
+}
+
+void chameleonButton::resizeEvent(QResizeEvent *) { model_.Resize(width(), height()); }
+
+void chameleonButton::showEvent(QShowEvent *)
+{
+    if (const QWidget *host = parentWidget())
+        model_.setContainerColours(colour::fromQColor(host->palette().color(QPalette::Window)),
+                                   colour::fromQColor(host->palette().color(QPalette::WindowText)));
+    model_.Show();
+}
+
+void chameleonButton::changeEvent(QEvent *e)
+{
+    if (e->type() == QEvent::EnabledChange && isEnabled() != model_.Enabled())
+        model_.setEnabled(isEnabled());
+    else if (e->type() == QEvent::FontChange && font() != model_.Font())
+        model_.setFont(font());
+    else if (e->type() == QEvent::PaletteChange)
+        model_.AmbientChanged();
+    QWidget::changeEvent(e);
+}
+
+void chameleonButton::mousePressEvent(QMouseEvent *e)
+{
+    const int b = button(e->button());
+    const QPointF p = e->position();
+    switch (clicks_.press(b, p.toPoint(), e->timestamp())) {
+    case ClickTracker::Press::DoubleClick:
+        model_.onDoubleClick();
+        break;
+    case ClickTracker::Press::Normal:
+        model_.onMousePress(b, shift(e->modifiers()), float(p.x()), float(p.y()));
+        break;
+    case ClickTracker::Press::Ignore:
+        break;
+    }
+}
+
+void chameleonButton::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (clicks_.doubleClickEvent(button(e->button()), e->position().toPoint(), e->timestamp()) ==
+        ClickTracker::Press::DoubleClick)
+        model_.onDoubleClick();
+}
+
+void chameleonButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    const int b = button(e->button());
+    const QPointF p = e->position();
+    QPointer<chameleonButton> self(this);
+    model_.onMouseRelease(b, shift(e->modifiers()), float(p.x()), float(p.y()));
+    if (!self)
+        return;
+    const bool inside = rect().contains(p.toPoint()) && model_.region().contains(p.toPoint());
+    if (clicks_.release(b, inside, e->timestamp()))
+        model_.onClick();
+}
+
+void chameleonButton::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPointF p = e->position();
+    model_.onMouseMove(buttons(e->buttons()), shift(e->modifiers()), float(p.x()), float(p.y()));
+}
+
+void chameleonButton::keyPressEvent(QKeyEvent *e)
+{
+    QPointer<chameleonButton> self(this);
+    if (const int code = keyCode(e->key()))
+        model_.onKeyDown(code, shift(e->modifiers()));
+    if (!self)
+        return;
+    if (const int ascii = keyAscii(*e))
+        model_.onKeyPress(ascii);
+    e->accept();
+}
+
+void chameleonButton::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->isAutoRepeat())
+        return;
+    if (const int code = keyCode(e->key()))
+        model_.onKeyUp(code, shift(e->modifiers()));
+    e->accept();
+}
+
+void chameleonButton::focusInEvent(QFocusEvent *e)
+{
+    model_.onFocusIn();
+    QWidget::focusInEvent(e);
+}
+
+void chameleonButton::focusOutEvent(QFocusEvent *e)
+{
+    model_.onFocusOut();
+    QWidget::focusOutEvent(e);
+}
+
+} // namespace halvane

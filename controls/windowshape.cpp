@@ -1,0 +1,158 @@
+#include "controls/windowshape.h"
+
+#include "controls/regionruns.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <vector>
+
+namespace halvane {
+
+QRegion RegionShaper::scan(const QImage &img, const QRect &base, colour::Rgb transparent)
+{
+    if (base.isEmpty())
+        return {};
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    const QRgb key = colour::toQRgb(transparent) & 0xFFFFFF;
+    const int W = rgb.width(), H = rgb.height();
+    std::vector<RowRuns> rows(std::size_t(std::max(H, 0)));
+    for (int y = 0; y < H; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        int start = -1;
+        // Column W lies outside the surface and never matches: it closes a run still open.
+        for (int x = 0; x <= W; ++x) {
+            const bool match = x < W && (line[x] & 0xFFFFFF) == key;
+            if (match) {
+                if (start < 0)
+                    start = x;
+            } else if (start >= 0) {
+                rows[std::size_t(y)].emplace_back(start, x);
+                start = -1;
+            }
+        }
+    }
+    return QRegion(base) - regionFromRuns(rows);
+}
+
+namespace {
+
+void put32(QByteArray &out, qint32 v)
+{
+    char b[4];
+    qToLittleEndian<qint32>(v, b);
+    out.append(b, 4);
+}
+
+qint32 get32(const char *p) { return qFromLittleEndian<qint32>(p); }
+
+} // namespace
+
+QByteArray RegionShaper::regionData(const QRegion &r)
+{
+    QByteArray out;
+    const int n = r.rectCount();
+    out.reserve(32 + 16 * n);
+    const QRect b = r.boundingRect();
+    put32(out, 32);
+    put32(out, 1);
+    put32(out, n);
+    put32(out, 16 * n);
+    if (r.isEmpty()) {
+        for (int i = 0; i < 4; ++i)
+            put32(out, 0);
+    } else {
+        put32(out, b.left());
+        put32(out, b.top());
+        put32(out, b.left() + b.width());
+        put32(out, b.top() + b.height());
+    }
+    for (const QRect &rect : r) {
+        put32(out, rect.left());
+        put32(out, rect.top());
+        put32(out, rect.left() + rect.width());
+        put32(out, rect.top() + rect.height());
+    }
+    return out;
+}
+
+std::optional<QRegion> RegionShaper::fromRegionData(const QByteArray &bytes)
+{
+    if (bytes.size() < 32)
+        return std::nullopt;
+    const char *p = bytes.constData();
+    const qint32 headerSize = get32(p), type = get32(p + 4), count = get32(p + 8), rectBytes = get32(p + 12);
+    if (headerSize != 32 || type != 1 || count < 0 || qint64(count) * 16 != qint64(bytes.size()) - 32 ||
+        (rectBytes != 0 && rectBytes != count * 16))
+        return std::nullopt;
+    std::vector<QRect> rects;
+    rects.reserve(std::size_t(count));
+    for (qint32 i = 0; i < count; ++i) {
+        const char *q = p + 32 + 16 * i;
+        const qint32 l = get32(q), t = get32(q + 4), r = get32(q + 8), b = get32(q + 12);
+        if (l >= r || t >= b)
+            return std::nullopt;
+        const QRect rect(l, t, r - l, b - t);
+        if (!rects.empty()) {
+            // Region data lists its rectangles in bands, top to bottom and left to right within a
+            // band; anything else is not region data (and would make building it costly).
+            const QRect &prev = rects.back();
+            const bool sameBand = rect.top() == prev.top() && rect.bottom() == prev.bottom();
+            if (sameBand ? rect.left() <= prev.right() : rect.top() <= prev.bottom())
+                return std::nullopt;
+        }
+        rects.push_back(rect);
+    }
+    QRegion region;
+    if (!rects.empty())
+        region.setRects(rects.data(), int(rects.size()));
+    return region;
+}
+
+bool RegionShaper::save(const QRegion &r, const QString &fileName, ControlError *error)
+{
+    auto fail = [&](std::uint32_t number, const QString &text) {
+        if (error)
+            *error = {number, text, QStringLiteral("TransForm")};
+        return false;
+    };
+    const QByteArray data = regionData(r);
+    if (data.size() < 32)
+        return fail(kNoRegionSize, QStringLiteral("Unable to determine size of region in SaveRegionDataToFile"));
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(kFileAccess, QStringLiteral("Path/File access error"));
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return fail(kFileAccess, QStringLiteral("Path/File access error"));
+    }
+    if (!file.commit())
+        return fail(kFileAccess, QStringLiteral("Path/File access error"));
+    return true;
+}
+
+std::optional<QRegion> RegionShaper::load(const QString &fileName, const QString &errorSource, ControlError *error)
+{
+    auto fail = [&](std::uint32_t number, const QString &text) -> std::optional<QRegion> {
+        if (error)
+            *error = {number, text, errorSource};
+        return std::nullopt;
+    };
+    QFile file(fileName);
+    if (!QFileInfo::exists(fileName))
+        return fail(kFileNotFound, QStringLiteral("File not found"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(kFileAccess, QStringLiteral("Path/File access error"));
+    if (file.size() > kMaxFileSize)
+        return fail(kBadFormat, QStringLiteral("Invalid file format"));
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    file.close();
+    const auto region = fromRegionData(bytes);
+    if (!region)
+        return fail(kBadFormat, QStringLiteral("Invalid file format"));
+    return region;
+}
+
+} // namespace halvane
