@@ -11,7 +11,7 @@
 
 #include "link/connectionchoice.h"
 #include "link/hosts.h"
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 #include "model/rights.h"
 
 #include <QMetaObject>

@@ -5,7 +5,7 @@
 // here too, because the reply parser asks whether a bar is visible.
 #pragma once
 
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <QObject>
 #include <QString>

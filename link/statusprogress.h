@@ -4,7 +4,7 @@
 // behaviour, and every timer, lives here so that tests drive it tick by tick.
 #pragma once
 
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <QObject>
 #include <QString>

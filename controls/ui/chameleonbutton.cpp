@@ -1,7 +1,7 @@
 #include "controls/ui/chameleonbutton.h"
 
 #include "controls/ui/controlinput.h"
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,7 +22,7 @@ chameleonButton::chameleonButton(QWidget *parent) : QWidget(parent), overTimer_(
     clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 
     overTimer_->setInterval(3);
-    overTimer_->onTick = [this] { model_.OverTimerTick(); };
+    connect(overTimer_.get(), &TickTimer::tick, this, [this] { model_.OverTimerTick(); });
 
     model_.cursorOverControl = [this] { return isVisible() && QApplication::widgetAt(QCursor::pos()) == this; };
     model_.captureBackground = [this](QSize size) -> QImage {

@@ -1,7 +1,7 @@
 #include "controls/ui/ucbuttons.h"
 
 #include "controls/ui/controlinput.h"
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -37,7 +37,7 @@ ucButtons_H::ucButtons_H(QWidget *parent) : QWidget(parent), hoverTimer_(makeTim
     clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 
     hoverTimer_->setInterval(50);
-    hoverTimer_->onTick = [this] { model_.CheckHover(); };
+    connect(hoverTimer_.get(), &TickTimer::tick, this, [this] { model_.CheckHover(); });
 
     model_.cursorOverButton = [this] {
         return isVisible() && QApplication::widgetAt(QCursor::pos()) == this;

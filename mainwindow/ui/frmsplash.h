@@ -2,7 +2,7 @@
 // and About pictures), drawn in code.
 #pragma once
 
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <QIcon>
 #include <QPixmap>

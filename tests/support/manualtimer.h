@@ -16,7 +16,7 @@
 // virtual time of that tick.
 #pragma once
 
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // The timer seam: the program's QTimer-based timers, the factory switch, and the manual timers
 // with their virtual clock that every pacing test relies on.
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 #include "support/manualtimer.h"
 
 #include <QElapsedTimer>

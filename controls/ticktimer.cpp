@@ -1,4 +1,4 @@
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 
 #include <QTimer>
 
