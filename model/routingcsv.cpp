@@ -43,6 +43,7 @@ RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return result;
+    result.opened = true;
 
     const int fields = routingFileFields(table);
     // Reads one line (without its end) into line; false at the end of the file or for a line

@@ -29,6 +29,8 @@ bool ExportTableFile(const QString &path, RoutingFileTable table, const QVector<
 
 struct RoutingImport {
     bool ok = false;
+    // The file could be opened: the page is replaced by what was read (even when ok is false).
+    bool opened = false;
     // The rows read, in order, each with the table's number of fields.
     QVector<QStringList> rows;
 };
