@@ -331,8 +331,12 @@ void RozoRudeWidget::syncAppearance()
     v->setVisible(fc > 0);
     if (fc > 0)
         v->setFixedWidth(std::max(px(grid_.colWidth(0)), 16));
+    const QFontMetrics headingFont(h->font());
     for (std::int32_t c = fc; c < grid_.Cols(); ++c) {
-        const int w = px(grid_.colWidth(c));
+        int w = px(grid_.colWidth(c));
+        // A heading is never cut: the column is at least as wide as its text on this screen.
+        if (w > 0 && fr > 0)
+            w = std::max(w, headingFont.horizontalAdvance(grid_.TextMatrix(0, c)) + 14);
         view_->setColumnHidden(c - fc, w == 0);
         if (w > 0 && h->sectionSize(c - fc) != w)
             h->resizeSection(c - fc, w);

@@ -123,7 +123,7 @@ TslChannelLabel::TslChannelLabel(RoutingForm::LabelColumn column, int index, QWi
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Sunken);
     setAlignment(Qt::AlignCenter);
-    setMinimumWidth(80);
+    setMinimumWidth(72);
     setFixedHeight(kRowHeight - 2);
     setCursor(Qt::OpenHandCursor);
     setAccessibleName(column == RoutingForm::LabelColumn::Channel ? tr("Port %1 B-channel").arg(index + 1)
@@ -273,7 +273,7 @@ QWidget *RoutingPage::buildPortsTab()
         });
         lblTSLBch_[std::size_t(i)] = bch;
         QLineEdit *prf = commandBox(rows, 2, tr("Port %1 prefix group").arg(i + 1), "txtTSLPRF");
-        prf->setFixedWidth(40);
+        prf->setFixedWidth(34);
         connect(prf, &QLineEdit::textEdited, this, [this, i, prf](const QString &t) {
             if (!form_->setPortPrefix(i, t))
                 setBox(prf, form_->portRow(i).prefix);
