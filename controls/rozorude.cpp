@@ -3,6 +3,7 @@
 
 #include "controls/rozorude.h"
 
+#include "model/prompt.h"
 #include "model/textrules.h"
 
 #include <QColor>
@@ -846,6 +847,23 @@ void RozoRude::setScrollBars(std::int32_t v)
 {
     scrollBars_ = v;
     emit appearanceChanged();
+}
+
+void RozoRude::setMousePointer(std::int32_t v)
+{
+    mousePointer_ = v;
+    emit appearanceChanged();
+}
+
+void RozoRude::setMouseIcon(const QImage &picture)
+{
+    mouseIcon_ = picture;
+    emit appearanceChanged();
+}
+
+void RozoRude::AboutBox()
+{
+    prompts().message({aboutText(), QString(), Prompt::Icon::None, Prompt::OkOnly, Prompt::Ok});
 }
 
 void RozoRude::setFont(const QFont &f)

@@ -31,6 +31,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -193,8 +194,12 @@ public:
     void setGridLines(std::int32_t v);
     std::int32_t ScrollBars() const { return scrollBars_; }
     void setScrollBars(std::int32_t v);
+    // The pointer over the control's own surface (the strip the grid leaves free at its right and
+    // bottom): 0 default, 1 arrow, 2 cross, 3 I-beam, 11 hourglass, 99 the MouseIcon picture.
     std::int32_t MousePointer() const { return mousePointer_; }
-    void setMousePointer(std::int32_t v) { mousePointer_ = v; }
+    void setMousePointer(std::int32_t v);
+    QImage MouseIcon() const { return mouseIcon_; }
+    void setMouseIcon(const QImage &picture);
     QFont Font() const { return font_; }
     void setFont(const QFont &f);
     // Colours: BackColor, BackColorBkg, BackColorFixed, BackColorSel, ForeColor, ForeColorFixed,
@@ -212,8 +217,9 @@ public:
     void Clear();
     // Removes row index, then empties and hides the text editor and the current column's combo.
     void RemoveItem(std::int32_t index);
-    // The about box's text.
+    // The about box: "Thank You for using RozoRude", an OK button and the program's title.
     static QString aboutText() { return QStringLiteral("Thank You for using RozoRude"); }
+    void AboutBox();
 
     // ---- Query loader -----------------------------------------------------------------------------
     // The database Show_Record queries: a QSqlDatabase connection name.
@@ -396,6 +402,7 @@ private:
     std::int32_t gridLines_ = 1;
     std::int32_t scrollBars_ = 3;
     std::int32_t mousePointer_ = 0;
+    QImage mouseIcon_;
     QFont font_;
     std::uint32_t colours_[ColourRoles];
 

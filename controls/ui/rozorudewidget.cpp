@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QPixmap>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
@@ -362,6 +364,19 @@ void RozoRudeWidget::syncAppearance()
     view_->setFont(grid_.Font());
     view_->setEnabled(grid_.GridEnabled());
     view_->setUpdatesEnabled(grid_.Redraw());
+    // The control's own surface (outside the grid) takes the chosen pointer; the grid keeps its own.
+    switch (grid_.MousePointer()) {
+    case 2: setCursor(Qt::CrossCursor); break;
+    case 3: setCursor(Qt::IBeamCursor); break;
+    case 11: setCursor(Qt::WaitCursor); break;
+    case 99:
+        if (!grid_.MouseIcon().isNull()) {
+            setCursor(QCursor(QPixmap::fromImage(grid_.MouseIcon())));
+            break;
+        }
+        [[fallthrough]];
+    default: unsetCursor(); break;
+    }
     const int bars = grid_.ScrollBars();
     view_->setHorizontalScrollBarPolicy(bars & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     view_->setVerticalScrollBarPolicy(bars & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

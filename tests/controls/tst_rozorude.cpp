@@ -4,6 +4,7 @@
 // refused characters, sorting and the query loader.
 
 #include "controls/rozorude.h"
+#include "support/scriptedprompt.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -408,6 +409,12 @@ void TestRozoRude::textMatrixEdges()
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Prefix"));
     QCOMPARE(m->headerData(2, Qt::Vertical).toString(), QStringLiteral("3"));
     QCOMPARE(m->data(m->index(2, 1)).toString(), QStringLiteral("0049"));
+    // The about box.
+    test::ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    g.AboutBox();
+    QCOMPARE(prompt.at(0).text, QStringLiteral("Thank You for using RozoRude"));
+    QCOMPARE(prompt.at(0).shownTitle(), applicationTitle());
     // ColType needs Cols first.
     RozoRude fresh;
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, fresh.ColType(1, 1));
