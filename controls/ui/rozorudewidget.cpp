@@ -231,6 +231,7 @@ RozoRudeWidget::RozoRudeWidget(RozoRude &grid, QWidget *parent) : QWidget(parent
 {
     view_ = new View(grid_, this);
     view_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    view_->setAccessibleName(tr("Grid"));
     view_->setModel(grid_.tableModel());
     view_->setItemDelegate(new Delegate(grid_, view_));
     view_->horizontalHeader()->viewport()->installEventFilter(this);
@@ -321,6 +322,20 @@ void RozoRudeWidget::resizeEvent(QResizeEvent *event)
     view_->setGeometry(0, 0, std::max(0, width() - px(60)), std::max(0, height() - px(60)));
     syncEditors();
     syncProgress();
+}
+
+void RozoRudeWidget::setGridName(const QString &name)
+{
+    setAccessibleName(name);
+    view_->setAccessibleName(name);
+}
+
+void RozoRudeWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The table takes the focus for the control: it carries the control's name.
+    if (!accessibleName().isEmpty())
+        view_->setAccessibleName(accessibleName());
 }
 
 void RozoRudeWidget::syncAppearance()

@@ -6,7 +6,7 @@
 //
 //     RozoRude grid;                              // owned by the host's logic class
 //     auto *w = new RozoRudeWidget(grid, this);
-//     w->setAccessibleName("Prefix groups");
+//     w->setGridName("Prefix groups");
 //
 // Sizes follow the grid's twips (15 to a pixel). The text editor refuses the grid's refused
 // characters as they are typed or pasted.
@@ -34,6 +34,8 @@ public:
     ~RozoRudeWidget() override;
 
     RozoRude &grid() { return grid_; }
+    // Names the control and its table (which takes the focus for it) for assistive technology.
+    void setGridName(const QString &name);
     // The parts, for hosts and tests.
     QTableView *tableView() const;
     QLineEdit *textEditor() const { return editor_; }
@@ -46,6 +48,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     class View;

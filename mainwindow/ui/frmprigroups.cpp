@@ -174,6 +174,7 @@ FrmPRIGroups::~FrmPRIGroups()
 {
     // The widgets go first: none of them may outlive the core and the trees they draw.
     delete takeCentralWidget();
+    pageRouting_ = nullptr; // the routing replies find no page from here on
     releaseLink();
     trees_.reset();
     if (prompt_ && &prompts() == prompt_.get())
@@ -588,17 +589,20 @@ void FrmPRIGroups::setCaption(const QString &caption)
 void FrmPRIGroups::setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
                               const QString &prefix)
 {
-    pageRouting_->form().setTslPort(port, enabled, bchTag, bchCaption, prefix);
+    if (pageRouting_)
+        pageRouting_->form().setTslPort(port, enabled, bchTag, bchCaption, prefix);
 }
 
 void FrmPRIGroups::setTslChannel(int index, bool enabled, const QString &number)
 {
-    pageRouting_->form().setTslChannel(index, enabled, number);
+    if (pageRouting_)
+        pageRouting_->form().setTslChannel(index, enabled, number);
 }
 
 void FrmPRIGroups::setTslAllocation(bool byPrefix, bool staticEnabled, int mode)
 {
-    pageRouting_->form().setTslAllocation(byPrefix, staticEnabled, mode);
+    if (pageRouting_)
+        pageRouting_->form().setTslAllocation(byPrefix, staticEnabled, mode);
 }
 
 RoutingView *FrmPRIGroups::routingView()

@@ -367,7 +367,7 @@ QWidget *RoutingPage::buildPortsTab()
     mv->addWidget(labelled(QStringLiteral("Mode:"), cmbTslNumMod_, mod));
     auto *numModif = new RozoRudeWidget(f.ucTslNumModif(), mod);
     numModif->setObjectName(QStringLiteral("ucTslNumModif"));
-    numModif->setAccessibleName(QStringLiteral("Number Modification"));
+    numModif->setGridName(QStringLiteral("Number Modification"));
     numModif->setMinimumHeight(120);
     grids_[RoutingView::NumModif] = numModif;
     mv->addWidget(numModif, 1);
@@ -439,7 +439,7 @@ QWidget *RoutingPage::buildChannelsTab()
     right->addWidget(plainLabel(QStringLiteral("Call Clearing Causes :"), frame));
     auto *causes = new RozoRudeWidget(f.ucTslClearCause(), frame);
     causes->setObjectName(QStringLiteral("ucTslClearCause"));
-    causes->setAccessibleName(QStringLiteral("Call Clearing Causes"));
+    causes->setGridName(QStringLiteral("Call Clearing Causes"));
     causes->setMinimumHeight(160);
     grids_[RoutingView::ClearCause] = causes;
     right->addWidget(causes, 1);
@@ -463,7 +463,7 @@ QWidget *RoutingPage::buildPrefixesTab()
     v->addWidget(plainLabel(QStringLiteral("Prefix groups"), frame));
     auto *grid = new RozoRudeWidget(form_->ucTslPrefixes(), frame);
     grid->setObjectName(QStringLiteral("ucTslPrefixes"));
-    grid->setAccessibleName(QStringLiteral("Prefix groups"));
+    grid->setGridName(QStringLiteral("Prefix groups"));
     grids_[RoutingView::Prefixes] = grid;
     v->addWidget(grid, 1);
     QLabel *help = plainLabel(helpForScreen(RoutingForm::helpText(0)), frame);
@@ -496,7 +496,7 @@ QWidget *RoutingPage::buildAccessToGsmTab()
     v->addLayout(options);
     auto *grid = new RozoRudeWidget(form_->ucTslAccessE1(1), frame);
     grid->setObjectName(QStringLiteral("ucTslAccessE1_1"));
-    grid->setAccessibleName(QStringLiteral("Access to GSM"));
+    grid->setGridName(QStringLiteral("Access to GSM"));
     grids_[RoutingView::AccessGsm] = grid;
     v->addWidget(grid, 1);
     QLabel *help = plainLabel(helpForScreen(RoutingForm::helpText(1)), frame);
@@ -537,7 +537,7 @@ QWidget *RoutingPage::buildAccessToE1Tab()
     v->addLayout(options);
     auto *grid = new RozoRudeWidget(form_->ucTslAccessE1(0), frame);
     grid->setObjectName(QStringLiteral("ucTslAccessE1_0"));
-    grid->setAccessibleName(QStringLiteral("Access to E1"));
+    grid->setGridName(QStringLiteral("Access to E1"));
     grids_[RoutingView::AccessE1] = grid;
     v->addWidget(grid, 1);
     auto *buttons = new QHBoxLayout;

@@ -32,7 +32,7 @@ struct Shown {
         for (int c = 0; c < types.size(); ++c)
             grid.ColType(c, types[c]);
         widget = std::make_unique<RozoRudeWidget>(grid);
-        widget->setAccessibleName(QStringLiteral("Numbers"));
+        widget->setGridName(QStringLiteral("Numbers"));
         widget->resize(400, 300);
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));

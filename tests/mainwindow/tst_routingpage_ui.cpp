@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 using namespace halvane;
@@ -181,11 +182,11 @@ void TestRoutingPageUi::everyControlHasAName()
             buddy = buddy || l->buddy() == w;
         if (buddy)
             continue;
-        // Parts of a named compound control (the grid's view, a combo's line edit, scroll areas).
+        // The line edit inside a named combo.
         QWidget *up = w->parentWidget();
         bool inNamed = false;
         for (; up && up != p.page.get(); up = up->parentWidget()) {
-            if (qobject_cast<RozoRudeWidget *>(up) || qobject_cast<QComboBox *>(up))
+            if (qobject_cast<QComboBox *>(up) && !up->accessibleName().isEmpty())
                 inNamed = true;
         }
         if (inNamed || w->inherits("QScrollArea") || w->inherits("QTabBar") || w->inherits("QScrollBar"))
@@ -193,6 +194,7 @@ void TestRoutingPageUi::everyControlHasAName()
         unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", ")));
+    QCOMPARE(p.page->gridWidget(RoutingView::Prefixes)->tableView()->accessibleName(), QStringLiteral("Prefix groups"));
 }
 
 void TestRoutingPageUi::mainWindowRoutesReplies()
