@@ -16,6 +16,33 @@
 
 namespace halvane {
 
+class RozoRude;
+
+// The controls of the routing page that the routing-table replies fill. The values are what the
+// reply carried (list indexes and check values as numbers); a setter whose control refuses the
+// value (a list index outside the list, a check value other than 0, 1 or 2) throws
+// std::out_of_range, which ends the reply line there.
+class RoutingView {
+public:
+    enum Grid { NumModif, ClearCause, Prefixes, AccessE1, AccessGsm };
+
+    virtual ~RoutingView() = default;
+    // The grid (ucTslNumModif, ucTslClearCause, ucTslPrefixes, ucTslAccessE1(0) "Access to E1",
+    // ucTslAccessE1(1) "Access to GSM"); nullptr when there is none.
+    virtual RozoRude *tslGrid(Grid g) { return nullptr; }
+    virtual void setPrefixDigits(const QString &text) {}            // txtPRFDigits
+    virtual void setMnp(int value) {}                               // chkTSLMNP
+    virtual void setWaitTime(const QString &text) {}                // txtWTP
+    virtual void setOutgoingNumber(int index, const QString &text) {} // txtBCHOutNum(0 / 1)
+    virtual void setNumModMode(int listIndex) {}                    // cmbTslNumMod
+    virtual void setAccessMode(int listIndex) {}                    // cmbAccessMode
+    // chkNumList(0) "Number List (CLIP GSM)" / (1) "CALLBACK"; a changed box runs its click rule.
+    virtual void setNumList(int index, int value) {}
+    // cmbTslAccessE1(0) unlisted numbers of "Access to E1", (1) mode and (2) unlisted numbers of
+    // "Access to GSM".
+    virtual void setAccessList(int index, int listIndex) {}
+};
+
 // The connection procedure of the main window (connect, login, relay login).
 class ConnectionControl {
 public:
@@ -76,6 +103,8 @@ public:
     // The allocation mode on the routing page: chkTSLByPrefix, optTSLMode(0).Enabled and the
     // selected optTSLMode (0 Static, 1 Cyclic, 2 Random).
     virtual void setTslAllocation(bool byPrefix, bool staticEnabled, int mode) {}
+    // The rest of the routing page the routing-table replies fill; nullptr when there is none.
+    virtual RoutingView *routingView() { return nullptr; }
 };
 
 // The monitor window, as the link and the parser use it.

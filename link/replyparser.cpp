@@ -68,6 +68,7 @@ void ReplyParser::registerBuiltInHandlers()
     registerStateReplies(*this);
     registerStatsReplies(*this);
     registerEventReplies(*this);
+    registerRoutingReplies(*this);
 }
 
 void ReplyParser::registerHandler(const QString &code, Handler handler)

@@ -75,6 +75,8 @@ void registerStateReplies(ReplyParser &p);  // gateway state: A_PPR, A_ESN, A_CL
 void registerStatsReplies(ReplyParser &p);  // statistics and status: A_SID, A_STR, A_STS, A_EML/C_EML,
                                             // A_DAC, A_DST
 void registerEventReplies(ReplyParser &p);  // events: I_ALR; installs the live update (RealTimeUpdate)
+void registerRoutingReplies(ReplyParser &p); // routing tables: A_SEL/C_SEL, A_WTP, A_PRT/C_PRT, A_BCH/C_BCH,
+                                             // A_CCC, A_EDN, A_PRF/C_PRF, A_ICL, A_IIL
 
 // The connection stages of the parser (parser_link.cpp), run by ReplyParser::analyze in order.
 // Each returns true when it ends the line.

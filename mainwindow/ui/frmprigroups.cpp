@@ -177,6 +177,7 @@ FrmPRIGroups::~FrmPRIGroups()
 {
     // The widgets go first: none of them may outlive the core and the trees they draw.
     delete takeCentralWidget();
+    pageRouting_ = nullptr; // the routing replies find no page from here on
     releaseLink();
     trees_.reset();
     if (prompt_ && &prompts() == prompt_.get())
@@ -315,7 +316,7 @@ void FrmPRIGroups::buildWindow()
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
     pageDebug_ = new DebugPage(framMenu_);
     pageHandset_ = new HandsetPage(framMenu_);
-    pageRouting_ = new RoutingPage(framMenu_);
+    pageRouting_ = new RoutingPage(*core_, framMenu_);
     for (MainPageBase *p : {static_cast<MainPageBase *>(pagePorts_), static_cast<MainPageBase *>(pageIsdn_),
                             static_cast<MainPageBase *>(pageSystem_), static_cast<MainPageBase *>(pageCalls_),
                             static_cast<MainPageBase *>(pageGroups_), static_cast<MainPageBase *>(pageDebug_),
@@ -586,6 +587,30 @@ void FrmPRIGroups::refreshCallsReport()
 void FrmPRIGroups::setCaption(const QString &caption)
 {
     setWindowTitle(caption);
+}
+
+void FrmPRIGroups::setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
+                              const QString &prefix)
+{
+    if (pageRouting_)
+        pageRouting_->form().setTslPort(port, enabled, bchTag, bchCaption, prefix);
+}
+
+void FrmPRIGroups::setTslChannel(int index, bool enabled, const QString &number)
+{
+    if (pageRouting_)
+        pageRouting_->form().setTslChannel(index, enabled, number);
+}
+
+void FrmPRIGroups::setTslAllocation(bool byPrefix, bool staticEnabled, int mode)
+{
+    if (pageRouting_)
+        pageRouting_->form().setTslAllocation(byPrefix, staticEnabled, mode);
+}
+
+RoutingView *FrmPRIGroups::routingView()
+{
+    return pageRouting_ ? &pageRouting_->form() : nullptr;
 }
 
 // ---- strip, rights, openers ---------------------------------------------------------------------

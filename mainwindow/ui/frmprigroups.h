@@ -128,6 +128,11 @@ public:
     bool callsPageVisible() const override;
     void refreshCallsReport() override;
     void setCaption(const QString &caption) override;
+    void setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
+                    const QString &prefix) override;
+    void setTslChannel(int index, bool enabled, const QString &number) override;
+    void setTslAllocation(bool byPrefix, bool staticEnabled, int mode) override;
+    RoutingView *routingView() override;
 
     // --- ToolbarHost --------------------------------------------------------------------------------------
     void ShowMenuFrame(int n) override;

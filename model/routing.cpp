@@ -1,0 +1,305 @@
+#include "model/routing.h"
+
+#include "model/gatewaydata.h"
+#include "model/prompt.h"
+#include "model/textrules.h"
+
+#include <cmath>
+#include <optional>
+
+namespace halvane {
+
+namespace {
+
+QString pad(int n, int width)
+{
+    QString s = QString::number(n);
+    return PadString(s, width, QStringLiteral("0"), false);
+}
+
+void refuse(const QString &text)
+{
+    prompts().message({text, QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
+// A text that is a number as a whole, blanks around it allowed (the classic IsNumeric for the
+// texts an operator types): its value taken as a whole number, half to even; nullopt otherwise.
+std::optional<std::int32_t> wholeNumber(const QString &s)
+{
+    const QString t = s.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    if (t.at(i) == u'+' || t.at(i) == u'-')
+        ++i;
+    bool digits = false;
+    while (i < t.size() && t.at(i).isDigit()) {
+        ++i;
+        digits = true;
+    }
+    if (i < t.size() && t.at(i) == u'.') {
+        ++i;
+        while (i < t.size() && t.at(i).isDigit()) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits || i != t.size())
+        return std::nullopt;
+    return text::toInt32(text::val(t));
+}
+
+QString number(double v)
+{
+    return text::numberText(v + 0.0); // never "-0"
+}
+
+// Appends the blocks of a 512-row table: block b carries rows 8 (b - 1) + 1 to 8 b.
+template <typename Row, typename RowText>
+void appendBlocks(RoutingCommands &out, const QVector<Row> &rows, const QString &code, int blockDigits,
+                  const QString &caption, RowText rowText)
+{
+    for (int b = 1; b <= kTslBlocks; ++b) {
+        QString line = code + pad(b, blockDigits);
+        for (int k = 0; k < kTslRowsPerBlock; ++k) {
+            const int row = (b - 1) * kTslRowsPerBlock + k;
+            line += rowText(row < rows.size() ? rows.at(row) : Row{});
+        }
+        out.append({line, caption + QString::number(b)});
+    }
+}
+
+} // namespace
+
+QString tslChannelCaption(const QString &bchannel)
+{
+    const double v = text::val(bchannel);
+    if (v == 31)
+        return QStringLiteral("RESERVED1");
+    if (v == 32)
+        return QStringLiteral("RESERVED2");
+    return QStringLiteral("B-ch #") + bchannel;
+}
+
+bool DropOnTslChannel(TslLabel &target, TslLabel &source)
+{
+    if (!target.caption.isEmpty() || source.caption.isEmpty())
+        return false;
+    target = source;
+    source = TslLabel{};
+    return true;
+}
+
+bool DropOnTslStock(TslLabel &target, TslLabel &source)
+{
+    if (source.caption.isEmpty() || !target.caption.isEmpty())
+        return false;
+    target = source;
+    source = TslLabel{};
+    return true;
+}
+
+QString TslPosition(const QString &card, const QString &position)
+{
+    return number((text::val(card) - 1) * 4 + text::val(position));
+}
+
+QVector<int> prefixGroupPorts(const QString &portList)
+{
+    QVector<int> ports;
+    const QStringList pieces = portList.split(u',');
+    if (pieces.size() > 50)
+        return ports; // too many pieces for the field list: nothing is set
+    for (const QString &piece : pieces) {
+        const qsizetype dash = piece.indexOf(u'-');
+        if (dash >= 0) {
+            const auto from = wholeNumber(piece.left(dash));
+            const auto to = wholeNumber(piece.mid(dash + 1));
+            if (!from || !to)
+                return ports;
+            for (std::int32_t p = *from; p <= *to; ++p) {
+                if (p < 1 || p > kTslPorts)
+                    return ports;
+                ports.append(int(p));
+            }
+            continue;
+        }
+        const auto port = wholeNumber(piece);
+        if (!port || *port < 1 || *port > kTslPorts)
+            return ports;
+        ports.append(int(*port));
+    }
+    return ports;
+}
+
+RoutingCommands WriteTslPorts(const TslPortsValues &v)
+{
+    const double wait = text::val(v.waitTime);
+    if (wait < 0 || wait > 25) {
+        refuse(QStringLiteral("'Waiting time for free port' value mast be between 0 and 25 ."));
+        return {};
+    }
+    const double digits = text::val(v.prefixDigits);
+    if (digits < 1 || digits > 10) {
+        refuse(QStringLiteral("'Maximum prefix length' value mast be between 1 and 10 ."));
+        return {};
+    }
+    // A mode digit no option stands for would go out as 3: refused instead.
+    if (v.modeOption < 0 || v.modeOption > 2) {
+        refuse(QStringLiteral("Select the allocation mode (Static, Cyclic or Random) first."));
+        return {};
+    }
+    int mode = v.modeOption;
+    if (v.byPrefix && mode == 1)
+        mode = 5;
+    else if (v.byPrefix && mode == 2)
+        mode = 6;
+
+    RoutingCommands out;
+    out.reserve(52);
+    out.append({QStringLiteral("C_SEL%1,%2,%3").arg(mode).arg(number(digits)).arg(v.mnp),
+                QStringLiteral("Allocation Mode & PRF digits")});
+    out.append({QStringLiteral("C_WTP") + number(text::roundHalfEven(wait * 10)),
+                QStringLiteral("Waiting time of free port")});
+    for (int n = 1; n <= kTslPorts; ++n) {
+        const TslPortRowValues &row = v.ports[std::size_t(n - 1)];
+        QString tag = row.bchTag;
+        PadString(tag, 2, QStringLiteral("0"), false);
+        out.append({QStringLiteral("C_PRT%1%2,%3,").arg((n - 1) / 4 + 1).arg((n - 1) % 4 + 1).arg(row.enabled) + tag
+                        + u',' + row.prefix,
+                    QStringLiteral("Port ") + QString::number(n)});
+    }
+    out.append({QStringLiteral("C_EDN00,") + QString::number(v.numModMode), QStringLiteral("Number Modification Mode")});
+    for (int u = 1; u <= kTslModificationLines; ++u) {
+        out.append({QStringLiteral("C_EDN") + pad(u, 2) + u',' + v.ignoredDigits[std::size_t(u - 1)] + u','
+                        + v.addedDigits[std::size_t(u - 1)],
+                    QStringLiteral("Number Modification Line: ") + QString::number(u)});
+    }
+    out.append({QStringLiteral("C_RBT"), QStringLiteral("Reset request")});
+    return out;
+}
+
+RoutingCommands WriteTslChannels(const TslChannelsValues &v)
+{
+    RoutingCommands out;
+    out.reserve(34);
+    for (int n = 1; n <= kTslChannels; ++n) {
+        out.append({QStringLiteral("C_BCH") + pad(n, 2) + u',' + QString::number(v.enabled[std::size_t(n - 1)]) + u','
+                        + v.numbers[std::size_t(n - 1)],
+                    QStringLiteral("B-CH ") + QString::number(n)});
+    }
+    out.append({QStringLiteral("C_BCH31,1,") + v.outgoingNumbers[0], QStringLiteral("Outgoing Num. 1")});
+    out.append({QStringLiteral("C_BCH32,1,") + v.outgoingNumbers[1], QStringLiteral("Outgoing Num. 2")});
+    QStringList causes;
+    for (const QString &c : v.causes)
+        causes << c;
+    out.append({QStringLiteral("C_CCC") + causes.join(u','), QStringLiteral("Call Clearing Causes")});
+    out.append({QStringLiteral("C_RBT"), QStringLiteral("Reset request")});
+    return out;
+}
+
+RoutingCommands WritePrefixTable(const QString &prefixDigits, const QVector<PrefixRow> &rows)
+{
+    RoutingCommands out;
+    out.reserve(1 + kTslBlocks);
+    out.append({QStringLiteral("C_PRF00,") + text::trimBlanks(prefixDigits), QStringLiteral("Prefixes digits for test")});
+    appendBlocks(out, rows, QStringLiteral("C_PRF"), 2, QStringLiteral("Prefixes block: "), [](const PrefixRow &r) {
+        return u',' + r[0] + u',' + r[1] + u',' + r[2] + u',' + r[3];
+    });
+    return out;
+}
+
+RoutingCommands ErasePrefixTable()
+{
+    return {{QStringLiteral("C_PRF00"), QStringLiteral("Erase Prefixes")}};
+}
+
+RoutingCommands WriteAccessToGsm(int modeIndex, int unlistedIndex, const QVector<AccessRow> &rows)
+{
+    RoutingCommands out;
+    out.reserve(1 + kTslBlocks);
+    out.append({QStringLiteral("C_IIL000,%1,%2").arg(modeIndex).arg(unlistedIndex),
+                QStringLiteral("Access to GSM Mode/Unlisted")});
+    appendBlocks(out, rows, QStringLiteral("C_IIL"), 3, QStringLiteral("Access to GSM block: "),
+                 [](const AccessRow &r) { return u',' + r[1] + u',' + r[0]; });
+    return out;
+}
+
+RoutingCommands WriteAccessToE1(int accessModeIndex, int numberList, int unlistedIndex, int callback,
+                                const QVector<AccessRow> &rows)
+{
+    RoutingCommands out;
+    out.reserve(1 + kTslBlocks);
+    out.append({QStringLiteral("C_ICL000,%1,%2,%3,%4").arg(accessModeIndex).arg(numberList).arg(unlistedIndex).arg(callback),
+                QStringLiteral("Access to E1 Options")});
+    appendBlocks(out, rows, QStringLiteral("C_ICL"), 3, QStringLiteral("Access to E1 block: "),
+                 [](const AccessRow &r) { return u',' + r[1] + u',' + r[0]; });
+    return out;
+}
+
+QVector<RoutingRead> tslTabReads(int index)
+{
+    QVector<RoutingRead> out;
+    switch (index) {
+    case 0:
+        out.append({QStringLiteral("R_EDN"), QStringLiteral("Number Modification")});
+        out.append({QStringLiteral("R_SEL"), QStringLiteral("Allocation Mode")});
+        out.append({QStringLiteral("R_WTP"), QStringLiteral("Waiting time of free port")});
+        for (int c = 1; c <= kCards; ++c) {
+            for (int m = 1; m <= kModulesPerCard; ++m)
+                out.append({QStringLiteral("R_PRT%1%2").arg(c).arg(m), QStringLiteral("Port %1").arg((c - 1) * 4 + m)});
+        }
+        break;
+    case 1:
+        out.append({QStringLiteral("R_CCC"), QStringLiteral("Call clearing causes")});
+        for (int n = 1; n <= kBChannels; ++n)
+            out.append({QStringLiteral("R_BCH") + pad(n, 2), QStringLiteral("BCCH ") + QString::number(n)});
+        break;
+    case 2:
+        out.append({QStringLiteral("R_PRF"), QStringLiteral("Prefix")});
+        break;
+    case 3:
+        out.append({QStringLiteral("R_IIL"), QStringLiteral("Access to GSM")});
+        break;
+    case 4:
+        out.append({QStringLiteral("R_ICL"), QStringLiteral("Access to E1")});
+        out.append({QStringLiteral("R_DAC"), QStringLiteral("DELA")});
+        out.append({QStringLiteral("R_DST"), QStringLiteral("DELA Mode")});
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+QVector<RoutingRead> accessToE1Refresh()
+{
+    return {{QStringLiteral("R_DAC"), QStringLiteral("ALL Direct extension line")},
+            {QStringLiteral("R_DST"), QStringLiteral("Direct extension line")},
+            {QStringLiteral("R_ICL"), QStringLiteral("Access to E1")}};
+}
+
+const QStringList &clearingCauseConditions()
+{
+    static const QStringList conditions = {
+        QStringLiteral("Disabled B-channel"),
+        QStringLiteral("Disabled Port"),
+        QStringLiteral("Reserved Port"),
+        QStringLiteral("Port is not present"),
+        QStringLiteral("No Free Ports"),
+        QStringLiteral("Port is Temporarily Closed"),
+        QStringLiteral("Port is in Download Mode"),
+        QStringLiteral("Prefix Group is without Ports"),
+        QStringLiteral("Prefix is not defined"),
+        QStringLiteral("Gateway is in Testing Mode"),
+        QStringLiteral("Gateway is in Setup Mode"),
+        QStringLiteral("Incoming GSM call not allowed, or CLI not in list"),
+        QStringLiteral("No free B-Channel"),
+        QStringLiteral("Incoming ISDN call not allowed, or CLI not in list"),
+        QStringLiteral("Ported Router Prefix"),
+        QStringLiteral("Reserved"),
+    };
+    return conditions;
+}
+
+} // namespace halvane

@@ -1,0 +1,105 @@
+#include "model/routingcsv.h"
+
+#include "model/routing.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace halvane {
+
+int routingFileFields(RoutingFileTable table)
+{
+    return table == RoutingFileTable::Prefixes ? 4 : 2;
+}
+
+bool ExportTableFile(const QString &path, RoutingFileTable table, const QVector<QStringList> &rows)
+{
+    const int fields = routingFileFields(table);
+    QByteArray bytes;
+    bytes.reserve(kTslTableRows * (fields * 4 + 2));
+    for (int r = 0; r < kTslTableRows; ++r) {
+        const QStringList row = r < rows.size() ? rows.at(r) : QStringList();
+        for (int f = 0; f < fields; ++f) {
+            bytes += row.value(f).toLatin1();
+            bytes += ',';
+        }
+        bytes += "\r\n";
+    }
+
+    QSaveFile file(path);
+    // Unbuffered, so a short write shows in write()'s count and never reaches the commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)
+{
+    RoutingImport result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    result.opened = true;
+
+    const int fields = routingFileFields(table);
+    // Reads one line (without its end) into line; false at the end of the file or for a line
+    // longer than the limit (tooLong set).
+    QByteArray line;
+    bool tooLong = false;
+    auto readLine = [&]() -> bool {
+        line.clear();
+        char ch;
+        bool any = false;
+        while (file.getChar(&ch)) {
+            any = true;
+            if (ch == '\n')
+                return true;
+            if (ch == '\r') {
+                char next;
+                if (file.getChar(&next) && next != '\n')
+                    file.ungetChar(next);
+                return true;
+            }
+            if (line.size() >= kRoutingCsvMaxLine) {
+                tooLong = true;
+                return false;
+            }
+            line += ch;
+        }
+        return any;
+    };
+    // True when nothing but line ends follows.
+    auto onlyLineEndsLeft = [&]() {
+        char ch;
+        while (file.getChar(&ch)) {
+            if (ch != '\r' && ch != '\n')
+                return false;
+        }
+        return true;
+    };
+
+    while (result.rows.size() < kTslTableRows) {
+        if (!readLine())
+            break;
+        if (line.isEmpty()) {
+            // A blank line ends a file made with an extra line end; one in the middle is an error.
+            if (onlyLineEndsLeft())
+                break;
+            return result;
+        }
+        const QStringList pieces = QString::fromLatin1(line).split(u',');
+        if (pieces.size() < fields)
+            return result;
+        result.rows.append(pieces.mid(0, fields));
+    }
+    if (tooLong)
+        return result;
+    result.ok = true;
+    return result;
+}
+
+} // namespace halvane
