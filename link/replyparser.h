@@ -75,10 +75,13 @@ void registerStateReplies(ReplyParser &p);  // gateway state: A_PPR, A_ESN, A_CL
 void registerStatsReplies(ReplyParser &p);  // statistics and status: A_SID, A_STR, A_STS, A_EML/C_EML,
                                             // A_DAC, A_DST
 void registerEventReplies(ReplyParser &p);  // events: I_ALR; installs the live update (RealTimeUpdate)
+void registerRecordReplies(ReplyParser &p); // call records: A_CDR
 
 // The connection stages of the parser (parser_link.cpp), run by ReplyParser::analyze in order.
 // Each returns true when it ends the line.
 namespace stages {
+// stage 7: a line holding "OK#", "END#" or "ERROR#" (marker: the first of them it holds)
+void hashLine(ReplyParser &p, ReplyLine &l, const QString &marker);
 bool relayServer(ReplyParser &p, ReplyLine &l);        // stage 8: lines matching "*SRV*:*"
 void readAcknowledge(ReplyParser &p, ReplyLine &l);    // stage 9: the read queue's answer test
 void transferAcknowledge(ReplyParser &p, ReplyLine &l); // stage 10: file transfer and backup runs
