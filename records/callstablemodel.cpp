@@ -216,8 +216,10 @@ bool CallsTableModel::keyLess(const QString &a, const QString &b) const
 
 std::vector<QString> CallsTableModel::keysOf(const std::vector<qint64> &ids, int column, std::int32_t type) const
 {
-    CallRecordDb &db = records_.database();
     std::vector<QString> keys;
+    if (ids.empty())
+        return keys;
+    CallRecordDb &db = records_.database();
     keys.reserve(ids.size());
     if (ids.size() < kPointReads) {
         QHash<qint64, CdrColumns> rows;
