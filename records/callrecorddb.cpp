@@ -4,6 +4,7 @@
 #include "model/homefolder.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -112,6 +113,8 @@ CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextC
         failText(QStringLiteral("no database path"));
         return;
     }
+    // The data folder of a fresh home folder may not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
         db.setDatabaseName(path);
