@@ -81,8 +81,12 @@ CallRecordDb &CallRecords::database()
         const bool changed = db_ && db_->path() != CDRDbPath;
         db_.reset();
         db_ = std::make_unique<CallRecordDb>(CDRDbPath);
-        if (!db_->isOpen())
-            qCWarning(lcRecords) << "call-record database not opened:" << db_->lastError();
+        if (!db_->isOpen() && warnedPath_ != CDRDbPath) {
+            warnedPath_ = CDRDbPath;
+            qCWarning(lcRecords) << "call-record database not opened";
+        }
+        if (db_->isOpen())
+            warnedPath_.clear();
         if (changed)
             emit databaseChanged();
     }

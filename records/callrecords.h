@@ -82,6 +82,7 @@ private:
 
     ConsoleCore &core_;
     std::unique_ptr<CallRecordDb> db_;
+    QString warnedPath_; // a database that failed to open is reported once
     std::unique_ptr<CdrDownload> download_;
     bool exporting_ = false;
     bool exportFailureShown_ = false;
