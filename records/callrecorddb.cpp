@@ -329,6 +329,33 @@ std::optional<std::vector<qint64>> CallRecordDb::callIds(int filterColumn, const
     return ids;
 }
 
+std::optional<std::vector<std::pair<qint64, QString>>> CallRecordDb::callColumn(int column, int filterColumn,
+                                                                                const QString &value)
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR");
+    if (filterColumn >= 0)
+        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
+    sql += QStringLiteral(" ORDER BY rowid");
+    if (!q.prepare(sql)) {
+        fail(q);
+        return std::nullopt;
+    }
+    if (filterColumn >= 0)
+        q.addBindValue(value);
+    if (!q.exec()) {
+        fail(q);
+        return std::nullopt;
+    }
+    std::vector<std::pair<qint64, QString>> out;
+    while (q.next())
+        out.emplace_back(q.value(0).toLongLong(), text(q.value(1)));
+    return out;
+}
+
 std::optional<QHash<qint64, QString>> CallRecordDb::columnByRow(int column)
 {
     if (!open_)

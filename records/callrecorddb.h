@@ -85,6 +85,9 @@ public:
     // The rowids of the calls in arrival order, all of them (filterColumn -1) or those whose
     // column equals value (letter case ignored).
     std::optional<std::vector<qint64>> callIds(int filterColumn = -1, const QString &value = QString());
+    // The rowids of the calls (as callIds) with the text of one column of each, in arrival order.
+    std::optional<std::vector<std::pair<qint64, QString>>> callColumn(int column, int filterColumn = -1,
+                                                                      const QString &value = QString());
     // The text of one column of every call, by rowid.
     std::optional<QHash<qint64, QString>> columnByRow(int column);
     // The rows with these rowids (rowids that are gone are left out).

@@ -127,22 +127,39 @@ RowSource CallsTableModel::rows() const
 bool CallsTableModel::load(int filterColumn, const QString &value)
 {
     CallRecordDb &db = records_.database();
-    std::optional<std::vector<qint64>> ids = db.callIds(filterColumn, value);
-    if (!ids)
-        return false;
+    std::vector<qint64> ids;
     std::vector<QString> keys;
-    dbPath_ = db.path();
     if (sorted_ && sortColumn_ >= 0) {
+        // The rows and their sort column in one read.
+        std::optional<std::vector<std::pair<qint64, QString>>> rows = db.callColumn(sortColumn_, filterColumn, value);
+        if (!rows)
+            return false;
+        ids.reserve(rows->size());
+        keys.reserve(rows->size());
         try {
-            keys = keysOf(*ids, sortColumn_, sortType_);
-            applySort(*ids, keys);
+            for (auto &[id, text] : *rows) {
+                ids.push_back(id);
+                keys.push_back(listsort::comparableKey(text, sortType_));
+            }
+            applySort(ids, keys);
         } catch (const std::exception &) {
+            // A key that cannot be made: the rows stand in arrival order and sorting is off
+            // until the sorter's next click.
+            ids.clear();
+            for (const auto &row : *rows)
+                ids.push_back(row.first);
             keys.clear();
-            sorted_ = false; // the rows stand in arrival order; the sorter's next click sorts again
+            sorted_ = false;
         }
+    } else {
+        std::optional<std::vector<qint64>> all = db.callIds(filterColumn, value);
+        if (!all)
+            return false;
+        ids = std::move(*all);
     }
     beginResetModel();
-    ids_ = std::move(*ids);
+    dbPath_ = db.path();
+    ids_ = std::move(ids);
     keys_ = std::move(keys);
     cache_.clear();
     filterColumn_ = filterColumn;

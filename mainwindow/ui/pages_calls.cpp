@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace halvane {
 
 namespace {
@@ -112,7 +114,7 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     pathRow->addWidget(pathLabel);
     pathRow->addWidget(txtCDRPath_, 1);
     pathRow->addWidget(cmdCDRSelectPath_);
-    grid->addLayout(pathRow, 0, 3, 1, 2);
+    grid->addLayout(pathRow, 0, 3);
 
     auto *formatRow = new QHBoxLayout;
     formatRow->addWidget(plainLabel(QStringLiteral("Format :"), frame9));
@@ -150,8 +152,11 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     lsvCallReport_->verticalHeader()->setDefaultSectionSize(lsvCallReport_->fontMetrics().height() + 4);
     lsvCallReport_->horizontalHeader()->setSectionsClickable(true);
     lsvCallReport_->horizontalHeader()->setHighlightSections(false);
+    // The designed widths, widened where the caption would not fit (the rows are never measured:
+    // the list may hold many thousands).
     for (int c = 0; c < int(std::size(kColumnTwips)); ++c)
-        lsvCallReport_->setColumnWidth(c, kColumnTwips[c] / kTwipsPerPixel + 8);
+        lsvCallReport_->setColumnWidth(c, std::max(kColumnTwips[c] / kTwipsPerPixel + 8,
+                                                   lsvCallReport_->horizontalHeader()->sectionSizeHint(c)));
     connect(lsvCallReport_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (report_)
             report_->lsvCallReport_ColumnClick(section + 1);
@@ -185,6 +190,7 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     fieldList_ = new QComboBox(this);
     fieldList_->setObjectName(QStringLiteral("txtBundleLoading3"));
     fieldList_->setAccessibleName(QStringLiteral("Filter column"));
+    fieldList_->setToolTip(QStringLiteral("Show the calls whose column ..."));
     fieldList_->setEditable(true);
     fieldList_->setInsertPolicy(QComboBox::NoInsert);
     fieldList_->addItems(CallsReport::fieldChoices());
@@ -193,6 +199,7 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     valueList_ = new QComboBox(this);
     valueList_->setObjectName(QStringLiteral("txtBundleLoading4"));
     valueList_->setAccessibleName(QStringLiteral("Filter value"));
+    valueList_->setToolTip(QStringLiteral("... holds this value"));
     valueList_->setEditable(true);
     valueList_->setInsertPolicy(QComboBox::NoInsert);
     valueList_->setMinimumWidth(1700 / kTwipsPerPixel);
