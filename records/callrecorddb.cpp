@@ -18,6 +18,9 @@ namespace {
 // Rows read by one statement of readCalls.
 constexpr int kReadBatch = 64;
 
+// The columns of table CDR with an index.
+constexpr int kIndexedColumns[] = {ColPort, ColSimID, ColDialedCli, ColCallingRedirect};
+
 QString quoted(const QString &name)
 {
     return u'"' + name + u'"';
@@ -57,8 +60,11 @@ QStringList schema()
     for (int c = 0; c < kCdrColumns; ++c)
         cols << quoted(cdrColumnName(c)) + QStringLiteral(" TEXT COLLATE NOCASE");
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS CDR (") + cols.join(u',') + u')';
-    // Every column can be filtered on (the operator column by typing its name).
-    for (int c = 0; c < kCdrColumns; ++c)
+    // Indexes serve the filters that pick a few calls out of many: the port and the three
+    // numbers a call is looked up by. The other columns hold a handful of values each (direction,
+    // call type, SIM, causes) or are rarely filtered on; a scan filters them in well under a
+    // second, and every index costs each durable store a page write of its own.
+    for (int c : kIndexedColumns)
         sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON CDR(%2)")
                    .arg(quoted(QStringLiteral("CDR_") + cdrColumnName(c)), quoted(cdrColumnName(c)));
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS SMS (\"port\" TEXT COLLATE NOCASE, \"sim\" TEXT COLLATE NOCASE, "

@@ -7,6 +7,8 @@
 #include "records/callrecorddb.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QLoggingCategory>
 
 namespace halvane {
@@ -71,31 +73,45 @@ CallRecords::~CallRecords()
     if (&core_.records() == this)
         core_.setRecords(nullptr);
     download_.reset();
-    db_.reset();
+    open_.clear();
 }
 
 CallRecordDb &CallRecords::database()
 {
     CheckCDRFile(CDRDbPath);
-    if (!db_ || db_->path() != CDRDbPath || !db_->isOpen()) {
-        const bool changed = db_ && db_->path() != CDRDbPath;
-        db_.reset();
-        db_ = std::make_unique<CallRecordDb>(CDRDbPath);
-        if (!db_->isOpen() && warnedPath_ != CDRDbPath) {
-            warnedPath_ = CDRDbPath;
-            qCWarning(lcRecords) << "call-record database not opened";
+    return databaseAt(CDRDbPath);
+}
+
+CallRecordDb &CallRecords::databaseAt(const QString &path)
+{
+    constexpr std::size_t kKeptOpen = 3;
+    for (std::size_t i = 0; i < open_.size(); ++i) {
+        if (open_[i]->path() != path)
+            continue;
+        if (open_[i]->isOpen()) {
+            // Most recently used first.
+            std::rotate(open_.begin(), open_.begin() + qsizetype(i), open_.begin() + qsizetype(i) + 1);
+            return *open_.front();
         }
-        if (db_->isOpen())
-            warnedPath_.clear();
-        if (changed)
-            emit databaseChanged();
+        open_.erase(open_.begin() + qsizetype(i)); // try again
+        break;
     }
-    return *db_;
+    auto db = std::make_unique<CallRecordDb>(path);
+    if (!db->isOpen() && warnedPath_ != path) {
+        warnedPath_ = path;
+        qCWarning(lcRecords) << "call-record database not opened";
+    }
+    if (db->isOpen() && warnedPath_ == path)
+        warnedPath_.clear();
+    open_.insert(open_.begin(), std::move(db));
+    if (open_.size() > kKeptOpen)
+        open_.pop_back();
+    return *open_.front();
 }
 
 void CallRecords::closeDatabase()
 {
-    db_.reset();
+    open_.clear();
 }
 
 void CallRecords::hashLine(const QString &line, const QString &marker)

@@ -36,10 +36,13 @@ public:
     ConsoleCore &core() { return core_; }
 
     // The connected gateway's database: CDRDbPath, or the no-serial database while that is empty
-    // (CDRDbPath then names it). Opened (created when missing) on first use and kept open until
-    // the path changes. Never null; isOpen() tells whether it can be used.
+    // (CDRDbPath then names it). Opened (created when missing) on first use and kept open. Never
+    // null; isOpen() tells whether it can be used.
     CallRecordDb &database();
-    // Closes the open database (it is opened again on the next use).
+    // The database at a path, kept open like the current one (the calls list of a gateway stays
+    // readable after the link to it is gone). Never null.
+    CallRecordDb &databaseAt(const QString &path);
+    // Closes the open databases (they are opened again on the next use).
     void closeDatabase();
 
     // --- RecordsHooks ------------------------------------------------------------------------------
@@ -72,8 +75,6 @@ signals:
     void callsStored(const QString &dbPath, const std::vector<qint64> &ids);
     // Calls were deleted (an automatic export or Clear): the list is to be read again.
     void callsRemoved();
-    // The database in use changed (another gateway): the list no longer shows it.
-    void databaseChanged();
     // The automatic export fell back to the home folder's "Data" (CdrPath changed).
     void exportFolderChanged(const QString &folder);
 
@@ -81,7 +82,8 @@ private:
     ExportResult writeAutomaticExport(const QString &base, const QString &format, qint64 *lastId);
 
     ConsoleCore &core_;
-    std::unique_ptr<CallRecordDb> db_;
+    // The open databases, the current one and the last others asked for.
+    std::vector<std::unique_ptr<CallRecordDb>> open_;
     QString warnedPath_; // a database that failed to open is reported once
     std::unique_ptr<CdrDownload> download_;
     bool exporting_ = false;

@@ -86,10 +86,6 @@ CallsReport::CallsReport(ConsoleCore &core, CallRecords &records, QObject *paren
             model_.clear();
         setTotal(QString::number(model_.rowCount()));
     });
-    connect(&records_, &CallRecords::databaseChanged, this, [this] {
-        model_.clear();
-        setTotal(QString());
-    });
     connect(&records_, &CallRecords::exportFolderChanged, this, &CallsReport::pathChanged);
 }
 

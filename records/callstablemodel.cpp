@@ -59,9 +59,10 @@ const CdrColumns *CallsTableModel::fetch(int row) const
     auto it = cache_.constFind(id);
     if (it != cache_.constEnd())
         return &*it;
-    CallRecordDb &db = records_.database();
-    if (db.path() != dbPath_)
-        return nullptr; // the list shows another gateway's database
+    if (dbPath_.isEmpty())
+        return nullptr;
+    // The database the list was read from, also once another gateway's is in use.
+    CallRecordDb &db = records_.databaseAt(dbPath_);
     if (cache_.size() > kCacheRows)
         cache_.clear();
     const int from = std::max(0, row - kBlockBefore);
@@ -106,8 +107,8 @@ RowSource CallsTableModel::rows() const
         const qint64 id = st->ids[st->next];
         if (!st->block.contains(id)) {
             st->block.clear();
-            CallRecordDb &db = records->database();
-            if (db.path() == st->dbPath) {
+            if (!st->dbPath.isEmpty()) {
+                CallRecordDb &db = records->databaseAt(st->dbPath);
                 const std::size_t end = std::min(st->ids.size(), st->next + kBlock);
                 db.readCalls(std::vector<qint64>(st->ids.begin() + qsizetype(st->next), st->ids.begin() + qsizetype(end)),
                              st->block);
@@ -236,7 +237,9 @@ std::vector<QString> CallsTableModel::keysOf(const std::vector<qint64> &ids, int
     std::vector<QString> keys;
     if (ids.empty())
         return keys;
-    CallRecordDb &db = records_.database();
+    if (dbPath_.isEmpty())
+        throw std::runtime_error("no database");
+    CallRecordDb &db = records_.databaseAt(dbPath_);
     keys.reserve(ids.size());
     if (ids.size() < kPointReads) {
         QHash<qint64, CdrColumns> rows;
