@@ -156,12 +156,18 @@ public:
     virtual void setProgress(int value) {}
 };
 
-// The call-record side of the parser (hash lines, call-record replies, SMS storage): later.
+// The call-record side of the parser (hash lines, call-record replies, SMS storage). The call
+// records (records/callrecords.h) install theirs; a throw ends the parser's handling of the line.
 class RecordsHooks {
 public:
     virtual ~RecordsHooks() = default;
-    // Stage 7: a line containing "OK#", "END#" or "ERROR#" (first match in that order).
+    // Stage 7: a line containing "OK#", "END#" or "ERROR#" (first match in that order), received
+    // from the gateway (never a fed-back command). The parser's own share (the SMS write's
+    // acknowledgement, the dialler's flags) follows when this returns.
     virtual void hashLine(const QString &line, const QString &marker) {}
+    // An "A_CDR" reply received from the gateway: its split fields (field 0 the unit key, field 1
+    // "2" for a count reply or "1" for a record reply).
+    virtual void cdrReply(const QStringList &fields) {}
     // An "I_ALR" event of code "19" (a SIM's SMS event) for a card 1 to 8, module 1 to 4 and SIM
     // 1 to 4, after the monitor has had the event; fields are the line's split fields (a field the
     // line did not carry reads "").

@@ -69,6 +69,7 @@ void ReplyParser::registerBuiltInHandlers()
     registerStatsReplies(*this);
     registerEventReplies(*this);
     registerRoutingReplies(*this);
+    registerRecordReplies(*this);
 }
 
 void ReplyParser::registerHandler(const QString &code, Handler handler)
@@ -144,7 +145,7 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
         else if (line.contains(u"ERROR#"))
             marker = QStringLiteral("ERROR#");
         if (!marker.isEmpty()) {
-            core_.records().hashLine(line, marker);
+            stages::hashLine(*this, l, marker);
         } else {
             l.code = line.left(kCodeLength);
             l.payload = line.mid(kCodeLength, kPayloadLength);

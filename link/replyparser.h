@@ -77,10 +77,13 @@ void registerStatsReplies(ReplyParser &p);  // statistics and status: A_SID, A_S
 void registerEventReplies(ReplyParser &p);  // events: I_ALR; installs the live update (RealTimeUpdate)
 void registerRoutingReplies(ReplyParser &p); // routing tables: A_SEL/C_SEL, A_WTP, A_PRT/C_PRT, A_BCH/C_BCH,
                                              // A_CCC, A_EDN, A_PRF/C_PRF, A_ICL, A_IIL
+void registerRecordReplies(ReplyParser &p); // call records: A_CDR
 
 // The connection stages of the parser (parser_link.cpp), run by ReplyParser::analyze in order.
 // Each returns true when it ends the line.
 namespace stages {
+// stage 7: a line holding "OK#", "END#" or "ERROR#" (marker: the first of them it holds)
+void hashLine(ReplyParser &p, ReplyLine &l, const QString &marker);
 bool relayServer(ReplyParser &p, ReplyLine &l);        // stage 8: lines matching "*SRV*:*"
 void readAcknowledge(ReplyParser &p, ReplyLine &l);    // stage 9: the read queue's answer test
 void transferAcknowledge(ReplyParser &p, ReplyLine &l); // stage 10: file transfer and backup runs

@@ -26,6 +26,8 @@
 #include "model/portnumbers.h"
 #include "model/prompt.h"
 #include "model/settingsfile.h"
+#include "records/callrecords.h"
+#include "records/callsreport.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -128,8 +130,8 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
         setPrompts(prompt_.get());
     }
 
-    // The window's load, in its order: caption, the link object, (the calls-report sorter comes
-    // with the calls page), the loading bar hidden, the initialiser, the no-serial groups file.
+    // The window's load, in its order: caption, the link object, the calls report with its
+    // sorter, the loading bar hidden, the initialiser, the no-serial groups file.
     setWindowTitle(loadedCaption());
     core_ = std::make_unique<ConsoleCore>(options_.transports);
     core_->setMainView(this);
@@ -143,6 +145,14 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
         dialog = ownDialog_.get();
     }
     connection_ = std::make_unique<Connection>(*core_, *dialog);
+
+    // The call records: the parser's record replies, the download's timers and the calls report
+    // with its sorter. The connection arms and ends the download.
+    records_ = std::make_unique<CallRecords>(*core_);
+    callsReport_ = std::make_unique<CallsReport>(*core_, *records_);
+    connection_->hooks.ScheduleCDRCheck = [this] { records_->download().ScheduleCDRCheck(); };
+    connection_->hooks.EndCDRRound = [this] { records_->download().EndCDRRound(); };
+    connection_->hooks.clearCallsReportLoaded = [this] { records_->CallsReportLoaded = false; };
 
     buildWindow();
 
@@ -192,6 +202,8 @@ void FrmPRIGroups::releaseLink()
     }
     // The connection goes first: its present-ports hook draws the trees.
     connection_.reset();
+    callsReport_.reset();
+    records_.reset();
     core_.reset();
     startup::releaseHistoryStore();
 }
@@ -312,7 +324,7 @@ void FrmPRIGroups::buildWindow()
     pagePorts_ = new PortsPage(*trees_, framMenu_);
     pageIsdn_ = new IsdnPage(framMenu_);
     pageSystem_ = new SystemPage(framMenu_);
-    pageCalls_ = new CallsPage(framMenu_);
+    pageCalls_ = new CallsPage(*callsReport_, core_->ucCDRProg, framMenu_);
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
     pageDebug_ = new DebugPage(framMenu_);
     pageHandset_ = new HandsetPage(framMenu_);

@@ -26,7 +26,9 @@ class QToolButton;
 
 namespace halvane {
 
+class CallRecords;
 class CallsPage;
+class CallsReport;
 class Connection;
 class ConsoleCore;
 class CoolProgressWidget;
@@ -67,6 +69,9 @@ public:
     Connection &connection() { return *connection_; }
     // The port and group trees of pages 0 and 4.
     GroupTrees &groupTrees() { return *trees_; }
+    // The call records (download, database, exports) and the calls report of page 3.
+    CallRecords &callRecords() { return *records_; }
+    CallsReport &callsReport() { return *callsReport_; }
 
     // --- the trees ----------------------------------------------------------------------------------
     // A click in tree index (0: the ports tree of page 0, 1: the group editor's tree).
@@ -173,6 +178,8 @@ private:
     std::unique_ptr<ConnectionDialogSeam> ownDialog_;
     std::unique_ptr<Connection> connection_;
     std::unique_ptr<MonitorFlag> monitorFlag_;
+    std::unique_ptr<CallRecords> records_;
+    std::unique_ptr<CallsReport> callsReport_;
 
     ucToolBar *toolbar_ = nullptr;
     QWidget *framTOP_ = nullptr;

@@ -1,0 +1,581 @@
+#include "records/callrecorddb.h"
+
+#include "model/gatewaydata.h"
+#include "model/homefolder.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace halvane {
+
+namespace {
+
+// Rows read by one statement of readCalls.
+constexpr int kReadBatch = 64;
+
+// The columns of table CDR with an index.
+constexpr int kIndexedColumns[] = {ColPort, ColSimID, ColDialedCli, ColCallingRedirect};
+
+QString quoted(const QString &name)
+{
+    return u'"' + name + u'"';
+}
+
+QString cdrColumnList()
+{
+    QStringList cols;
+    for (int c = 0; c < kCdrColumns; ++c)
+        cols << quoted(cdrColumnName(c));
+    return cols.join(u',');
+}
+
+QString placeholders(int n)
+{
+    QStringList p;
+    for (int i = 0; i < n; ++i)
+        p << QStringLiteral("?");
+    return p.join(u',');
+}
+
+QString checkedColumn(int column)
+{
+    return quoted(cdrColumnName(column)); // throws outside the fixed list
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("halvane.records.%1").arg(++counter);
+}
+
+QStringList schema()
+{
+    QStringList sql;
+    QStringList cols;
+    for (int c = 0; c < kCdrColumns; ++c)
+        cols << quoted(cdrColumnName(c)) + QStringLiteral(" TEXT COLLATE NOCASE");
+    sql << QStringLiteral("CREATE TABLE IF NOT EXISTS CDR (") + cols.join(u',') + u')';
+    // Indexes serve the filters that pick a few calls out of many: the port and the three
+    // numbers a call is looked up by. The other columns hold a handful of values each (direction,
+    // call type, SIM, causes) or are rarely filtered on; a scan filters them in well under a
+    // second, and every index costs each durable store a page write of its own.
+    for (int c : kIndexedColumns)
+        sql << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON CDR(%2)")
+                   .arg(quoted(QStringLiteral("CDR_") + cdrColumnName(c)), quoted(cdrColumnName(c)));
+    sql << QStringLiteral("CREATE TABLE IF NOT EXISTS SMS (\"port\" TEXT COLLATE NOCASE, \"sim\" TEXT COLLATE NOCASE, "
+                          "\"recvTime\" TEXT COLLATE NOCASE, \"resvNum\" TEXT COLLATE NOCASE, \"MSG\" TEXT COLLATE NOCASE)");
+    sql << QStringLiteral("CREATE INDEX IF NOT EXISTS \"SMS_port\" ON SMS(\"port\")");
+    sql << QStringLiteral("CREATE TABLE IF NOT EXISTS LOG (\"port\" TEXT COLLATE NOCASE, \"sim\" TEXT COLLATE NOCASE, "
+                          "\"Log\" TEXT COLLATE NOCASE, \"time\" TEXT COLLATE NOCASE)");
+    sql << QStringLiteral("CREATE INDEX IF NOT EXISTS \"LOG_port\" ON LOG(\"port\")");
+    return sql;
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+struct CallRecordDb::Statements {
+    explicit Statements(const QSqlDatabase &db)
+        : insertCall(db), readCalls(db), count(db), lastId(db), insertSms(db), insertLog(db)
+    {
+        for (QSqlQuery *q : {&insertCall, &readCalls, &count, &lastId, &insertSms, &insertLog})
+            q->setForwardOnly(true);
+    }
+    QSqlQuery insertCall;
+    QSqlQuery readCalls;
+    QSqlQuery count;
+    QSqlQuery lastId;
+    QSqlQuery insertSms;
+    QSqlQuery insertLog;
+};
+
+QString noSerialDatabasePath()
+{
+    return home::resolve(QStringLiteral("CDR_NO_ESN.db"));
+}
+
+bool CheckCDRFile(QString &path)
+{
+    if (path.isEmpty())
+        path = noSerialDatabasePath();
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    const CallRecordDb db(path);
+    return db.isOpen();
+}
+
+CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextConnectionName())
+{
+    if (path.isEmpty()) {
+        failText(QStringLiteral("no database path"));
+        return;
+    }
+    // The data folder of a fresh home folder may not exist yet.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            lastError_ = db.lastError().text();
+            return;
+        }
+    }
+    // WAL keeps readers and the writer apart; FULL makes every commit reach the disk before it
+    // returns, so a record is acknowledged to the gateway only once it is safe.
+    QSqlQuery mode(QSqlDatabase::database(connection_, false));
+    if (!mode.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+        if (lastError_.isEmpty())
+            fail(mode);
+        return;
+    }
+    mode.finish();
+    const bool schemaOk = inTransaction([this] {
+        for (const QString &sql : schema()) {
+            if (!exec(sql))
+                return false;
+        }
+        return true;
+    });
+    if (!schemaOk)
+        return;
+
+    st_ = std::make_unique<Statements>(QSqlDatabase::database(connection_, false));
+    const bool prepared =
+        st_->insertCall.prepare(QStringLiteral("INSERT INTO CDR (") + cdrColumnList() + QStringLiteral(") VALUES (") +
+                                placeholders(kCdrColumns) + u')')
+        && st_->readCalls.prepare(QStringLiteral("SELECT rowid,") + cdrColumnList() +
+                                  QStringLiteral(" FROM CDR WHERE rowid IN (") + placeholders(kReadBatch) + u')')
+        && st_->count.prepare(QStringLiteral("SELECT COUNT(*) FROM CDR"))
+        && st_->lastId.prepare(QStringLiteral("SELECT COALESCE(MAX(rowid),0) FROM CDR"))
+        && st_->insertSms.prepare(QStringLiteral(
+            "INSERT INTO SMS (\"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\") VALUES (?,?,?,?,?)"))
+        && st_->insertLog.prepare(QStringLiteral("INSERT INTO LOG (\"port\",\"sim\",\"Log\",\"time\") VALUES (?,?,?,?)"));
+    if (!prepared) {
+        lastError_ = QSqlDatabase::database(connection_, false).lastError().text();
+        st_.reset();
+        return;
+    }
+    open_ = true;
+}
+
+CallRecordDb::~CallRecordDb()
+{
+    st_.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connection_);
+}
+
+bool CallRecordDb::fail(const QSqlQuery &q)
+{
+    lastError_ = q.lastError().text();
+    if (lastError_.trimmed().isEmpty())
+        lastError_ = QStringLiteral("database error");
+    return false;
+}
+
+bool CallRecordDb::failText(const QString &what)
+{
+    lastError_ = what;
+    return false;
+}
+
+bool CallRecordDb::exec(const QString &sql)
+{
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.exec(sql))
+        return fail(q);
+    return true;
+}
+
+bool CallRecordDb::inTransaction(const std::function<bool()> &work)
+{
+    QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    if (!db.transaction()) {
+        lastError_ = db.lastError().text();
+        return false;
+    }
+    if (!work()) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        lastError_ = db.lastError().text();
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool CallRecordDb::bindCall(QSqlQuery &q, const CdrColumns &row)
+{
+    for (int c = 0; c < kCdrColumns; ++c)
+        q.bindValue(c, row[std::size_t(c)].isNull() ? QStringLiteral("") : row[std::size_t(c)]);
+    if (!q.exec())
+        return fail(q);
+    return true;
+}
+
+std::optional<qint64> CallRecordDb::insertCall(const CdrColumns &row)
+{
+    const std::optional<std::vector<qint64>> ids = insertCalls({row});
+    if (!ids)
+        return std::nullopt;
+    return ids->front();
+}
+
+std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<CdrColumns> &rows)
+{
+    if (!open_) {
+        failText(lastError_.isEmpty() ? QStringLiteral("database not open") : lastError_);
+        return std::nullopt;
+    }
+    std::vector<qint64> ids;
+    ids.reserve(rows.size());
+    const bool ok = inTransaction([&] {
+        for (const CdrColumns &row : rows) {
+            if (!bindCall(st_->insertCall, row))
+                return false;
+            ids.push_back(st_->insertCall.lastInsertId().toLongLong());
+        }
+        st_->insertCall.finish();
+        return true;
+    });
+    if (!ok) {
+        st_->insertCall.finish();
+        return std::nullopt;
+    }
+    return ids;
+}
+
+std::optional<qint64> CallRecordDb::callCount()
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery &q = st_->count;
+    if (!q.exec() || !q.next()) {
+        fail(q);
+        return std::nullopt;
+    }
+    const qint64 n = q.value(0).toLongLong();
+    q.finish();
+    return n;
+}
+
+std::optional<qint64> CallRecordDb::lastCallId()
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery &q = st_->lastId;
+    if (!q.exec() || !q.next()) {
+        fail(q);
+        return std::nullopt;
+    }
+    const qint64 n = q.value(0).toLongLong();
+    q.finish();
+    return n;
+}
+
+bool CallRecordDb::deleteCallsUpTo(qint64 lastId)
+{
+    if (!open_)
+        return false;
+    return inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        if (!q.prepare(QStringLiteral("DELETE FROM CDR WHERE rowid <= ?")))
+            return fail(q);
+        q.addBindValue(lastId);
+        return q.exec() || fail(q);
+    });
+}
+
+bool CallRecordDb::deleteAllCalls()
+{
+    if (!open_)
+        return false;
+    return inTransaction([&] { return exec(QStringLiteral("DELETE FROM CDR")); });
+}
+
+std::optional<std::vector<qint64>> CallRecordDb::callIds(int filterColumn, const QString &value)
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT rowid FROM CDR");
+    if (filterColumn >= 0)
+        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
+    sql += QStringLiteral(" ORDER BY rowid");
+    if (!q.prepare(sql)) {
+        fail(q);
+        return std::nullopt;
+    }
+    if (filterColumn >= 0)
+        q.addBindValue(value);
+    if (!q.exec()) {
+        fail(q);
+        return std::nullopt;
+    }
+    std::vector<qint64> ids;
+    while (q.next())
+        ids.push_back(q.value(0).toLongLong());
+    return ids;
+}
+
+std::optional<std::vector<std::pair<qint64, QString>>> CallRecordDb::callColumn(int column, int filterColumn,
+                                                                                const QString &value)
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR");
+    if (filterColumn >= 0)
+        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
+    sql += QStringLiteral(" ORDER BY rowid");
+    if (!q.prepare(sql)) {
+        fail(q);
+        return std::nullopt;
+    }
+    if (filterColumn >= 0)
+        q.addBindValue(value);
+    if (!q.exec()) {
+        fail(q);
+        return std::nullopt;
+    }
+    std::vector<std::pair<qint64, QString>> out;
+    while (q.next())
+        out.emplace_back(q.value(0).toLongLong(), text(q.value(1)));
+    return out;
+}
+
+std::optional<QHash<qint64, QString>> CallRecordDb::columnByRow(int column)
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR"))) {
+        fail(q);
+        return std::nullopt;
+    }
+    QHash<qint64, QString> out;
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), text(q.value(1)));
+    return out;
+}
+
+bool CallRecordDb::readCalls(const std::vector<qint64> &ids, QHash<qint64, CdrColumns> &out)
+{
+    if (!open_ || ids.empty())
+        return open_;
+    QSqlQuery &q = st_->readCalls;
+    for (std::size_t start = 0; start < ids.size(); start += kReadBatch) {
+        for (int i = 0; i < kReadBatch; ++i) {
+            const std::size_t at = std::min(start + std::size_t(i), ids.size() - 1);
+            q.bindValue(i, ids[at]);
+        }
+        if (!q.exec())
+            return fail(q);
+        while (q.next()) {
+            CdrColumns row;
+            for (int c = 0; c < kCdrColumns; ++c)
+                row[std::size_t(c)] = text(q.value(c + 1));
+            out.insert(q.value(0).toLongLong(), std::move(row));
+        }
+        q.finish();
+    }
+    return true;
+}
+
+std::optional<QStringList> CallRecordDb::distinctValues(int column)
+{
+    if (!open_)
+        return std::nullopt;
+    const QString col = checkedColumn(column);
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM CDR GROUP BY ") + col)) {
+        fail(q);
+        return std::nullopt;
+    }
+    QStringList out;
+    while (q.next())
+        out << text(q.value(0));
+    return out;
+}
+
+bool CallRecordDb::forEachCall(qint64 lastId, const std::function<bool(const CdrColumns &)> &fn)
+{
+    if (!open_)
+        return false;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT ") + cdrColumnList() + QStringLiteral(" FROM CDR WHERE rowid <= ? ORDER BY rowid")))
+        return fail(q);
+    q.addBindValue(lastId);
+    if (!q.exec())
+        return fail(q);
+    CdrColumns row;
+    while (q.next()) {
+        for (int c = 0; c < kCdrColumns; ++c)
+            row[std::size_t(c)] = text(q.value(c));
+        if (!fn(row))
+            break;
+    }
+    return true;
+}
+
+bool CallRecordDb::copyTo(const QString &target, qint64 *lastId)
+{
+    if (!open_)
+        return false;
+    // Calls are written only on this thread, so no call row can arrive between reading the
+    // highest rowid and the snapshot VACUUM INTO takes.
+    if (lastId) {
+        const std::optional<qint64> id = lastCallId();
+        if (!id)
+            return false;
+        *lastId = *id;
+    }
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
+        return fail(q);
+    q.addBindValue(target);
+    return q.exec() || fail(q);
+}
+
+bool CallRecordDb::insertSms(const SmsRow &row)
+{
+    if (!open_)
+        return false;
+    QSqlQuery &q = st_->insertSms;
+    return inTransaction([&] {
+        int i = 0;
+        for (const QString *v : {&row.port, &row.sim, &row.recvTime, &row.resvNum, &row.MSG})
+            q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
+        const bool ok = q.exec() || fail(q);
+        q.finish();
+        return ok;
+    });
+}
+
+bool CallRecordDb::insertLog(const LogRow &row)
+{
+    if (!open_)
+        return false;
+    QSqlQuery &q = st_->insertLog;
+    return inTransaction([&] {
+        int i = 0;
+        for (const QString *v : {&row.port, &row.sim, &row.Log, &row.time})
+            q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
+        const bool ok = q.exec() || fail(q);
+        q.finish();
+        return ok;
+    });
+}
+
+std::optional<std::vector<SmsRow>> CallRecordDb::smsRows(const QString &port)
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS");
+    if (!port.isEmpty())
+        sql += QStringLiteral(" WHERE \"port\" = ?");
+    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid"))) {
+        fail(q);
+        return std::nullopt;
+    }
+    if (!port.isEmpty())
+        q.addBindValue(port);
+    if (!q.exec()) {
+        fail(q);
+        return std::nullopt;
+    }
+    std::vector<SmsRow> out;
+    while (q.next())
+        out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+    return out;
+}
+
+std::optional<std::vector<LogRow>> CallRecordDb::logRows(const QString &port)
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG");
+    if (!port.isEmpty())
+        sql += QStringLiteral(" WHERE \"port\" = ?");
+    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid"))) {
+        fail(q);
+        return std::nullopt;
+    }
+    if (!port.isEmpty())
+        q.addBindValue(port);
+    if (!q.exec()) {
+        fail(q);
+        return std::nullopt;
+    }
+    std::vector<LogRow> out;
+    while (q.next())
+        out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+    return out;
+}
+
+bool CallRecordDb::deleteSms(const QString &port)
+{
+    if (!open_)
+        return false;
+    return inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        if (!q.prepare(port.isEmpty() ? QStringLiteral("DELETE FROM SMS") : QStringLiteral("DELETE FROM SMS WHERE \"port\" = ?")))
+            return fail(q);
+        if (!port.isEmpty())
+            q.addBindValue(port);
+        return q.exec() || fail(q);
+    });
+}
+
+bool CallRecordDb::deleteLog(const QString &port)
+{
+    if (!open_)
+        return false;
+    return inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        if (!q.prepare(port.isEmpty() ? QStringLiteral("DELETE FROM LOG") : QStringLiteral("DELETE FROM LOG WHERE \"port\" = ?")))
+            return fail(q);
+        if (!port.isEmpty())
+            q.addBindValue(port);
+        return q.exec() || fail(q);
+    });
+}
+
+bool AddLogRecord(const QString &logText, const QString &timeText, const QString &portText, const QString &simText,
+                  QString &path)
+{
+    if (path.isEmpty()) {
+        CheckCDRFile(CDRDbPath);
+        path = CDRDbPath;
+    }
+    CheckCDRFile(path);
+    CallRecordDb db(path);
+    return db.insertLog({portText, simText, logText, timeText});
+}
+
+} // namespace halvane

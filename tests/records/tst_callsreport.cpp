@@ -1,0 +1,350 @@
+// The calls report on a seeded database: the filter lists and the total, the column sort, calls
+// joining the sorted list, Refresh and Clear, the exports through the save dialog, the settings
+// row, and the page's widgets on top of it.
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "mainwindow/ui/pages_calls.h"
+#include "model/gatewaydata.h"
+#include "model/settingsfile.h"
+#include "records/callrecorddb.h"
+#include "records/callrecords.h"
+#include "records/callsreport.h"
+#include "support/faketransport.h"
+#include "support/manualtimer.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+CdrColumns call(const QString &port, const QString &direction, const QString &dialed, const QString &simId = "S")
+{
+    CdrColumns c;
+    c[ColPort] = port;
+    c[ColSim] = QStringLiteral("1");
+    c[ColDirection] = direction;
+    c[ColTypeOfCall] = QStringLiteral("Voice");
+    c[ColSimID] = simId;
+    c[ColDialedCli] = dialed;
+    c[ColOperatorId] = QStringLiteral("OP") + port;
+    return c;
+}
+
+struct Rig {
+    TempHome home;
+    ManualTimerFactory timers;
+    FakeTransports fakes;
+    ConsoleCore core{fakes.factory()};
+    ScriptedPrompt prompt;
+    CallRecords records{core};
+    CallsReport report{core, records};
+
+    Rig()
+    {
+        resetQueueState();
+        ResetGatewayData();
+        CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW-1.db"));
+        CdrPath = home.filePath(QStringLiteral("Data"));
+        CdrMax = QStringLiteral("1000");
+        CdrMode = QStringLiteral("0");
+        GatewayData.GatewayESN = QStringLiteral("GW-1");
+        QVERIFY(records.database().insertCalls({call("7", "IN", "200"), call("3", "OUT", "500"),
+                                                call("7", "OUT", "100", "O'Brien"), call("12", "in", "400"),
+                                                call("7", "IN", "600"), call("3", "IN", "300")}));
+        QVERIFY(records.database().insertSms({"7", "1", "t", "+49", "kept"}));
+    }
+    ~Rig()
+    {
+        CDRDbPath.clear();
+        ResetGatewayData();
+    }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 0; r < report.model().rowCount(); ++r)
+            out << report.model().rowTexts(r)[std::size_t(c)];
+        return out;
+    }
+    QString setting(const QString &key)
+    {
+        SettingsFile s(home.filePath(QStringLiteral("Setting.xml")));
+        return s.get(QStringLiteral("CDRConfig"), key);
+    }
+};
+
+} // namespace
+
+class TestCallsReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fieldChoices()
+    {
+        QCOMPARE(CallsReport::fieldChoices().size(), 16);
+        QCOMPARE(CallsReport::GetCDRField(QStringLiteral("Anser Time")), QStringLiteral("AnswerTime"));
+        QCOMPARE(CallsReport::GetCDRField(QStringLiteral("OperatorID")), QStringLiteral("OperatorID"));
+        QCOMPARE(CallsReport::GetCDRField(QStringLiteral("port")), QStringLiteral("Exit"));
+        QCOMPARE(CallsReport::GetCDRField(QStringLiteral("ALL")), QStringLiteral("Exit"));
+    }
+
+    // The value list, a value chosen, the blank entry, "ALL", the operator column typed in.
+    void filters()
+    {
+        Rig rig;
+        rig.report.fieldListClick(QStringLiteral("ALL"));
+        QCOMPARE(rig.report.total(), QStringLiteral("6"));
+        QVERIFY(rig.records.CallsReportLoaded);
+
+        rig.report.fieldListClick(QStringLiteral("Port"));
+        QCOMPARE(rig.report.values(), (QStringList{" ", "12", "3", "7"}));
+        QCOMPARE(rig.report.total(), QStringLiteral("6")); // the list itself is left
+        rig.report.valueListClick(QStringLiteral("Port"), QStringLiteral("7"));
+        QCOMPARE(rig.report.total(), QStringLiteral("3"));
+        QCOMPARE(rig.column(ColPort), (QStringList{"7", "7", "7"}));
+        rig.report.valueListClick(QStringLiteral("Port"), QStringLiteral(" "));
+        QCOMPARE(rig.report.total(), QStringLiteral("0"));
+
+        // Letter case is ignored; an apostrophe is only text.
+        rig.report.valueListClick(QStringLiteral("Direction"), QStringLiteral("IN"));
+        QCOMPARE(rig.report.total(), QStringLiteral("4"));
+        rig.report.valueListClick(QStringLiteral("Sim ID"), QStringLiteral("O'Brien"));
+        QCOMPARE(rig.column(ColDialedCli), QStringList{"100"});
+
+        // A choice that names no column changes nothing and blanks the total.
+        rig.report.valueListClick(QStringLiteral("Operator"), QStringLiteral("OP7"));
+        QCOMPARE(rig.report.total(), QString());
+        QCOMPARE(rig.report.model().rowCount(), 1);
+
+        rig.report.fieldListChange(QStringLiteral("Operator"));
+        QCOMPARE(rig.report.values(), (QStringList{" ", "12", "3", "7"}));
+        rig.report.fieldListChange(QStringLiteral("OperatorID"));
+        QCOMPARE(rig.report.values(), (QStringList{" ", "OP12", "OP3", "OP7"}));
+
+        // Typing a value acts only while the serial is known.
+        GatewayData.GatewayESN.clear();
+        rig.report.valueListChange(QStringLiteral("OperatorID"), QStringLiteral("OP3"));
+        QCOMPARE(rig.report.model().rowCount(), 1);
+        GatewayData.GatewayESN = QStringLiteral("GW-1");
+        rig.report.valueListChange(QStringLiteral("OperatorID"), QStringLiteral("OP3"));
+        QCOMPARE(rig.report.total(), QStringLiteral("2"));
+    }
+
+    // At first the rows stand in descending order of column 6 with its picture; a header click
+    // sorts by that column's text, a second click reverses; stored calls take their place.
+    void sortAndJoin()
+    {
+        Rig rig;
+        QSignalSpy picture(&rig.report.model(), &CallsTableModel::sortPictureChanged);
+        rig.report.BuildCDRList();
+        QCOMPARE(rig.column(ColDialedCli), (QStringList{"600", "500", "400", "300", "200", "100"}));
+
+        rig.report.lsvCallReport_ColumnClick(1);
+        QCOMPARE(rig.column(ColPort), (QStringList{"12", "3", "3", "7", "7", "7"}));
+        // Equal keys keep their arrival order.
+        QCOMPARE(rig.column(ColDialedCli), (QStringList{"400", "500", "300", "200", "100", "600"}));
+        QCOMPARE(picture.last().at(0).toInt(), 0);
+        QCOMPARE(picture.last().at(1).value<Qt::SortOrder>(), Qt::AscendingOrder);
+        rig.report.lsvCallReport_ColumnClick(1);
+        QCOMPARE(rig.column(ColPort), (QStringList{"7", "7", "7", "3", "3", "12"}));
+        QCOMPARE(picture.last().at(1).value<Qt::SortOrder>(), Qt::DescendingOrder);
+
+        QString error;
+        QVERIFY(rig.records.storeCalls({call("4", "IN", "700")}, &error));
+        QCOMPARE(rig.column(ColPort), (QStringList{"7", "7", "7", "4", "3", "3", "12"}));
+        QCOMPARE(rig.report.total(), QStringLiteral("7"));
+
+        // Bad columns are passed over quietly.
+        rig.report.lsvCallReport_ColumnClick(17);
+        QCOMPARE(rig.report.model().rowCount(), 7);
+    }
+
+    void refreshClearAndLoadOnce()
+    {
+        Rig rig;
+        GatewayData.GatewayESN.clear();
+        rig.report.cmdCDRExport_Click(4);
+        QCOMPARE(rig.report.total(), QString());
+        rig.report.loadCallsReport();
+        QCOMPARE(rig.report.total(), QString());
+
+        GatewayData.GatewayESN = QStringLiteral("GW-1");
+        rig.report.loadCallsReport();
+        QCOMPARE(rig.report.total(), QStringLiteral("6"));
+        rig.report.valueListClick(QStringLiteral("Port"), QStringLiteral("3"));
+        rig.report.loadCallsReport(); // loaded already in this connection
+        QCOMPARE(rig.report.total(), QStringLiteral("2"));
+        rig.report.cmdCDRExport_Click(4);
+        QCOMPARE(rig.report.total(), QStringLiteral("6"));
+
+        rig.prompt.answer(Prompt::No).answer(Prompt::Yes);
+        rig.report.cmdCDRExport_Click(5);
+        QCOMPARE(rig.report.total(), QStringLiteral("6"));
+        QCOMPARE(rig.prompt.at(0).title, QStringLiteral("warning"));
+        QCOMPARE(rig.prompt.at(0).text,
+                 QStringLiteral("this action will clear all the calls report !. \r\nare you sure that you want to continue?"));
+        rig.report.cmdCDRExport_Click(5);
+        QCOMPARE(rig.report.total(), QStringLiteral("0"));
+        QCOMPARE(rig.records.database().callCount().value_or(-1), 0);
+        // The received messages are not calls: they stay.
+        QCOMPARE(rig.records.database().smsRows()->size(), std::size_t(1));
+    }
+
+    // The exports write what the list shows, ask before replacing a file, and never write onto
+    // the live database.
+    void exports()
+    {
+        Rig rig;
+        rig.report.valueListClick(QStringLiteral("Port"), QStringLiteral("3"));
+        const QString csv = rig.home.filePath(QStringLiteral("out.csv"));
+        rig.prompt.answerPath(csv);
+        rig.report.cmdCDRExport_Click(1);
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        f.close();
+        QVERIFY(text.startsWith("Port,Sim,Direction,Type of call,"));
+        QCOMPARE(text.count("\r\n\r\n"), 3);
+        QCOMPARE(rig.prompt.at(0).filter, QStringLiteral("Comma Separated Values file (*.csv)"));
+
+        // An existing file: No keeps it, Yes replaces it.
+        rig.report.BuildCDRList();
+        rig.prompt.answerPath(csv).answer(Prompt::No);
+        rig.report.cmdCDRExport_Click(1);
+        QCOMPARE(rig.prompt.last().text, csv + QStringLiteral("  already exists.\r\nDo you want to replace it?"));
+        QCOMPARE(rig.prompt.last().defaultButton, Prompt::No);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), text);
+        f.close();
+        rig.prompt.answerPath(csv).answer(Prompt::Yes);
+        rig.report.cmdCDRExport_Click(1);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("\r\n\r\n"), 7);
+        f.close();
+
+        // The XML root carries the serial; the database copy holds every table.
+        const QString xml = rig.home.filePath(QStringLiteral("out.xml"));
+        rig.prompt.answerPath(xml);
+        rig.report.cmdCDRExport_Click(3);
+        QFile x(xml);
+        QVERIFY(x.open(QIODevice::ReadOnly));
+        QVERIFY(x.readAll().contains("<CDRGW-1>\r\n          <RECORD_1>"));
+        const QString copy = rig.home.filePath(QStringLiteral("copy.db"));
+        rig.prompt.answerPath(copy);
+        rig.report.cmdCDRExport_Click(2);
+        CallRecordDb copied(copy);
+        QCOMPARE(copied.callCount().value_or(-1), 6);
+        QCOMPARE(copied.smsRows()->size(), std::size_t(1));
+
+        // Onto the live database: refused, the database untouched.
+        const int before = rig.prompt.count();
+        rig.prompt.answerPath(CDRDbPath).answer(Prompt::Ok);
+        rig.report.cmdCDRExport_Click(1);
+        QCOMPARE(rig.prompt.count(), before + 2);
+        QCOMPARE(rig.prompt.last().title, QStringLiteral("export"));
+        QCOMPARE(rig.records.database().callCount().value_or(-1), 6);
+
+        // Cancel writes nothing.
+        rig.prompt.cancelDialog();
+        rig.report.cmdCDRExport_Click(3);
+        QVERIFY(rig.prompt.allAnswered());
+    }
+
+    void saveSettings()
+    {
+        Rig rig;
+        CallsReport::SettingsRow row{QStringLiteral("abc"), QStringLiteral("0"), QString(), 2, true};
+        rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+        rig.report.saveSettings(row);
+        QCOMPARE(rig.prompt.count(), 2);
+        QCOMPARE(rig.prompt.at(0).text, QStringLiteral("Path not found ,the path will changed to default value."));
+        QCOMPARE(rig.prompt.at(0).title, QStringLiteral("path not found"));
+        QCOMPARE(row.path, rig.home.filePath(QStringLiteral("Data")));
+        QCOMPARE(row.downLimit, QStringLiteral("0"));
+        QCOMPARE(row.recordLimit, QStringLiteral("1000"));
+        QCOMPARE(rig.setting(QStringLiteral("DownLimit")), QStringLiteral("0"));
+        QCOMPARE(rig.setting(QStringLiteral("Header")), QStringLiteral("1"));
+        QCOMPARE(rig.setting(QStringLiteral("Mode")), QStringLiteral("0"));
+        QCOMPARE(rig.setting(QStringLiteral("Max")), QStringLiteral("1000"));
+        QCOMPARE(rig.setting(QStringLiteral("Format")), QStringLiteral("2"));
+        QCOMPARE(rig.setting(QStringLiteral("Path")), rig.home.filePath(QStringLiteral("Data")));
+        QCOMPARE(rig.core.ucCDRProg.Text(), QStringLiteral("Auto downloading is disable"));
+
+        // An existing folder, minutes and records that are numbers: no box, the timer armed.
+        CallsReport::SettingsRow good{QStringLiteral("15"), QStringLiteral("250"), rig.home.path(), 1, false};
+        rig.report.saveSettings(good);
+        QCOMPARE(rig.prompt.count(), 2);
+        QCOMPARE(CdrMax, QStringLiteral("250"));
+        QCOMPARE(CdrPath, rig.home.path());
+        QCOMPARE(CdrHeader, std::int16_t(0));
+        QVERIFY(rig.records.download().tmrCDRLimit().isActive());
+        QCOMPARE(rig.core.ucCDRProg.Text(), QStringLiteral("Next check will start in 15 min"));
+        QCOMPARE(CallsReport::currentSettings(), good);
+    }
+
+    // The page: every control has a name for assistive tools, a header click sorts the view, the
+    // total label follows the report, the format options govern "Include header".
+    void pageWidgets()
+    {
+        Rig rig;
+        CallsPage page(rig.report, rig.core.ucCDRProg);
+        page.resize(720, 480);
+        page.show();
+        rig.report.BuildCDRList();
+        rig.report.refreshCallsReport();
+        QCOMPARE(page.totalLabel()->text(), QStringLiteral("6"));
+        QCOMPARE(page.totalLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(page.callList()->model()->rowCount(), 6);
+        QCOMPARE(page.callList()->horizontalHeader()->sortIndicatorSection(), 5);
+
+        page.callList()->horizontalHeader()->sectionClicked(0);
+        QCOMPARE(page.callList()->model()->index(0, 0).data().toString(), QStringLiteral("12"));
+        QCOMPARE(page.callList()->horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(page.callList()->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+        page.formatOption(1)->click();
+        QVERIFY(page.headerBox()->isEnabled());
+        page.formatOption(2)->click();
+        QVERIFY(!page.headerBox()->isEnabled());
+
+        // The field list's choice fills the value list.
+        page.fieldList()->setCurrentIndex(1);
+        emit page.fieldList()->activated(1);
+        QCOMPARE(page.valueList()->count(), 4);
+
+        // Clear opens its box after the click has returned.
+        rig.prompt.answer(Prompt::No);
+        page.button(5)->click();
+        QCOMPARE(rig.prompt.count(), 0);
+        QTRY_COMPARE(rig.prompt.count(), 1);
+
+        for (QWidget *w : page.findChildren<QWidget *>()) {
+            if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&page) || qobject_cast<QComboBox *>(w->parentWidget()))
+                continue;
+            const bool buddied = [&] {
+                for (QLabel *l : page.findChildren<QLabel *>())
+                    if (l->buddy() == w)
+                        return true;
+                return false;
+            }();
+            const auto *b = qobject_cast<QAbstractButton *>(w);
+            QVERIFY2(buddied || !w->accessibleName().isEmpty() || (b && !b->text().isEmpty()),
+                     qPrintable(w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className())));
+        }
+    }
+};
+
+QTEST_MAIN(TestCallsReport)
+#include "tst_callsreport.moc"
