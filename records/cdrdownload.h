@@ -12,7 +12,7 @@
 // Automatic passes run every "DownLimit" minutes, counted by the one-minute timer tmrCDRLimit.
 #pragma once
 
-#include "link/ticktimer.h"
+#include "controls/ticktimer.h"
 #include "model/textrules.h"
 #include "records/cdrrecord.h"
 
