@@ -56,13 +56,13 @@ CdrDownload::CdrDownload(ConsoleCore &core, CallRecords &records, QObject *paren
     : QObject(parent), core_(core), records_(records), minuteTimer_(makeTimer()), commitTimer_(makeTimer())
 {
     minuteTimer_->setInterval(kMinuteMs);
-    minuteTimer_->onTick = [this] { tmrCDRLimit_Timer(); };
+    connect(minuteTimer_.get(), &TickTimer::tick, this, &CdrDownload::tmrCDRLimit_Timer);
     // The records of one pass of the event loop share one commit.
     commitTimer_->setInterval(0);
-    commitTimer_->onTick = [this] {
+    connect(commitTimer_.get(), &TickTimer::tick, this, [this] {
         commitTimer_->stop();
         flushPending();
-    };
+    });
     connect(&core_.ucCDRProg, &CoolProgressBar::progressTime, this, &CdrDownload::ucCDRProg_progressTime);
     connect(&core_.ucCDRProg, &CoolProgressBar::progressTimeEnd, this, &CdrDownload::ucCDRProg_progressTimeEnd);
 }

@@ -150,9 +150,13 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     // with its sorter. The connection arms and ends the download.
     records_ = std::make_unique<CallRecords>(*core_);
     callsReport_ = std::make_unique<CallsReport>(*core_, *records_);
-    connection_->hooks.ScheduleCDRCheck = [this] { records_->download().ScheduleCDRCheck(); };
-    connection_->hooks.EndCDRRound = [this] { records_->download().EndCDRRound(); };
-    connection_->hooks.clearCallsReportLoaded = [this] { records_->CallsReportLoaded = false; };
+    CallRecords *records = records_.get();
+    connect(connection_.get(), &Connection::connectStarted, this,
+            [records] { records->download().ScheduleCDRCheck(); });
+    connect(connection_.get(), &Connection::callRecordRoundEnded, this,
+            [records] { records->download().EndCDRRound(); });
+    connect(connection_.get(), &Connection::callsReportStale, this,
+            [records] { records->CallsReportLoaded = false; });
 
     buildWindow();
 
