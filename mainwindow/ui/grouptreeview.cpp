@@ -656,12 +656,17 @@ AutoSelectPortRow::AutoSelectPortRow(GroupTrees &trees, GroupTreeView *tree, QWi
     row->addWidget(chooser_);
     row->addStretch(1);
 
-    connect(chooser_, &QComboBox::activated, this, [this, index](int i) {
-        if (trees_)
-            trees_->autoSelectPort(index, i);
-        if (tree_)
-            tree_->setFocus();
-    });
+    // Showing the port may open a box (a read with the link down): it runs once the choice has
+    // returned.
+    connect(
+        chooser_, &QComboBox::activated, this,
+        [this, index](int i) {
+            if (trees_)
+                trees_->autoSelectPort(index, i);
+            if (tree_)
+                tree_->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void AutoSelectPortRow::fill(const QStringList &names)

@@ -233,6 +233,7 @@ private slots:
 
         // Create Group opens the new group's label for editing, at most 15 characters.
         QTest::mouseClick(page.button(QStringLiteral("Create Group")), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the button's work runs after the click
         auto *edit = page.tree()->viewport()->findChild<QLineEdit *>(QStringLiteral("labelEditor"));
         QVERIFY(edit);
         QCOMPARE(edit->maxLength(), 15);
@@ -246,6 +247,7 @@ private slots:
 
         // An empty label is refused: the node keeps its caption.
         QTest::mouseClick(page.button(QStringLiteral("Rename")), Qt::LeftButton);
+        QCoreApplication::processEvents();
         edit = page.tree()->viewport()->findChild<QLineEdit *>(QStringLiteral("labelEditor"));
         QVERIFY(edit);
         edit->clear();
@@ -260,6 +262,7 @@ private slots:
         prompt.answer(Prompt::Ok);
         const int nodes = r.trees.tree(1).count();
         QTest::mouseClick(page.button(QStringLiteral("Create Group")), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the button's work runs after the click
         QCOMPARE(prompt.texts(), QStringList{QStringLiteral("you can create only 32 groups!!")});
         QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
         QCOMPARE(r.trees.tree(1).count(), nodes);

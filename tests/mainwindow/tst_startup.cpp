@@ -8,6 +8,8 @@
 #include "link/fieldsplit.h"
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/frmconnectionselect.h"
+#include "mainwindow/groupeditor.h"
+#include "mainwindow/grouptrees.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/frmprigroups.h"
@@ -23,8 +25,6 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "mainwindow/groupeditor.h"
-#include "mainwindow/grouptrees.h"
 #include "model/settingsfile.h"
 #include "settings/xmlbytes.h"
 #include "support/faketransport.h"
@@ -602,6 +602,7 @@ private slots:
         c.w().toolbar()->click(QStringLiteral("isdn"));
         QCOMPARE(c.w().currentPage(), int(PageIsdn));
         c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
         QCOMPARE(dialog.shown, 1);
         QVERIFY(c.fakes.client());
         QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
@@ -613,6 +614,7 @@ private slots:
         QVERIFY(!c.core().debug.plainText().contains(QStringLiteral("1234")));
 
         c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
         QCOMPARE(dialog.shown, 1);
         QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
         QVERIFY(!c.core().objSpool.isConnected());
@@ -644,12 +646,65 @@ private slots:
         };
         answer(200);
         c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
         QVERIFY(seenModal);
         QVERIFY(!seenTitle.isEmpty());
         QCOMPARE(c.fakes.madeCount(), 0);
         QCOMPARE(c.w().toolbar()->buttonAction(QStringLiteral("connect"))->text(), QStringLiteral("Connect"));
         QCOMPARE(c.w().windowTitle(), FrmPRIGroups::loadedCaption());
         QCOMPARE(prompt.count(), 0);
+    }
+
+    // A button that opens a modal window opens it after its click has returned, so the click (or
+    // an assistive tool pressing the button) is never held up while the window is open.
+    void modalWindowsOpenAfterTheClick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Connect") << "connect";
+        QTest::newRow("Exit") << "exit";
+        QTest::newRow("About") << "About";
+        QTest::newRow("Move To Group") << "Move To Group";
+    }
+
+    void modalWindowsOpenAfterTheClick()
+    {
+        QFETCH(QString, button);
+        TempHome home;
+        ScriptedPrompt prompt;
+        ScriptedDialog dialog;
+        Console c(&dialog);
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+
+        QStringList order;
+        const auto opened = [&order] { order << QStringLiteral("opened"); };
+        dialog.whileOpen = opened;
+        if (button == u"exit")
+            prompt.answer(Prompt::No, [&](const ScriptedPrompt::Request &) { opened(); });
+        // A real dialog is closed as soon as it is up.
+        std::function<void(int)> closeModal = [&](int triesLeft) {
+            QTimer::singleShot(5, &c.w(), [&, triesLeft] {
+                if (QWidget *m = QApplication::activeModalWidget()) {
+                    opened();
+                    m->close();
+                } else if (triesLeft > 0) {
+                    closeModal(triesLeft - 1);
+                }
+            });
+        };
+
+        if (button == u"connect" || button == u"exit") {
+            c.w().toolbar()->click(button);
+        } else if (button == u"About") {
+            closeModal(400);
+            c.w().aboutButton()->click();
+        } else {
+            closeModal(400);
+            c.w().groupsPage()->editor()->button(button)->click();
+        }
+        order << QStringLiteral("clicked");
+        QTRY_COMPARE(order, (QStringList{"clicked", "opened"}));
+        QVERIFY(prompt.allAnswered());
     }
 
     // ---- shutdown ----------------------------------------------------------------------------------
