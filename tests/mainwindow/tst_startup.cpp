@@ -421,6 +421,59 @@ private slots:
     }
 
     // The login's rights reach the window's controls, both ways.
+    // Each right, granted alone, enables the page its caption names and no other: the pages are
+    // found by their own titles, not through the window's table of rights.
+    void eachRightEnablesItsOwnPage_data()
+    {
+        QTest::addColumn<int>("bit");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("page");    // the title of the page it enables, or empty
+        QTest::addColumn<QString>("control"); // the single control it enables, or empty
+        QTest::newRow("SIM / Port") << 2 << "SIM / Port" << "Ports and SIMs" << "";
+        QTest::newRow("ISDN") << 3 << "ISDN" << "ISDN settings" << "";
+        QTest::newRow("CDR") << 4 << "CDR" << "Call report" << "";
+        QTest::newRow("Handset") << 5 << "Handset" << "Handset test" << "";
+        QTest::newRow("BCCH / Prefixes") << 6 << "BCCH / Prefixes" << "B-Ch / Port" << "";
+        QTest::newRow("Debug") << 7 << "Debug" << "Debug" << "";
+        QTest::newRow("Monitor") << 8 << "Monitor" << "" << "monitor button";
+        QTest::newRow("Backup / Restore") << 9 << "Backup / Restore" << "" << "";
+        QTest::newRow("System setting") << 10 << "System setting" << "" << "system settings";
+    }
+
+    void eachRightEnablesItsOwnPage()
+    {
+        QFETCH(int, bit);
+        QFETCH(QString, right);
+        QFETCH(QString, page);
+        QFETCH(QString, control);
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        FrmPRIGroups &w = c.w();
+        QCOMPARE(rights::caption(rights::Item(bit - 2)), right);
+
+        GatewayData.FeatureMask = QString::number(1 << bit);
+        w.ApplyFeatureMask();
+
+        QStringList enabled;
+        for (int n = 0; n < PageCount; ++n) {
+            if (w.page(n)->isEnabled())
+                enabled << w.page(n)->title();
+        }
+        enabled.sort();
+        QStringList expected{QStringLiteral("Groups"), QStringLiteral("System")}; // never governed
+        if (!page.isEmpty())
+            expected << page;
+        expected.sort();
+        QCOMPARE(enabled, expected);
+        QAction *monitor = w.toolbar()->buttonAction(QStringLiteral("sim"));
+        QVERIFY(monitor);
+        QCOMPARE(monitor->isEnabled(), control == u"monitor button");
+        QCOMPARE(w.systemPage()->systemSettingsEnabled(), control == u"system settings");
+        QVERIFY(!w.backupWizardLink()->isEnabled()); // the wizard is not in this version
+        QCOMPARE(prompt.count(), 0);
+    }
+
     void rightsFollowTheMask()
     {
         TempHome home;
