@@ -189,7 +189,7 @@ void FrmPRIGroups::releaseLink()
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
     }
-    // The connection goes first: its present-ports hook draws the trees.
+    // The connection goes first: nothing reaches the windows through the link after this.
     connection_.reset();
     core_.reset();
     startup::releaseHistoryStore();

@@ -393,7 +393,7 @@ void TestStateReplies::portReadEndToEnd()
     QVERIFY(GatewayData.port(1, 1).Make.isEmpty()); // not read yet
 
     // The port page reads port 1; the reply fills its record and the page shows it.
-    QVERIFY(startMainRead(core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1")}}, 1000));
+    QVERIFY(startMainRead(core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1"), QString()}}, 1000));
     QVERIFY2(pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }),
              qPrintable(gw.failure()));
     // The loading bar runs out its item; at its end the page shows the port.
