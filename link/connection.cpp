@@ -10,6 +10,7 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "link/queues.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -369,6 +370,7 @@ void Connection::handsetStep()
         emit handsetDialAnswered();
     } catch (...) {
         // A failing step ends silently.
+        logDropped("handset dial step", WriteCmds.hasCurrent() ? WriteCmds.current().Key : QString());
     }
 }
 
@@ -404,6 +406,7 @@ void Connection::MDMConnect()
         startWrite(core_, items, QStringLiteral("file"), 3000);
     } catch (...) {
         // The modem start goes as far as it can.
+        logDropped("modem start", u"ATE0");
     }
 }
 
@@ -486,6 +489,7 @@ void Connection::UpdateClock()
             core_.objSpool.SendCommand(QStringLiteral("R_CLK"), false);
     } catch (...) {
         // A failing tick is skipped.
+        logDropped("clock tick", u"R_CLK");
     }
 }
 

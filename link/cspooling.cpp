@@ -2,6 +2,7 @@
 
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/linklog.h"
 #include "link/replyparser.h"
 #include "link/secrets.h"
 #include "model/gatewaydata.h"
@@ -223,6 +224,7 @@ void CSpooling::SendCommand(const QString &strCmd, bool fRemote)
             core_.debug.echoSent(strCmd, fRemote);
     } catch (...) {
         // A failed send or echo drops the command silently.
+        logDropped("send", strCmd);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/linklog.h"
 #include "link/secrets.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
@@ -17,6 +18,17 @@
 #include <algorithm>
 
 namespace halvane {
+
+namespace {
+
+// The command of a queue's current item, for the log of a trap; empty when there is none.
+QString currentKey(const CmdList &q)
+{
+    return q.hasCurrent() ? q.Items.at(q.Index).Key : QString();
+}
+
+} // namespace
+
 
 namespace {
 
@@ -178,6 +190,7 @@ void ConsoleCore::prgLoading_progressTime(int tCode, int /*value*/)
         prgLoading.setText(caption);
     } catch (...) {
         // A step that fails ends silently; the next period tries again.
+        logDropped("read step", currentKey(ReadCmds));
     }
 }
 
@@ -202,6 +215,7 @@ void ConsoleCore::prgLoading_progressTimeEnd(std::int32_t /*tCode*/)
             view.ShowTslSettings();
     } catch (...) {
         // A page that cannot show the data leaves the rest as it is.
+        logDropped("page fill", key);
     }
 }
 
@@ -228,6 +242,7 @@ void RefreshQueue(ConsoleCore &core)
             bar.setText(QStringLiteral("Refreshing data  complete seccessful!"));
     } catch (...) {
         // Ends the step without a message.
+        logDropped("status step", currentKey(StsCmds));
     }
 }
 
@@ -346,6 +361,7 @@ void writeQueueStep(ConsoleCore &core, QString &errText)
         writeStepBody(core, errText);
     } catch (...) {
         // Any fault ends the step silently.
+        logDropped("write step", currentKey(WriteCmds));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "link/connection.h"
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/linklog.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
 #include "model/textrules.h"
@@ -86,6 +87,7 @@ void RealTimeUpdate::operator()(const QString &sKey, const QStringList &arrData)
         apply(sKey, arrData);
     } catch (...) {
         // The remaining steps are skipped; the caller goes on.
+        logDropped("live update", sKey);
     }
 }
 
@@ -202,6 +204,7 @@ void realTimeUpdate(ReplyParser &p, const QString &sKey, const QStringList &arrD
             p.realTimeUpdate(sKey, arrData);
     } catch (...) {
         // A failing live update never stops the handler.
+        logDropped("live update", sKey);
     }
 }
 

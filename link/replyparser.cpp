@@ -20,6 +20,7 @@
 #include "link/consolecore.h"
 #include "link/cspooling.h"
 #include "link/fieldsplit.h"
+#include "link/linklog.h"
 #include "link/secrets.h"
 #include "model/textrules.h"
 
@@ -173,10 +174,8 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
                 handler(l);
             }
         }
-    } catch (const std::exception &) {
-        // dropped
     } catch (...) {
-        // dropped
+        logDropped(fedBack ? "parser (fed back)" : "parser", strLine);
     }
 }
 

@@ -31,6 +31,10 @@ int digitAt(const QString &key, int index)
 void drawGroupsFromList(GroupTree &tree)
 {
     const int n = int(qMin<qsizetype>(GroupList.Count, GroupList.Items.size()));
+    // The member folders that took a port, in the order they did: each is counted once, when
+    // every member is drawn (counting after each port would make drawing quadratic in the ports).
+    QStringList folders;
+    QSet<QString> seenFolders;
 
     // Groups first, so that every member folder exists before its members.
     for (int i = 0; i < n; ++i) {
@@ -79,8 +83,10 @@ void drawGroupsFromList(GroupTree &tree)
             } else if (tree.contains(item.Key)) {
                 // A second item of the same port (a damaged file) is not drawn.
             } else if (tree.add(item.Key, item.Caption, QLatin1String(treeicon::kGsm), parent)) {
-                if (parent.contains(QLatin1String("PRT")))
-                    refreshFolderCount(tree, parent);
+                if (parent.contains(QLatin1String("PRT")) && !seenFolders.contains(parent)) {
+                    seenFolders.insert(parent);
+                    folders.append(parent);
+                }
             } else {
                 // Its group is not in the list (a damaged or hand-edited file): the port returns to
                 // the top level.
@@ -89,6 +95,9 @@ void drawGroupsFromList(GroupTree &tree)
             }
         }
     }
+
+    for (const QString &folder : folders)
+        refreshFolderCount(tree, folder);
 }
 
 // ---- the default tree -----------------------------------------------------------------------------

@@ -69,7 +69,7 @@ private:
 // tree of the 32 module slots from the module types in GatewayData, which also rebuilds GroupList
 // and commits it. mode: 0 tree 0, 1 tree 1, 2 both (tree 1 cleared first); another value draws
 // tree 0 without clearing it. Then selects the first node of tree 0 and, when the main page is
-// shown, runs tvGroups_Click(0).
+// shown, runs tvGroups_Click(0). Linear in the list: each member folder is counted once.
 void BuildGroupTree(GroupTrees &trees, bool fromList, int mode);
 
 // The number of member ports in a folder.

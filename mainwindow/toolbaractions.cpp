@@ -39,6 +39,12 @@ int pageOfKey(const QString &key)
     return -1;
 }
 
+bool opensWindow(const QString &key)
+{
+    const QString k = key.toLower();
+    return k == u"connect" || k == u"sim" || k == u"stc" || k == u"exit";
+}
+
 void ucToolBar_BtnClick(ConsoleCore &core, ToolbarHost &host, const QString &sKey)
 {
     const QString key = sKey.toLower();

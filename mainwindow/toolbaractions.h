@@ -28,6 +28,12 @@ enum MainPage : int {
 // The page a toolbar key shows (compared in lower case), or -1 for a key that shows no page.
 int pageOfKey(const QString &key);
 
+// Whether a toolbar key opens a window ("connect" the connection dialog, "sim" the monitor, "stc"
+// the statistics, "exit" the exit question). The window runs such a key after the click that
+// pressed it has returned, so a modal window never holds up the click (or an assistive tool that
+// pressed the button).
+bool opensWindow(const QString &key);
+
 // The parts of the main window the toolbar's keys reach beyond the link and the seams of the core.
 class ToolbarHost {
 public:

@@ -204,7 +204,7 @@ void FrmPRIGroups::releaseLink()
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
     }
-    // The connection goes first: its present-ports hook draws the trees.
+    // The connection goes first: nothing reaches the windows through the link after this.
     connection_.reset();
     callsReport_.reset();
     records_.reset();
@@ -234,7 +234,13 @@ void FrmPRIGroups::buildWindow()
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
     column->addWidget(toolbar_);
-    connect(toolbar_, &ucToolBar::BtnClick, this, [this](const QString &key) { ucToolBar_BtnClick(key); });
+    connect(toolbar_, &ucToolBar::BtnClick, this, [this](const QString &key) {
+        // A key that opens a window runs once the click has returned (the window may be modal).
+        if (opensWindow(key))
+            QMetaObject::invokeMethod(this, [this, key] { ucToolBar_BtnClick(key); }, Qt::QueuedConnection);
+        else
+            ucToolBar_BtnClick(key);
+    });
 
     // The strip: the gateway's clock and serial, the backup wizard's link, About.
     auto *strip = new QFrame(central);
@@ -318,7 +324,8 @@ void FrmPRIGroups::buildWindow()
 
     cmdAbout_ = new QPushButton(QStringLiteral("About"), strip);
     cmdAbout_->setObjectName(QStringLiteral("cmdAbout"));
-    connect(cmdAbout_, &QPushButton::clicked, this, &FrmPRIGroups::cmdAbout_Click);
+    // The About box is modal: it opens once the click has returned.
+    connect(cmdAbout_, &QPushButton::clicked, this, &FrmPRIGroups::cmdAbout_Click, Qt::QueuedConnection);
     row->addWidget(cmdAbout_);
     column->addWidget(strip);
 

@@ -173,7 +173,7 @@ private:
     Options options_;
     std::unique_ptr<QtPrompt> prompt_;
     std::unique_ptr<ConsoleCore> core_;
-    // The trees outlive the connection, whose present-ports hook draws them.
+    // The port and group trees (the connection's present-ports hook holds them by a guarded pointer).
     std::unique_ptr<GroupTrees> trees_;
     std::unique_ptr<ConnectionDialogSeam> ownDialog_;
     std::unique_ptr<Connection> connection_;

@@ -136,12 +136,17 @@ QPushButton *GroupEditorPage::addButton(const QString &caption, const char *name
     auto *b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, handler] {
-        (editor_.*handler)();
-        // The tree keeps the focus after an edit, unless a label editor has it now.
-        if (!tree_->isEditingLabel())
-            tree_->setFocus();
-    });
+    // Every button may open a modal window ("Select Group", a question, a file dialog): it runs
+    // once the click has returned.
+    connect(
+        b, &QPushButton::clicked, this,
+        [this, handler] {
+            (editor_.*handler)();
+            // The tree keeps the focus after an edit, unless a label editor has it now.
+            if (!tree_->isEditingLabel())
+                tree_->setFocus();
+        },
+        Qt::QueuedConnection);
     buttons_.append(b);
     return b;
 }

@@ -414,6 +414,12 @@ void GroupTreeView::onViewSelection()
     if (syncing_)
         return;
     const QList<QTreeWidgetItem *> chosen = selectedItems();
+    if (chosen.isEmpty() && index_ == 0 && items_.contains(model().selectedKey())) {
+        // The ports tree always keeps a selected node (a Ctrl-click or Ctrl+Space on it would
+        // otherwise take it away, and every later click would find nothing to show).
+        onModelSelection(model().selectedKey());
+        return;
+    }
     model().select(chosen.isEmpty() ? QString() : keyOf(chosen.first()));
 }
 
@@ -464,7 +470,12 @@ void GroupTreeView::setDropTarget(QTreeWidgetItem *item)
 void GroupTreeView::mousePressEvent(QMouseEvent *event)
 {
     if (index_ != 1) {
-        QTreeWidget::mousePressEvent(event);
+        // A Ctrl-click in the ports tree is a plain click: it selects, it never unselects.
+        QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers() & ~Qt::ControlModifier,
+                          event->pointingDevice());
+        QTreeWidget::mousePressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
         return;
     }
     pressPos_ = event->position().toPoint();
@@ -645,12 +656,17 @@ AutoSelectPortRow::AutoSelectPortRow(GroupTrees &trees, GroupTreeView *tree, QWi
     row->addWidget(chooser_);
     row->addStretch(1);
 
-    connect(chooser_, &QComboBox::activated, this, [this, index](int i) {
-        if (trees_)
-            trees_->autoSelectPort(index, i);
-        if (tree_)
-            tree_->setFocus();
-    });
+    // Showing the port may open a box (a read with the link down): it runs once the choice has
+    // returned.
+    connect(
+        chooser_, &QComboBox::activated, this,
+        [this, index](int i) {
+            if (trees_)
+                trees_->autoSelectPort(index, i);
+            if (tree_)
+                tree_->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void AutoSelectPortRow::fill(const QStringList &names)

@@ -16,7 +16,7 @@ TrayIcon::TrayIcon(QWidget *window) : QObject(window), window_(window)
     QAction *exit = menu_->addAction(QStringLiteral("Exit"));
     exit->setObjectName(QStringLiteral("mnuAction1"));
     connect(show, &QAction::triggered, this, &TrayIcon::showWindow);
-    connect(exit, &QAction::triggered, this, &TrayIcon::exitProgram);
+    connect(exit, &QAction::triggered, this, &TrayIcon::exitProgram, Qt::QueuedConnection); // asks first
 }
 
 TrayIcon::~TrayIcon()

@@ -56,8 +56,22 @@ void TestEventReplies::events_data()
                                << before;
     QTest::newRow("SMS code as text: 019") << "I_ALR112,019,3,0" << none
                                            << L{"monitor.UpdateSimStatus(ALR|1,1,2,019,3,0)"} << before;
+    // The range edges: card 8, module 4 and SIM 4 are SIMs of the gateway, one more is not.
+    QTest::newRow("SMS event, SIM 4") << "I_ALR114,19,3" << none
+                                      << L{"monitor.UpdateSimStatus(ALR|1,1,4,19,3)", "records.smsEvent(114|114,19,3)"}
+                                      << before;
+    QTest::newRow("SMS event, module 4") << "I_ALR141,19,3" << none
+                                         << L{"monitor.UpdateSimStatus(ALR|1,4,1,19,3)", "records.smsEvent(141|141,19,3)"}
+                                         << before;
+    QTest::newRow("SMS event, card 8 module 4 SIM 4")
+        << "I_ALR844,19,3" << none << L{"monitor.UpdateSimStatus(ALR|8,4,4,19,3)", "records.smsEvent(844|844,19,3)"}
+        << before;
     QTest::newRow("SMS event, SIM 5") << "I_ALR115,19,3" << none << L{"monitor.UpdateSimStatus(ALR|1,1,5,19,3)"}
                                       << before;
+    QTest::newRow("SMS event, module 5") << "I_ALR151,19,3" << none << L{"monitor.UpdateSimStatus(ALR|1,5,1,19,3)"}
+                                         << before;
+    QTest::newRow("SMS event, card 0") << "I_ALR011,19,3" << none << L{"monitor.UpdateSimStatus(ALR|0,1,1,19,3)"}
+                                       << before;
     QTest::newRow("SMS event, card 9") << "I_ALR912,19" << none << L{"monitor.UpdateSimStatus(ALR|9,1,2,19)"}
                                        << before;
     QTest::newRow("SMS event after a failing monitor")
@@ -140,6 +154,7 @@ void TestEventReplies::liveUpdate_data()
     QTest::newRow("PRT B-channel") << "PRT" << L{"84", "1", "5", ""} << none << none
                                    << L{"main.setTslPort(32,1,5,B-ch #5,0)", "monitor.UpdateSimStatus(PRT|84,1,5)"};
     QTest::newRow("PRT card 9") << "PRT" << L{"91", "1", "5", "1"} << none << none << L{};
+    QTest::newRow("PRT module 5") << "PRT" << L{"15", "1", "5", "1"} << none << none << L{};
     QTest::newRow("PRT failing row skips the monitor") << "PRT" << L{"23", "1", "5", "1"} << none << "main.setTslPort"
                                                        << L{"main.setTslPort(7,1,5,B-ch #5,1)"};
 

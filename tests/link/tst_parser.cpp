@@ -8,6 +8,7 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/queues.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
 #include "support/faketransport.h"
@@ -128,6 +129,33 @@ struct Rig {
         WriteCmds.Expect = expect;
         core.ucProgress.StartProgress(kind, 1, 3, 3000);
     }
+};
+
+// The messages of the link's logging category while it lives, as "category: text".
+struct LinkMessages {
+    LinkMessages()
+    {
+        current() = this;
+        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (current() && context.category && QLatin1String(context.category) == QLatin1String("halvane.link"))
+                current()->lines << QLatin1String(context.category) + QStringLiteral(": ") + text;
+        });
+    }
+    ~LinkMessages()
+    {
+        qInstallMessageHandler(previous_);
+        current() = nullptr;
+    }
+    static LinkMessages *&current()
+    {
+        static LinkMessages *instance = nullptr;
+        return instance;
+    }
+
+    QStringList lines;
+
+private:
+    QtMessageHandler previous_ = nullptr;
 };
 
 QString joined(const QStringList &l) { return l.join(QStringLiteral(" ; ")); }
@@ -737,6 +765,37 @@ private slots:
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW5") + fortyNine)), QStringLiteral("main.ApplyFeatureMask(5) ; ack:1"));
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW7") + fortyNine + u',')), QString());
         QCOMPARE(GatewayData.FeatureMask, QStringLiteral("5"));
+    }
+
+    // A trap that drops a line or a step says so under "halvane.link", naming the code only.
+    void trapsLogTheCodeOnly()
+    {
+        Rig rig;
+        ReplyParser &parser = rig.core.objSpool.parser();
+        for (const char *code : {"A_SIM", "C_CPW", "I_A\x01R"})
+            parser.registerHandler(QString::fromLatin1(code), [](ReplyLine &) { throw std::out_of_range("x"); });
+
+        const LinkMessages messages;
+        rig.feed(QStringLiteral("A_SIM111,private-text"));
+        rig.feed(QStringLiteral("C_CPWsecret-pass"));
+        rig.feed(QStringLiteral("I_A\x01R9,0")); // a control character never reaches the log as it is
+        // A write step that finds no current item.
+        WriteCmds.clear();
+        WriteCmds.append(QStringLiteral("C_UPWsecret-pass"), QStringLiteral("user password"));
+        WriteCmds.Index = 3;
+        QString errText;
+        writeQueueStep(rig.core, errText);
+
+        QCOMPARE(messages.lines, (QStringList{"halvane.link: parser dropped: A_SIM",
+                                              "halvane.link: parser dropped: C_CPW",
+                                              "halvane.link: parser dropped: I_A?R",
+                                              "halvane.link: write step dropped: "}));
+        for (const QString &m : messages.lines)
+            QVERIFY2(!m.contains(u"secret") && !m.contains(u"private"), qPrintable(m));
+
+        WriteCmds.Index = 0;
+        rig.core.objSpool.SendCommand(QStringLiteral("R_SIM111"));
+        QCOMPARE(messages.lines.size(), 4); // a send that works logs nothing
     }
 };
 

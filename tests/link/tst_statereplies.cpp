@@ -224,7 +224,10 @@ void TestStateReplies::replies_data()
         << L{kSimFull} << "C_SIM112,,,,,,,,,,,,,11112222,1" << true << L{} << L{"unchanged"};
     QTest::newRow("C_SIM received follows the same rules")
         << L{kSimFull} << "C_SIM112,,4321" << false << L{} << L{"sim112.PIN=4321", "sim112.PhoneNumber=555"};
+    QTest::newRow("A_SIM card 8 module 4 SIM 4") << L{} << "A_SIM844,555,4321" << false << L{}
+                                                 << L{"sim844.PhoneNumber=555", "sim844.PIN=4321"};
     QTest::newRow("A_SIM SIM 5") << L{kSimFull} << "A_SIM115,1" << false << L{} << L{"unchanged"};
+    QTest::newRow("A_SIM module 5") << L{kSimFull} << "A_SIM151,1" << false << L{} << L{"unchanged"};
     QTest::newRow("A_SIM two-digit key") << L{kSimFull} << "A_SIM11,1" << false << L{} << L{"unchanged"};
     QTest::newRow("A_SIM card 9") << L{kSimFull} << "A_SIM912,1" << false << L{} << L{"unchanged"};
     QTest::newRow("A_SIM key not digits") << L{kSimFull} << "A_SIM1x2,1" << false << L{} << L{"unchanged"};
@@ -237,6 +240,9 @@ void TestStateReplies::replies_data()
                                                   << L{"port11.Type=GSM", "port11.Make=1", "port11.TxGain=250",
                                                        "port11.RxGain=16", "port11.NoRegTimer=60",
                                                        "port11.DayRestore=60"};
+    QTest::newRow("A_MOD card 8 module 4") << L{} << "A_MOD84,2,,,60,250,16" << false << L{}
+                                           << L{"port84.Type=GSM", "port84.Make=1", "port84.TxGain=250"};
+    QTest::newRow("A_MOD module 5") << L{} << "A_MOD15,2,,,60,250,16" << false << L{} << L{"unchanged"};
     QTest::newRow("A_MOD kind 1: slider positions") << L{} << "A_MOD11,1,0211,,120,250,15" << false << L{}
                                                     << L{"port11.Type=CDM", "port11.Make=0", "port11.CdmaNumber=0211",
                                                          "port11.TxGain=0", "port11.RxGain=6",
@@ -387,7 +393,7 @@ void TestStateReplies::portReadEndToEnd()
     QVERIFY(GatewayData.port(1, 1).Make.isEmpty()); // not read yet
 
     // The port page reads port 1; the reply fills its record and the page shows it.
-    QVERIFY(startMainRead(core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1")}}, 1000));
+    QVERIFY(startMainRead(core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1"), QString()}}, 1000));
     QVERIFY2(pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }),
              qPrintable(gw.failure()));
     // The loading bar runs out its item; at its end the page shows the port.

@@ -210,6 +210,35 @@ private slots:
         QCOMPARE(r.t1().textOf(QStringLiteral("PRT02")), QStringLiteral("Ports(12)"));
     }
 
+    // A large group (a hand-made file: keys "MOD" + card + three digits + module name GSM modules
+    // too) is drawn in one pass: every folder's count is set once, not after every port.
+    void largeGroupFoldersAreCountedOnce()
+    {
+        Rig r;
+        for (int p = 1; p <= 32; ++p)
+            setType(p, QStringLiteral("GSM"));
+        QList<CmdQueueItem> items{item("GRP", "01", "GRP01", "Big"), item("GRP", "02", "GRP02", "Small")};
+        const int n = 4000;
+        for (int i = 0; i < n; ++i) {
+            const QString key = QStringLiteral("MOD%1%2%3").arg(i % 8 + 1).arg(i / 32, 3, 10, QLatin1Char('0')).arg(i / 8 % 4 + 1);
+            items << item("GSM", "  ", key, "P" + QString::number(i), i % 1000 == 0 ? "PRT02" : "PRT01");
+        }
+        setList(items);
+
+        QStringList folderTexts;
+        for (int t = 0; t < 2; ++t) {
+            QObject::connect(&r.trees.tree(t), &GroupTree::nodeTextChanged, &r.trees, [&, t](const QString &key) {
+                folderTexts << QString::number(t) + u':' + key + u'=' + r.trees.tree(t).textOf(key);
+            });
+        }
+        BuildGroupTree(r.trees, true, 2);
+
+        QCOMPARE(folderTexts, (QStringList{"0:PRT02=Ports(4)", "0:PRT01=Ports(3996)", "1:PRT02=Ports(4)",
+                                           "1:PRT01=Ports(3996)"}));
+        QCOMPARE(r.t1().children(QStringLiteral("PRT01")).size(), 3996);
+        QCOMPARE(r.t0().count(), r.t1().count());
+    }
+
     void groupOfAbsentAndCdmaMembers()
     {
         Rig r;

@@ -149,6 +149,34 @@ private slots:
         QVERIFY(groups.selectedItems().isEmpty());
     }
 
+    // The ports tree always keeps a selected node: neither a Ctrl-click nor Ctrl+Space on the
+    // selected node takes it away, so a click in either tree never finds the ports tree empty.
+    void portsTreeKeepsItsSelection()
+    {
+        Rig r;
+        ScriptedPrompt prompt; // strict: "You must select Port\Sim first ." fails the test
+        for (int p = 1; p <= 4; ++p)
+            setType(p, QStringLiteral("GSM"));
+        BuildGroupTree(r.trees, false, 2);
+        GroupTreeView ports(r.trees, 0);
+        ports.resize(300, 500);
+        ports.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ports));
+        GatewayData.port(1, 2).Make = QStringLiteral("1"); // held: a click shows it without reading
+
+        QTest::mouseClick(ports.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(ports, "MOD12"));
+        QCOMPARE(r.trees.tree(0).selectedKey(), QStringLiteral("MOD12"));
+        QTest::mouseClick(ports.viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(ports, "MOD12"));
+        QCOMPARE(r.trees.tree(0).selectedKey(), QStringLiteral("MOD12"));
+        QCOMPARE(GroupTreeView::keyOf(ports.selectedItems().value(0)), QStringLiteral("MOD12"));
+        QTest::keyClick(&ports, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(r.trees.tree(0).selectedKey(), QStringLiteral("MOD12"));
+        QCOMPARE(ports.selectedItems().size(), 1);
+
+        r.trees.tvGroups_Click(1); // a click in the groups tree
+        QCOMPARE(prompt.count(), 0);
+    }
+
     void droppedPortJoinsTheGroup()
     {
         Rig r;
@@ -205,6 +233,7 @@ private slots:
 
         // Create Group opens the new group's label for editing, at most 15 characters.
         QTest::mouseClick(page.button(QStringLiteral("Create Group")), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the button's work runs after the click
         auto *edit = page.tree()->viewport()->findChild<QLineEdit *>(QStringLiteral("labelEditor"));
         QVERIFY(edit);
         QCOMPARE(edit->maxLength(), 15);
@@ -218,6 +247,7 @@ private slots:
 
         // An empty label is refused: the node keeps its caption.
         QTest::mouseClick(page.button(QStringLiteral("Rename")), Qt::LeftButton);
+        QCoreApplication::processEvents();
         edit = page.tree()->viewport()->findChild<QLineEdit *>(QStringLiteral("labelEditor"));
         QVERIFY(edit);
         edit->clear();
@@ -232,6 +262,7 @@ private slots:
         prompt.answer(Prompt::Ok);
         const int nodes = r.trees.tree(1).count();
         QTest::mouseClick(page.button(QStringLiteral("Create Group")), Qt::LeftButton);
+        QCoreApplication::processEvents(); // the button's work runs after the click
         QCOMPARE(prompt.texts(), QStringList{QStringLiteral("you can create only 32 groups!!")});
         QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
         QCOMPARE(r.trees.tree(1).count(), nodes);

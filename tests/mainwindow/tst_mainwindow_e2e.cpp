@@ -278,6 +278,7 @@ void TestMainWindowE2E::loginDrawsTheGatewaysGroupsAndAClickReadsThePort()
     c.w().toolbar()->click(QStringLiteral("groups"));
     QCOMPARE(c.w().currentPage(), int(PageGroups));
     c.w().groupsPage()->editor()->button(QStringLiteral("Refresh"))->click();
+    QCoreApplication::processEvents(); // the button's work runs after the click
     QVERIFY(c.tree(1).contains(QStringLiteral("CDM13")));
     QVERIFY(!c.tree(1).contains(QStringLiteral("MOD13")));
     QCOMPARE(c.tree(1).node(QStringLiteral("CDM13"))->icon, QStringLiteral("CDM"));

@@ -8,6 +8,8 @@
 #include "link/fieldsplit.h"
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/frmconnectionselect.h"
+#include "mainwindow/groupeditor.h"
+#include "mainwindow/grouptrees.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/frmprigroups.h"
@@ -23,8 +25,6 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
-#include "mainwindow/groupeditor.h"
-#include "mainwindow/grouptrees.h"
 #include "model/settingsfile.h"
 #include "settings/xmlbytes.h"
 #include "support/faketransport.h"
@@ -421,6 +421,59 @@ private slots:
     }
 
     // The login's rights reach the window's controls, both ways.
+    // Each right, granted alone, enables the page its caption names and no other: the pages are
+    // found by their own titles, not through the window's table of rights.
+    void eachRightEnablesItsOwnPage_data()
+    {
+        QTest::addColumn<int>("bit");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("page");    // the title of the page it enables, or empty
+        QTest::addColumn<QString>("control"); // the single control it enables, or empty
+        QTest::newRow("SIM / Port") << 2 << "SIM / Port" << "Ports and SIMs" << "";
+        QTest::newRow("ISDN") << 3 << "ISDN" << "ISDN settings" << "";
+        QTest::newRow("CDR") << 4 << "CDR" << "Call report" << "";
+        QTest::newRow("Handset") << 5 << "Handset" << "Handset test" << "";
+        QTest::newRow("BCCH / Prefixes") << 6 << "BCCH / Prefixes" << "B-Ch / Port" << "";
+        QTest::newRow("Debug") << 7 << "Debug" << "Debug" << "";
+        QTest::newRow("Monitor") << 8 << "Monitor" << "" << "monitor button";
+        QTest::newRow("Backup / Restore") << 9 << "Backup / Restore" << "" << "";
+        QTest::newRow("System setting") << 10 << "System setting" << "" << "system settings";
+    }
+
+    void eachRightEnablesItsOwnPage()
+    {
+        QFETCH(int, bit);
+        QFETCH(QString, right);
+        QFETCH(QString, page);
+        QFETCH(QString, control);
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        FrmPRIGroups &w = c.w();
+        QCOMPARE(rights::caption(rights::Item(bit - 2)), right);
+
+        GatewayData.FeatureMask = QString::number(1 << bit);
+        w.ApplyFeatureMask();
+
+        QStringList enabled;
+        for (int n = 0; n < PageCount; ++n) {
+            if (w.page(n)->isEnabled())
+                enabled << w.page(n)->title();
+        }
+        enabled.sort();
+        QStringList expected{QStringLiteral("Groups"), QStringLiteral("System")}; // never governed
+        if (!page.isEmpty())
+            expected << page;
+        expected.sort();
+        QCOMPARE(enabled, expected);
+        QAction *monitor = w.toolbar()->buttonAction(QStringLiteral("sim"));
+        QVERIFY(monitor);
+        QCOMPARE(monitor->isEnabled(), control == u"monitor button");
+        QCOMPARE(w.systemPage()->systemSettingsEnabled(), control == u"system settings");
+        QVERIFY(!w.backupWizardLink()->isEnabled()); // the wizard is not in this version
+        QCOMPARE(prompt.count(), 0);
+    }
+
     void rightsFollowTheMask()
     {
         TempHome home;
@@ -602,6 +655,7 @@ private slots:
         c.w().toolbar()->click(QStringLiteral("isdn"));
         QCOMPARE(c.w().currentPage(), int(PageIsdn));
         c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
         QCOMPARE(dialog.shown, 1);
         QVERIFY(c.fakes.client());
         QCOMPARE(connectButton->text(), QStringLiteral("Disconnect"));
@@ -613,6 +667,7 @@ private slots:
         QVERIFY(!c.core().debug.plainText().contains(QStringLiteral("1234")));
 
         c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
         QCOMPARE(dialog.shown, 1);
         QCOMPARE(connectButton->text(), QStringLiteral("Connect"));
         QVERIFY(!c.core().objSpool.isConnected());
@@ -644,12 +699,65 @@ private slots:
         };
         answer(200);
         c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
         QVERIFY(seenModal);
         QVERIFY(!seenTitle.isEmpty());
         QCOMPARE(c.fakes.madeCount(), 0);
         QCOMPARE(c.w().toolbar()->buttonAction(QStringLiteral("connect"))->text(), QStringLiteral("Connect"));
         QCOMPARE(c.w().windowTitle(), FrmPRIGroups::loadedCaption());
         QCOMPARE(prompt.count(), 0);
+    }
+
+    // A button that opens a modal window opens it after its click has returned, so the click (or
+    // an assistive tool pressing the button) is never held up while the window is open.
+    void modalWindowsOpenAfterTheClick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Connect") << "connect";
+        QTest::newRow("Exit") << "exit";
+        QTest::newRow("About") << "About";
+        QTest::newRow("Move To Group") << "Move To Group";
+    }
+
+    void modalWindowsOpenAfterTheClick()
+    {
+        QFETCH(QString, button);
+        TempHome home;
+        ScriptedPrompt prompt;
+        ScriptedDialog dialog;
+        Console c(&dialog);
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+
+        QStringList order;
+        const auto opened = [&order] { order << QStringLiteral("opened"); };
+        dialog.whileOpen = opened;
+        if (button == u"exit")
+            prompt.answer(Prompt::No, [&](const ScriptedPrompt::Request &) { opened(); });
+        // A real dialog is closed as soon as it is up.
+        std::function<void(int)> closeModal = [&](int triesLeft) {
+            QTimer::singleShot(5, &c.w(), [&, triesLeft] {
+                if (QWidget *m = QApplication::activeModalWidget()) {
+                    opened();
+                    m->close();
+                } else if (triesLeft > 0) {
+                    closeModal(triesLeft - 1);
+                }
+            });
+        };
+
+        if (button == u"connect" || button == u"exit") {
+            c.w().toolbar()->click(button);
+        } else if (button == u"About") {
+            closeModal(400);
+            c.w().aboutButton()->click();
+        } else {
+            closeModal(400);
+            c.w().groupsPage()->editor()->button(button)->click();
+        }
+        order << QStringLiteral("clicked");
+        QTRY_COMPARE(order, (QStringList{"clicked", "opened"}));
+        QVERIFY(prompt.allAnswered());
     }
 
     // ---- shutdown ----------------------------------------------------------------------------------
