@@ -197,12 +197,13 @@ void Connection::disconnectNow()
 {
     StatusProgress &status = core_.ucProgress;
 
+    // The run ends while it still knows its kind, so a backup run closes its file (once).
+    status.EndProgress(3);
     status.g_FILE_LOAD = 0;
     GatewayData.GatewayESN.clear();
     // The next gateway's files are named by its own serial reply, never by this one's.
     clearGatewaySerialPaths();
 
-    status.EndProgress(3);
     WriteCmds.Mode = 0;
     // Whatever a write paused goes on (its run is over).
     core_.ucCDRProg.PauseProgress(false);

@@ -6,6 +6,7 @@
 #include "link/cmdqueue.h"
 #include "link/connection.h"
 #include "link/consolecore.h"
+#include "link/queues.h"
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/homefolder.h"
@@ -243,6 +244,8 @@ private slots:
 
     void disconnectionOrder();
     void disconnectDuringTheWait();
+    void disconnectionClosesTheBackupFileOnce_data();
+    void disconnectionClosesTheBackupFileOnce();
 
     void clockTick_data();
     void clockTick();
@@ -588,6 +591,68 @@ void TestConnection::disconnectDuringTheWait()
     QCOMPARE(c.view.captions.value(QStringLiteral("connect")), QStringLiteral("Connect"));
     QVERIFY(c.conn.clock() == ClockLabels{});
     QCOMPARE(c.dialog.shown, 1);
+}
+
+// A backup run ended by the link going away closes its file once, whichever way the link went.
+void TestConnection::disconnectionClosesTheBackupFileOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("peer closes") << "peer";
+    QTest::newRow("socket error") << "error";
+    QTest::newRow("server: the gateway leaves") << "server";
+}
+
+void TestConnection::disconnectionClosesTheBackupFileOnce()
+{
+    QFETCH(QString, how);
+
+    struct BackupFile : BackupSink {
+        bool open = true;
+        int closes = 0;
+        bool isOpen() const override { return open; }
+        void writeLine(const QString &) override {}
+        void close() override
+        {
+            ++closes;
+            open = false;
+        }
+    } file;
+
+    Console c;
+    ScriptedPrompt prompt;
+    c.core.setBackup(&file);
+    const auto unset = qScopeGuard([&c] { c.core.setBackup(nullptr); });
+    FakeTransport *t = nullptr;
+    if (how == QLatin1String("server")) {
+        c.dialog.choices.push_back(netChoice(true));
+        c.conn.ConnectChange();
+        t = c.fakes.server();
+        t->acceptPeer();
+        c.runWait();
+    } else {
+        t = c.connectedNet();
+    }
+    startWrite(c.core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1"), QString()},
+                        {QStringLiteral("R_MOD12"), QStringLiteral("Port 2"), QString()}},
+               QStringLiteral("backup"), 3000);
+    QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadBackup));
+
+    if (how == QLatin1String("toolbar")) {
+        c.conn.ConnectChange();
+    } else if (how == QLatin1String("peer") || how == QLatin1String("server")) {
+        t->closeByPeer();
+    } else {
+        prompt.answer(Prompt::Cancel); // "can't connect": no retry
+        t->fail(QStringLiteral("reset by peer"));
+    }
+
+    QCOMPARE(file.closes, 1);
+    QVERIFY(!c.writeTimer().isActive());
+    QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(0));
+    c.core.ucProgress.EndProgress(3); // a later end finds nothing more to close
+    QCOMPARE(file.closes, 1);
+    QVERIFY(prompt.allAnswered());
 }
 
 // --- the clock ------------------------------------------------------------------------------------
