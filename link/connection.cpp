@@ -69,6 +69,7 @@ Connection::Connection(ConsoleCore &core, ConnectionDialogSeam &dialog, QObject 
     core_.setConnection(this);
     core_.statusTickHook = [this](int tCode, int value) { ucProgress_statusProgress(tCode, value); };
     connect(&core_.ucProgress, &StatusProgress::statusProgressEnd, this, &Connection::ucProgress_statusProgressEnd);
+    connect(&core_, &ConsoleCore::writeRunFinished, this, &Connection::onWriteRunFinished);
 
     // The clock labels follow every clock report. The module of live updates replaces this with
     // its own routine, which calls showClockReport for "CLK".
@@ -200,6 +201,8 @@ void Connection::disconnectNow()
     // The run ends while it still knows its kind, so a backup run closes its file (once).
     status.EndProgress(3);
     status.g_FILE_LOAD = 0;
+    openingReadPending_ = false;
+    loginAccepted_ = false;
     GatewayData.GatewayESN.clear();
     // The next gateway's files are named by its own serial reply, never by this one's.
     clearGatewaySerialPaths();
@@ -235,6 +238,8 @@ void Connection::resetConnectionState()
         status.EndProgress(3);
     status.g_FILE_LOAD = 0;
     WriteCmds.Mode = 0;
+    openingReadPending_ = false;
+    loginAccepted_ = false;
     core_.ucCDRProg.PauseProgress(false);
     core_.monitorBar.PauseProgress(false);
     call(hooks.EndCDRRound);
@@ -322,9 +327,14 @@ void Connection::connectWaitEnded()
         core_.mainView().setToolbarButtonEnable(kConnectButton, true);
         if (modem) {
             MDMConnect();
-        } else if (core_.ucProgress.g_FILE_LOAD != StatusProgress::LoadStart) {
-            ResetGatewayData();
-            RecievingChange();
+        } else {
+            // The page shown reads again once the login is through (the gateway may refuse
+            // anything before it), never together with it.
+            openingReadPending_ = true;
+            if (core_.ucProgress.g_FILE_LOAD != StatusProgress::LoadStart) {
+                ResetGatewayData();
+                RecievingChange();
+            }
         }
         return;
     }
@@ -388,6 +398,7 @@ void Connection::RecievingChange()
     if (!bConnected_)
         return;
     EsnReceived = kFalse;
+    loginAccepted_ = false;
     const QVector<QueueEntry> items = {
         {QStringLiteral("C_CPW") + core_.vars.g_Pass, QStringLiteral("Login"), QString()},
         {QStringLiteral("R_ESN"), QStringLiteral("Request ESN ID"), QString()},
@@ -422,8 +433,13 @@ void Connection::StartLogin(const QString &sKey, const QString &sRespons, const 
 
 void Connection::ApplyFeatureMask()
 {
-    if (rights_.applyLoginMask(GatewayData.FeatureMask))
+    if (rights_.applyLoginMask(GatewayData.FeatureMask)) {
+        loginAccepted_ = true;
         return;
+    }
+    // A refused login: the page shown reads nothing.
+    loginAccepted_ = false;
+    openingReadPending_ = false;
     if (inRightsBox_)
         return;
     Reentry guard(inRightsBox_);
@@ -436,6 +452,15 @@ void Connection::ApplyFeatureMask()
                        Prompt::OkOnly, Prompt::Ok});
     if (wasActive && !timer.isActive() && core_.objSpool.isConnected())
         timer.start();
+}
+
+void Connection::onWriteRunFinished(std::int16_t kind, bool completed)
+{
+    if (kind != StatusProgress::LoadStart || !openingReadPending_)
+        return;
+    openingReadPending_ = false;
+    if (completed && loginAccepted_ && bConnected_)
+        emit loginCompleted();
 }
 
 // ---------------------------------------------------------------------------------------------

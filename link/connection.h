@@ -118,6 +118,10 @@ signals:
     void clockChanged();
     // bConnected changed.
     void connectionChanged(bool open);
+    // The login that the end of a connect wait started has run to its end and the gateway accepted
+    // it: the main window's page may read now. Not emitted for a refused or aborted login, nor for
+    // a modem link (its login follows the dial).
+    void loginCompleted();
 
 private:
     void disconnectNow();
@@ -130,6 +134,7 @@ private:
     void resetConnectionState();
     void watchTransport();
     void onPeerLeft();
+    void onWriteRunFinished(std::int16_t kind, bool completed);
     bool serverMode() const;
 
     ConsoleCore &core_;
@@ -140,6 +145,10 @@ private:
     QString monitorDate_;
 
     bool bConnected_ = false;
+    // The end of a connect wait asked for the page's opening read once the login is through.
+    bool openingReadPending_ = false;
+    // The login reply of the running login granted rights.
+    bool loginAccepted_ = false;
     QString sConnMode_;
     std::int16_t nRecMode_ = 0;
 

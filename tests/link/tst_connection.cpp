@@ -16,6 +16,7 @@
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -271,6 +272,8 @@ private slots:
     void portsReply_data();
     void portsReply();
     void loginRepliesCompleteTheQueue();
+    void openingReadWaitsForTheLogin_data();
+    void openingReadWaitsForTheLogin();
 
     void serverPeerLeavesAndComesBack();
 };
@@ -1119,6 +1122,55 @@ void TestConnection::loginRepliesCompleteTheQueue()
     QVERIFY(c.conn.rights().enabled(rights::SystemSetting));
     QCOMPARE(c.conn.clock().hour, QStringLiteral("09"));
     QVERIFY(!c.core.debug.plainText().contains(kPass));
+}
+
+// The end of the connect wait asks for the page's opening read; it comes only once the login run
+// is through and the gateway accepted the login, never next to the login line.
+void TestConnection::openingReadWaitsForTheLogin_data()
+{
+    QTest::addColumn<QByteArray>("loginReply");
+    QTest::addColumn<bool>("answerLast");  // the last item answered (else Cancel on its box)
+    QTest::addColumn<int>("completions");
+    QTest::newRow("accepted") << QByteArray("A_CPW65535\r") << true << 1;
+    QTest::newRow("accepted, rights of one page") << QByteArray("A_CPW4\r") << true << 1;
+    QTest::newRow("refused") << QByteArray("A_CPW0\r") << true << 0;
+    QTest::newRow("no login reply") << QByteArray("OK\r") << true << 0;
+    QTest::newRow("run cancelled on its last item") << QByteArray("A_CPW65535\r") << false << 0;
+}
+
+void TestConnection::openingReadWaitsForTheLogin()
+{
+    QFETCH(QByteArray, loginReply);
+    QFETCH(bool, answerLast);
+    QFETCH(int, completions);
+    Console c;
+    ScriptedPrompt prompt;
+    prompt.setStrict(false); // the refused-login and failed-item boxes are tested elsewhere
+    QSignalSpy completed(&c.conn, &Connection::loginCompleted);
+    FakeTransport *t = c.connectedNet();
+    QCOMPARE(t->written(), (QStringLiteral("C_CPW") + kPass + u'\r').toLatin1());
+    QCOMPARE(completed.count(), 0);
+
+    const QByteArray replies[] = {loginReply, "A_ESN4242\r", "A_CLK05,02,07,3,09,30\r"};
+    for (const QByteArray &reply : replies) {
+        t->deliver(reply);
+        c.step();
+        QCOMPARE(completed.count(), 0);
+    }
+    if (answerLast) {
+        t->deliver("A_PPR" + QByteArray(32, '1') + "\r");
+        c.step();
+    } else {
+        c.step(); // unanswered: the box's default, Cancel, ends the run
+    }
+    QVERIFY(!c.writeTimer().isActive());
+    QCOMPARE(completed.count(), completions);
+
+    // A later run of another kind asks for nothing.
+    startWrite(c.core, {{QStringLiteral("C_CLK1"), QStringLiteral("Clock"), QString()}});
+    t->deliver("OK\r");
+    c.step();
+    QCOMPARE(completed.count(), completions);
 }
 
 // --- server mode ----------------------------------------------------------------------------------
