@@ -9,6 +9,7 @@
 #include "link/connection.h"
 
 #include "link/cmdqueue.h"
+#include "link/connectionform.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
 #include "link/replyparser.h"
@@ -89,6 +90,8 @@ Connection::~Connection()
         t->stop();
     if (watchConn_)
         disconnect(watchConn_);
+    if (acceptConn_)
+        disconnect(acceptConn_);
     if (&core_.connection() == this)
         core_.setConnection(nullptr);
     core_.statusTickHook = nullptr;
@@ -227,6 +230,7 @@ void Connection::disconnectNow()
     blankClock();
 
     core_.mainView().setToolbarButtonCaption(kConnectButton, QStringLiteral("Connect"));
+    hidePeer();
 
     core_.objSpool.Disconnect();
 }
@@ -261,10 +265,42 @@ void Connection::watchTransport()
         return;
     if (watchConn_)
         disconnect(watchConn_);
+    if (acceptConn_)
+        disconnect(acceptConn_);
     watchConn_ = {};
+    acceptConn_ = {};
     watched_ = t;
-    if (t)
+    if (t) {
         watchConn_ = connect(t, &Transport::peerClosed, this, &Connection::onPeerLeft);
+        acceptConn_ = connect(t, &Transport::connectionRequest, this, &Connection::onPeerAccepted);
+    }
+}
+
+void Connection::onPeerAccepted()
+{
+    if (!bConnected_ || !serverMode() || !watched_)
+        return;
+    const QString address = watched_->peerAddress();
+    if (address.isEmpty())
+        return;
+    const QString port = QString::number(watched_->peerPort());
+    // An IPv6 address is bracketed, so that its port stays apart.
+    const QString host = address.contains(u':') ? u'[' + address + u']' : address;
+    if (!peerShown_) {
+        captionBeforePeer_ = core_.mainView().caption();
+        peerShown_ = true;
+    }
+    core_.mainView().setCaption(ConnectionForm::connectedCaption(host, port));
+    core_.ucProgress.setPanelToolTip(QStringLiteral("Gateway at ") + host + u':' + port, kConnectPanel);
+}
+
+void Connection::hidePeer()
+{
+    if (!peerShown_)
+        return;
+    peerShown_ = false;
+    core_.mainView().setCaption(captionBeforePeer_);
+    core_.ucProgress.setPanelToolTip(QString(), kConnectPanel);
 }
 
 void Connection::onPeerLeft()
@@ -273,6 +309,7 @@ void Connection::onPeerLeft()
     // on listening, and what belonged to the gateway that left goes with it.
     if (!bConnected_ || !serverMode())
         return;
+    hidePeer();
     if (core_.ucProgress.timer(0).isActive())
         core_.ucProgress.EndProgress(0);
     resetConnectionState();

@@ -135,6 +135,10 @@ private:
     void watchTransport();
     void onPeerLeft();
     void onWriteRunFinished(std::int16_t kind, bool completed);
+    // Server mode: the accepted gateway is named in the window's caption and the "connect"
+    // panel's tooltip while it stays; hidePeer() puts the caption back and clears the tooltip.
+    void onPeerAccepted();
+    void hidePeer();
     bool serverMode() const;
 
     ConsoleCore &core_;
@@ -160,6 +164,10 @@ private:
 
     QPointer<Transport> watched_;
     QMetaObject::Connection watchConn_;
+    QMetaObject::Connection acceptConn_;
+    // The caption before a server's gateway was named in it (valid while peerShown_).
+    bool peerShown_ = false;
+    QString captionBeforePeer_;
 };
 
 } // namespace halvane

@@ -587,6 +587,11 @@ void FrmPRIGroups::setCaption(const QString &caption)
     setWindowTitle(caption);
 }
 
+QString FrmPRIGroups::caption() const
+{
+    return windowTitle();
+}
+
 // ---- strip, rights, openers ---------------------------------------------------------------------
 
 QString FrmPRIGroups::esnText() const

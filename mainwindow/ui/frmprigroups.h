@@ -128,6 +128,7 @@ public:
     bool callsPageVisible() const override;
     void refreshCallsReport() override;
     void setCaption(const QString &caption) override;
+    QString caption() const override;
 
     // --- ToolbarHost --------------------------------------------------------------------------------------
     void ShowMenuFrame(int n) override;

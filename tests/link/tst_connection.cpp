@@ -76,9 +76,12 @@ public:
     void setEsnLabel(const QString &text) override { esn = text; }
     bool callsPageVisible() const override { return callsVisible; }
     void refreshCallsReport() override { ++refreshed; }
+    void setCaption(const QString &text) override { title = text; }
+    QString caption() const override { return title; }
 
     EventLog &log;
     Connection *conn = nullptr;
+    QString title = QStringLiteral("before");
     QHash<QString, QString> captions;
     std::function<void()> onCaption;
     QString esn;
@@ -1184,7 +1187,7 @@ void TestConnection::serverPeerLeavesAndComesBack()
     QVERIFY(server);
     QVERIFY(!c.wait().isActive());
 
-    server->acceptPeer(QStringLiteral("192.0.2.50"));
+    server->acceptPeer(QStringLiteral("192.0.2.50"), 40123);
     QCOMPARE(c.panel(), QStringLiteral("Connecting... 192.0.2.50"));
     c.runWait();
     QVERIFY(server->written().startsWith("C_CPW"));
@@ -1192,6 +1195,11 @@ void TestConnection::serverPeerLeavesAndComesBack()
     c.step();
     QCOMPARE(GatewayData.GatewayESN, QStringLiteral("111"));
     QVERIFY(c.conn.rights().anyEnabled());
+    // The gateway stays named while it is connected, whatever the panel says meanwhile.
+    const QString firstPeer = QStringLiteral("Velmora Dododad Halvane Software ver 6.9 {192.0.2.50:40123}");
+    QCOMPARE(c.view.title, firstPeer);
+    QCOMPARE(c.core.ucProgress.panelToolTip(0), QStringLiteral("Gateway at 192.0.2.50:40123"));
+    QVERIFY(c.core.ucProgress.accessibleText().contains(QStringLiteral("Gateway at 192.0.2.50:40123")));
 
     // The gateway leaves in the middle of the login: its state goes with it, the server listens.
     server->closeByPeer();
@@ -1203,17 +1211,25 @@ void TestConnection::serverPeerLeavesAndComesBack()
     QVERIFY(!c.conn.rights().anyEnabled());
     QVERIFY(!c.clockTimer().isActive());
     QCOMPARE(c.panel(), QStringLiteral("Server status: Listening"));
+    QCOMPARE(c.view.title, QStringLiteral("before"));
+    QCOMPARE(c.core.ucProgress.panelToolTip(0), QString());
 
     // Another gateway: the login runs again, as on a first connection.
     server->clearWritten();
-    server->acceptPeer(QStringLiteral("192.0.2.51"));
-    QCOMPARE(c.panel(), QStringLiteral("Connecting... 192.0.2.51"));
+    server->acceptPeer(QStringLiteral("2001:db8::5"), 4001);
+    QCOMPARE(c.panel(), QStringLiteral("Connecting... 2001:db8::5"));
+    QCOMPARE(c.view.title, QStringLiteral("Velmora Dododad Halvane Software ver 6.9 {[2001:db8::5]:4001}"));
     c.runWait();
     QCOMPARE(server->written(), (QStringLiteral("C_CPW") + kPass + u'\r').toLatin1());
     QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadStart));
     QVERIFY(c.clockTimer().isActive());
     server->deliver("A_ESN222\r");
     QCOMPARE(GatewayData.GatewayESN, QStringLiteral("222"));
+
+    // Stopping the server puts the caption back.
+    c.conn.ConnectChange();
+    QCOMPARE(c.view.title, QStringLiteral("before"));
+    QCOMPARE(c.core.ucProgress.panelToolTip(0), QString());
 }
 
 QTEST_GUILESS_MAIN(TestConnection)
