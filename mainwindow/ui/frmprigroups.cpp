@@ -261,6 +261,7 @@ void FrmPRIGroups::buildWindow()
     esnCaption->setToolTip(tr("The gateway's serial number"));
     row->addWidget(esnCaption);
     lblESN_ = plainLabel(QString(), strip, "lblESN");
+    esnCaption->setBuddy(lblESN_); // the serial (selectable, so focusable) is named by its caption
     lblESN_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     {
         QFont f = lblESN_->font();
