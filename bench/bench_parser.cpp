@@ -8,6 +8,7 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/debuglog.h"
 #include "model/gatewaydata.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,47 @@ void BM_AnalyzeCmdDebugLog(benchmark::State &state)
     runMix(state, core);
 }
 BENCHMARK(BM_AnalyzeCmdDebugLog);
+
+// A gateway that sends a long run of bytes without a CR: the link keeps at most one line's worth
+// and only counts the rest, so the time per byte stays flat however long the run.
+void BM_OverlongLine(benchmark::State &state)
+{
+    halvane::ConsoleCore core;
+    core.debug.enableDebug = true;
+    const QByteArray chunk(64 * 1024, 'x');
+    const qint64 chunks = state.range(0);
+    for (auto _ : state) {
+        for (qint64 i = 0; i < chunks; ++i)
+            core.objSpool.receiveChunk(chunk);
+        core.objSpool.receiveChunk(QByteArrayLiteral("\rOK\r"));
+    }
+    state.SetBytesProcessed(state.iterations() * chunks * chunk.size());
+    state.SetComplexityN(chunks);
+    halvane::resetQueueState();
+    halvane::ResetGatewayData();
+}
+BENCHMARK(BM_OverlongLine)->RangeMultiplier(4)->Range(4, 1024)->Complexity();
+
+// The debug console's filter on lines up to the longest the link keeps, with patterns that make a
+// backtracking matcher slow: many "*", and near misses at every position. The time grows linearly
+// with the line (times the pattern's length).
+void BM_DebugFilter(benchmark::State &state, const char *filter)
+{
+    halvane::DebugLog log;
+    log.enableDebug = true;
+    log.filter = QString::fromLatin1(filter);
+    const QString line(int(state.range(0)), u'a');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log.filterHides(line));
+    state.SetBytesProcessed(state.iterations() * line.size());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_DebugFilter, default_filter, "I_ALR*,25*|A_CDR*|C_CDR*")
+    ->RangeMultiplier(8)->Range(1024, 64 * 1024)->Complexity();
+BENCHMARK_CAPTURE(BM_DebugFilter, many_stars, "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b")
+    ->RangeMultiplier(8)->Range(1024, 64 * 1024)->Complexity();
+BENCHMARK_CAPTURE(BM_DebugFilter, near_misses, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab|a?a?a?a?a?a?a?a?b|[a-z][a-z][a-z]#")
+    ->RangeMultiplier(8)->Range(1024, 64 * 1024)->Complexity();
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "link/connection.h"
 
 #include "link/cmdqueue.h"
+#include "link/connectionform.h"
 #include "link/consolecore.h"
 #include "link/linklog.h"
 #include "link/queues.h"
@@ -64,6 +65,7 @@ Connection::Connection(ConsoleCore &core, ConnectionDialogSeam &dialog, QObject 
     core_.setConnection(this);
     connect(&core_.ucProgress, &StatusProgress::statusProgress, this, &Connection::ucProgress_statusProgress);
     connect(&core_.ucProgress, &StatusProgress::statusProgressEnd, this, &Connection::ucProgress_statusProgressEnd);
+    connect(&core_, &ConsoleCore::writeRunFinished, this, &Connection::onWriteRunFinished);
 
     // The clock labels follow every clock report. The module of live updates replaces this with
     // its own routine, which calls showClockReport for "CLK".
@@ -83,6 +85,8 @@ Connection::~Connection()
         t->stop();
     if (watchConn_)
         disconnect(watchConn_);
+    if (acceptConn_)
+        disconnect(acceptConn_);
     if (&core_.connection() == this)
         core_.setConnection(nullptr);
 }
@@ -191,12 +195,15 @@ void Connection::disconnectNow()
 {
     StatusProgress &status = core_.ucProgress;
 
+    // The run ends while it still knows its kind, so a backup run closes its file (once).
+    status.EndProgress(3);
     status.g_FILE_LOAD = 0;
+    openingReadPending_ = false;
+    loginAccepted_ = false;
     GatewayData.GatewayESN.clear();
     // The next gateway's files are named by its own serial reply, never by this one's.
     clearGatewaySerialPaths();
 
-    status.EndProgress(3);
     WriteCmds.Mode = 0;
     // Whatever a write paused goes on (its run is over).
     core_.ucCDRProg.PauseProgress(false);
@@ -217,6 +224,7 @@ void Connection::disconnectNow()
     blankClock();
 
     core_.mainView().setToolbarButtonCaption(kConnectButton, QStringLiteral("Connect"));
+    hidePeer();
 
     core_.objSpool.Disconnect();
 }
@@ -228,6 +236,8 @@ void Connection::resetConnectionState()
         status.EndProgress(3);
     status.g_FILE_LOAD = 0;
     WriteCmds.Mode = 0;
+    openingReadPending_ = false;
+    loginAccepted_ = false;
     core_.ucCDRProg.PauseProgress(false);
     core_.monitorBar.PauseProgress(false);
     emit callRecordRoundEnded();
@@ -249,10 +259,42 @@ void Connection::watchTransport()
         return;
     if (watchConn_)
         disconnect(watchConn_);
+    if (acceptConn_)
+        disconnect(acceptConn_);
     watchConn_ = {};
+    acceptConn_ = {};
     watched_ = t;
-    if (t)
+    if (t) {
         watchConn_ = connect(t, &Transport::peerClosed, this, &Connection::onPeerLeft);
+        acceptConn_ = connect(t, &Transport::connectionRequest, this, &Connection::onPeerAccepted);
+    }
+}
+
+void Connection::onPeerAccepted()
+{
+    if (!bConnected_ || !serverMode() || !watched_)
+        return;
+    const QString address = watched_->peerAddress();
+    if (address.isEmpty())
+        return;
+    const QString port = QString::number(watched_->peerPort());
+    // An IPv6 address is bracketed, so that its port stays apart.
+    const QString host = address.contains(u':') ? u'[' + address + u']' : address;
+    if (!peerShown_) {
+        captionBeforePeer_ = core_.mainView().caption();
+        peerShown_ = true;
+    }
+    core_.mainView().setCaption(ConnectionForm::connectedCaption(host, port));
+    core_.ucProgress.setPanelToolTip(QStringLiteral("Gateway at ") + host + u':' + port, kConnectPanel);
+}
+
+void Connection::hidePeer()
+{
+    if (!peerShown_)
+        return;
+    peerShown_ = false;
+    core_.mainView().setCaption(captionBeforePeer_);
+    core_.ucProgress.setPanelToolTip(QString(), kConnectPanel);
 }
 
 void Connection::onPeerLeft()
@@ -261,6 +303,7 @@ void Connection::onPeerLeft()
     // on listening, and what belonged to the gateway that left goes with it.
     if (!bConnected_ || !serverMode())
         return;
+    hidePeer();
     if (core_.ucProgress.timer(0).isActive())
         core_.ucProgress.EndProgress(0);
     resetConnectionState();
@@ -315,9 +358,14 @@ void Connection::connectWaitEnded()
         core_.mainView().setToolbarButtonEnable(kConnectButton, true);
         if (modem) {
             MDMConnect();
-        } else if (core_.ucProgress.g_FILE_LOAD != StatusProgress::LoadStart) {
-            ResetGatewayData();
-            RecievingChange();
+        } else {
+            // The page shown reads again once the login is through (the gateway may refuse
+            // anything before it), never together with it.
+            openingReadPending_ = true;
+            if (core_.ucProgress.g_FILE_LOAD != StatusProgress::LoadStart) {
+                ResetGatewayData();
+                RecievingChange();
+            }
         }
         return;
     }
@@ -382,6 +430,7 @@ void Connection::RecievingChange()
     if (!bConnected_)
         return;
     EsnReceived = kFalse;
+    loginAccepted_ = false;
     const QVector<QueueEntry> items = {
         {QStringLiteral("C_CPW") + core_.vars.g_Pass, QStringLiteral("Login"), QString()},
         {QStringLiteral("R_ESN"), QStringLiteral("Request ESN ID"), QString()},
@@ -417,8 +466,13 @@ void Connection::StartLogin(const QString &sKey, const QString &sRespons, const 
 
 void Connection::ApplyFeatureMask()
 {
-    if (rights_.applyLoginMask(GatewayData.FeatureMask))
+    if (rights_.applyLoginMask(GatewayData.FeatureMask)) {
+        loginAccepted_ = true;
         return;
+    }
+    // A refused login: the page shown reads nothing.
+    loginAccepted_ = false;
+    openingReadPending_ = false;
     if (inRightsBox_)
         return;
     Reentry guard(inRightsBox_);
@@ -431,6 +485,15 @@ void Connection::ApplyFeatureMask()
                        Prompt::OkOnly, Prompt::Ok});
     if (wasActive && !timer.isActive() && core_.objSpool.isConnected())
         timer.start();
+}
+
+void Connection::onWriteRunFinished(std::int16_t kind, bool completed)
+{
+    if (kind != StatusProgress::LoadStart || !openingReadPending_)
+        return;
+    openingReadPending_ = false;
+    if (completed && loginAccepted_ && bConnected_)
+        emit loginCompleted();
 }
 
 // ---------------------------------------------------------------------------------------------

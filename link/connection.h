@@ -123,6 +123,10 @@ signals:
     void callsReportStale();
     // A handset dial step was answered: the handset page enables its "Stop" button.
     void handsetDialAnswered();
+    // The login that the end of a connect wait started has run to its end and the gateway accepted
+    // it: the main window's page may read now. Not emitted for a refused or aborted login, nor for
+    // a modem link (its login follows the dial).
+    void loginCompleted();
 
 private:
     void disconnectNow();
@@ -135,6 +139,11 @@ private:
     void resetConnectionState();
     void watchTransport();
     void onPeerLeft();
+    void onWriteRunFinished(std::int16_t kind, bool completed);
+    // Server mode: the accepted gateway is named in the window's caption and the "connect"
+    // panel's tooltip while it stays; hidePeer() puts the caption back and clears the tooltip.
+    void onPeerAccepted();
+    void hidePeer();
     bool serverMode() const;
 
     ConsoleCore &core_;
@@ -145,6 +154,10 @@ private:
     QString monitorDate_;
 
     bool bConnected_ = false;
+    // The end of a connect wait asked for the page's opening read once the login is through.
+    bool openingReadPending_ = false;
+    // The login reply of the running login granted rights.
+    bool loginAccepted_ = false;
     QString sConnMode_;
     std::int16_t nRecMode_ = 0;
 
@@ -156,6 +169,10 @@ private:
 
     QPointer<Transport> watched_;
     QMetaObject::Connection watchConn_;
+    QMetaObject::Connection acceptConn_;
+    // The caption before a server's gateway was named in it (valid while peerShown_).
+    bool peerShown_ = false;
+    QString captionBeforePeer_;
 };
 
 } // namespace halvane

@@ -81,6 +81,12 @@ public:
     };
     LinkFailureState linkFailureState;
 
+signals:
+    // A write-family run (g_FILE_LOAD kind) reached its end: completed when its last item was
+    // answered (some may have been ignored), not completed when the operator aborted it. Emitted
+    // from inside the write step; a receiver that starts other work queues it.
+    void writeRunFinished(std::int16_t kind, bool completed);
+
 private:
     ConnectionControl defaultConnection_;
     MainWindowView defaultMain_;

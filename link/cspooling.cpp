@@ -128,8 +128,7 @@ void CSpooling::InitCOM(const QString &portName, const QString &strComSet, int i
     sComSet = strComSet;
     if (serial_ && serial_->isConnected())
         serial_->close();
-    rxBuffer_.clear();
-    dropNul_ = false;
+    resetFraming();
     ++generation_;
     serialSettings_ = SerialSettings{portName, strComSet, inBuf, outBuf};
     std::unique_ptr<Transport> t;
@@ -142,8 +141,7 @@ void CSpooling::InitCOM(const QString &portName, const QString &strComSet, int i
 
 void CSpooling::InitNET(const QString &sIP, const QString &sPort)
 {
-    rxBuffer_.clear();
-    dropNul_ = false;
+    resetFraming();
     hostIP_ = sIP;
     hostPort_ = text::toInt32(text::val(sPort)).value_or(0);
     ConnectMode = kNet;
@@ -331,6 +329,40 @@ void CSpooling::receiveChunk(const QByteArray &chunk)
     drainInbound();
 }
 
+void CSpooling::resetFraming()
+{
+    rxBuffer_.clear();
+    dropNul_ = false;
+    overlong_ = false;
+    droppedBytes_ = 0;
+}
+
+void CSpooling::keepLineBytes(const char *from, qsizetype count)
+{
+    if (overlong_) {
+        droppedBytes_ += count;
+        return;
+    }
+    if (rxBuffer_.size() + count > kMaxLineBytes) {
+        // Too long for a gateway line: nothing more of it is kept, only counted.
+        overlong_ = true;
+        droppedBytes_ = rxBuffer_.size() + count;
+        rxBuffer_ = QByteArray();
+        return;
+    }
+    rxBuffer_.append(from, count);
+}
+
+void CSpooling::reportDroppedLine(qint64 bytes)
+{
+    try {
+        core_.debug.showNotice(QStringLiteral("Dropped a received line of %1 bytes (longer than %2 bytes)")
+                                   .arg(bytes)
+                                   .arg(kMaxLineBytes));
+    } catch (...) {
+    }
+}
+
 void CSpooling::drainInbound()
 {
     if (draining_)
@@ -363,15 +395,19 @@ void CSpooling::drainInbound()
         const qsizetype cr = chunk.indexOf('\r', front.pos);
         if (cr < 0) {
             if (front.pos < chunk.size()) {
-                rxBuffer_.append(chunk.constData() + front.pos, chunk.size() - front.pos);
+                keepLineBytes(chunk.constData() + front.pos, chunk.size() - front.pos);
                 dropNul_ = false;
             }
             inbound_.pop_front();
             continue;
         }
-        QByteArray line = rxBuffer_;
-        line.append(chunk.constData() + front.pos, cr - front.pos);
-        rxBuffer_.clear();
+        keepLineBytes(chunk.constData() + front.pos, cr - front.pos);
+        const bool dropped = overlong_;
+        const qint64 droppedBytes = droppedBytes_;
+        QByteArray line;
+        line.swap(rxBuffer_);
+        overlong_ = false;
+        droppedBytes_ = 0;
         qsizetype next = cr + 1;
         if (next < chunk.size()) {
             if (chunk.at(next) == '\0')
@@ -384,6 +420,10 @@ void CSpooling::drainInbound()
         if (front.pos >= chunk.size())
             inbound_.pop_front();
 
+        if (dropped) {
+            reportDroppedLine(droppedBytes);
+            continue;
+        }
         try {
             AnalyzeCmd(QString::fromLatin1(line), true);
         } catch (...) {

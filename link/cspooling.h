@@ -61,6 +61,9 @@ public:
     static std::int16_t calcNumPort(std::int16_t card, std::int16_t module);
 
     // --- receive side (public so tests can feed chunks directly) ---
+    // The longest line kept: gateway lines are short. The bytes of a longer line are dropped up
+    // to its CR, and the debug console shows one line saying how many were dropped.
+    static constexpr qsizetype kMaxLineBytes = 64 * 1024;
     void receiveChunk(const QByteArray &chunk);
 
     QString hostIP() const { return hostIP_; }
@@ -86,6 +89,10 @@ private:
     };
     void post(std::function<void()> event);
     void drainInbound();
+    void resetFraming();
+    // Adds bytes to the line being received, or only counts them once the line is too long.
+    void keepLineBytes(const char *from, qsizetype count);
+    void reportDroppedLine(qint64 bytes);
     bool isServerMode() const;
     Transport *netTransport(bool server, QString *error);
     void onPeerClosed();
@@ -102,6 +109,8 @@ private:
     std::deque<Inbound> inbound_;
     bool draining_ = false;
     bool dropNul_ = false;            // the last chunk ended with CR: a NUL opening the next is dropped
+    bool overlong_ = false;           // the line being received passed kMaxLineBytes: dropped to its CR
+    qint64 droppedBytes_ = 0;         // bytes of that line so far
     quint64 generation_ = 0;          // raised whenever the link is opened, closed or re-bound
     QString netHost_;                 // parameters the current net_ was made with
     quint16 netPort_ = 0;

@@ -64,6 +64,21 @@ void DebugLog::showText(const QString &text)
     echoSent(text, true);
 }
 
+void DebugLog::showNotice(const QString &text)
+{
+    if (!enableDebug)
+        return;
+    Segment s;
+    s.colour = kRemoteColour;
+    if (addTime) {
+        s.text = stamp() + QStringLiteral(" !  ") + text + QStringLiteral("\r\n");
+        s.useLogFont = false;
+    } else {
+        s.text = text + QStringLiteral("\r\n");
+    }
+    append(s);
+}
+
 bool DebugLog::filterHides(const QString &line) const
 {
     if (!enableFilter)

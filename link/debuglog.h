@@ -45,6 +45,9 @@ public:
     void echoSent(const QString &line, bool remote);
     // A text only shown, never sent (decoded SMS and the like): echoed as a remote line.
     void showText(const QString &text);
+    // A remark of the console itself about the traffic (a dropped line): shown with "Enable
+    // Debug" whatever the other switches say, in the remote colour, never counted as a line.
+    void showNotice(const QString &text);
     // Echo of a received line (stage 3 of the parser): filter, "A_CPW" never shown, line count and
     // the "Max lines" clearing.
     void echoReceived(const QString &line);

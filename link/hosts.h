@@ -84,6 +84,7 @@ public:
     virtual void refreshCallsReport() {}
     // The window's caption.
     virtual void setCaption(const QString &caption) {}
+    virtual QString caption() const { return {}; }
 
     // --- live updates from the gateway's state replies and events (plain texts) ---
     // TxtSystemVer of the system page: the gateway's system version.

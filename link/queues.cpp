@@ -264,6 +264,7 @@ void writeStepBody(ConsoleCore &core, QString &errText)
     CmdList &q = WriteCmds;
     StatusProgress &status = core.ucProgress;
     const std::int16_t last = q.last();
+    const std::int16_t kind = status.g_FILE_LOAD;
 
     // "wait" transfers: the items go out one per period, nothing is awaited.
     if (status.g_FILE_LOAD == StatusProgress::LoadWait) {
@@ -298,6 +299,7 @@ void writeStepBody(ConsoleCore &core, QString &errText)
                                    Prompt::Ok});
             }
             status.StartProgress(QStringLiteral("connected"));
+            emit core.writeRunFinished(kind, true);
             return;
         }
 
@@ -351,6 +353,7 @@ void writeStepBody(ConsoleCore &core, QString &errText)
     setConnectPanel(core, QStringLiteral("failed write to gateway"));
     prompts().message({QStringLiteral("Error: can't write data to : ") + kCrLf + WriteErrors, QStringLiteral("Error"),
                        Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+    emit core.writeRunFinished(kind, false);
 }
 
 } // namespace

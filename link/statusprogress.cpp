@@ -4,6 +4,8 @@
 #include "link/coolprogressbar.h"
 #include "model/textrules.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -230,6 +232,28 @@ void StatusProgress::setPanelText(const QString &sText, const QString &sPanel)
         throw std::invalid_argument("no status panel named \"" + sPanel.toStdString() + '"');
     panels_[i].text = sText;
     emit changed();
+}
+
+void StatusProgress::setPanelToolTip(const QString &sText, const QString &sPanel)
+{
+    const int i = panelIndex(sPanel);
+    if (i < 0)
+        throw std::invalid_argument("no status panel named \"" + sPanel.toStdString() + '"');
+    if (toolTips_[i] == sText)
+        return;
+    toolTips_[i] = sText;
+    emit changed();
+}
+
+QString StatusProgress::accessibleText() const
+{
+    QStringList parts;
+    for (const QString &text : {panels_[kConnect].text, toolTips_[kConnect], panels_[kTime].text, panels_[kReady].text}) {
+        const QString t = text.trimmed();
+        if (!t.isEmpty())
+            parts << t;
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 QString StatusProgress::getPanelText(const QString &sPanel) const

@@ -46,6 +46,9 @@ public:
     // A key that names no panel throws std::invalid_argument (an error to the caller).
     void setPanelText(const QString &sText, const QString &sPanel = QStringLiteral("connect"));
     QString getPanelText(const QString &sPanel) const;
+    // The tooltip of a panel (the "connect" panel names a server's gateway); a key that names no
+    // panel throws std::invalid_argument.
+    void setPanelToolTip(const QString &sText, const QString &sPanel = QStringLiteral("connect"));
     void SetTimeOut(std::int32_t tCon = 100, std::int32_t tRec = 100, std::int32_t tWrite = 100,
                     std::int32_t tCheckOK = 50, int pMax = 100);
     void EndProgress(std::int32_t prog);
@@ -73,6 +76,11 @@ public:
     static constexpr int kPanelCount = 4; // "connect", "time", "ready", "progres"
     QString panelKey(int i) const;
     QString panelText(int i) const { return panels_[i].text; }
+    QString panelToolTip(int i) const { return toolTips_[i]; }
+    // What the panels say, as one text for assistive technology: the connection state, the
+    // connect panel's tooltip, the gateway time and the progress ("Connected; Gateway at
+    // 192.0.2.7:40001; 12:00:01 - 05/02/07; 40%"). Empty parts are left out.
+    QString accessibleText() const;
     PanelPicture panelPicture(int i) const { return panels_[i].picture; }
     int minimum() const { return 0; }
     int maximum() const { return max_; }
@@ -104,6 +112,7 @@ private:
     void stopAllTimers();
 
     std::array<Panel, kPanelCount> panels_;
+    std::array<QString, kPanelCount> toolTips_;
     std::array<std::unique_ptr<TickTimer>, 8> timers_;
     std::array<QString, 8> tags_;
     std::unique_ptr<TickTimer> server_;

@@ -106,6 +106,11 @@ QString TcpClientTransport::peerAddress() const
     return isConnected() ? addressText(socket_.peerAddress()) : QString();
 }
 
+quint16 TcpClientTransport::peerPort() const
+{
+    return isConnected() ? socket_.peerPort() : 0;
+}
+
 void TcpClientTransport::drain()
 {
     // Qt does not raise readyRead again while a handler of it is still running (a modal box spins
@@ -217,6 +222,11 @@ bool TcpServerTransport::write(const QByteArray &bytes)
 QString TcpServerTransport::peerAddress() const
 {
     return peer_ ? addressText(peer_->peerAddress()) : QString();
+}
+
+quint16 TcpServerTransport::peerPort() const
+{
+    return peer_ ? peer_->peerPort() : 0;
 }
 
 void TcpServerTransport::onNewConnection()

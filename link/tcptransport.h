@@ -33,6 +33,7 @@ public:
     int state() const override;
     bool write(const QByteArray &bytes) override;
     QString peerAddress() const override;
+    quint16 peerPort() const override;
 
     const TcpSettings &settings() const { return settings_; }
 
@@ -65,6 +66,7 @@ public:
     int state() const override;
     bool write(const QByteArray &bytes) override;
     QString peerAddress() const override;
+    quint16 peerPort() const override;
 
     quint16 port() const { return port_; }
     // The port actually listened on (differs from port() only when port() is 0).

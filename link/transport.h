@@ -31,8 +31,9 @@ public:
     virtual bool isConnected() const = 0;
     virtual int state() const = 0;
     virtual bool write(const QByteArray &bytes) = 0;
-    // The peer's address of a TCP connection (empty otherwise).
+    // The peer's address and port of a TCP connection (empty and 0 otherwise).
     virtual QString peerAddress() const { return {}; }
+    virtual quint16 peerPort() const { return 0; }
 
 signals:
     void dataReceived(const QByteArray &chunk);

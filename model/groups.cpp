@@ -5,10 +5,13 @@
 #include "model/prompt.h"
 #include "model/textrules.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <limits>
 
@@ -77,6 +80,56 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     return true;
+}
+
+// The per-gateway files whose damaged tail the operator has been told of (until they are saved).
+QSet<QString> &damagedFilesTold()
+{
+    static QSet<QString> told;
+    return told;
+}
+
+// Tells the operator, once per file and after the event in progress (the present-ports reply that
+// loads the file is still being handled), that the file's tail was damaged.
+void tellDamagedTail(const QString &path)
+{
+    const QString canonical = QFileInfo(path).absoluteFilePath();
+    if (damagedFilesTold().contains(canonical))
+        return;
+    damagedFilesTold().insert(canonical);
+    const auto tell = [path] {
+        prompts().message({QStringLiteral("The end of the groups file is damaged:") + QStringLiteral("\r\n")
+                               + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")
+                               + QStringLiteral("The groups it holds were read; the damaged file is kept aside when "
+                                                "the groups are next saved."),
+                           QStringLiteral("info"), Prompt::Icon::Warning, Prompt::OkOnly, Prompt::Ok});
+    };
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, tell, Qt::QueuedConnection);
+    else
+        tell();
+}
+
+// Copies a damaged file to "<path>.bad-<local time>" (then "-2", "-3", ...), never over another
+// file. Returns the copy's name, or an empty text with error set.
+QString keepAside(const QString &path, QString *error)
+{
+    const QString base = path + QStringLiteral(".bad-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = n == 1 ? base : base + u'-' + QString::number(n);
+        if (QFileInfo::exists(candidate))
+            continue;
+        QFile source(path);
+        if (source.copy(candidate))
+            return candidate;
+        if (!QFileInfo::exists(candidate)) {
+            *error = source.errorString();
+            return QString();
+        }
+    }
+    *error = QStringLiteral("No free name to keep the damaged file aside.");
+    return QString();
 }
 
 int findKey(const CmdList &list, const QString &key)
@@ -164,7 +217,22 @@ bool SaveGroupsFile(QString &path)
     } else {
         if (ownFile)
             QDir().mkpath(QFileInfo(path).absolutePath());
-        written = writeWhole(path, encodeGroupsFile(GroupList), &error);
+        // A damaged per-gateway file is kept aside first: the bytes past its whole records may be
+        // all that is left of a group.
+        QString aside;
+        const QFileInfo old(path);
+        const bool damaged = ownFile && old.isFile() && old.size() % kGroupRecordSize != 0;
+        if (damaged) {
+            QString why;
+            aside = keepAside(path, &why);
+            if (aside.isEmpty())
+                error = QStringLiteral("Can't keep the damaged file aside: ") + why;
+        }
+        if (!damaged || !aside.isEmpty()) {
+            written = writeWhole(path, encodeGroupsFile(GroupList), &error);
+            if (!written && !aside.isEmpty())
+                QFile::remove(aside); // the damaged file is still in its place
+        }
     }
 
     if (!written) {
@@ -174,6 +242,7 @@ bool SaveGroupsFile(QString &path)
                            QStringLiteral("info"), Prompt::Icon::Critical, Prompt::OkOnly, Prompt::Ok});
         return false;
     }
+    damagedFilesTold().remove(QFileInfo(path).absoluteFilePath());
     commitGroupList();
     return true;
 }
@@ -184,7 +253,8 @@ bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
     GroupsLoadError &reason = why ? *why : dummy;
     reason = GroupsLoadError::None;
 
-    if (path.isEmpty())
+    const bool ownFile = path.isEmpty();
+    if (ownFile)
         path = groupsFilePath();
 
     const QFileInfo info(path);
@@ -192,8 +262,12 @@ bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
         reason = GroupsLoadError::Missing;
         return false;
     }
+    // Only the per-gateway file is read when its last record is cut short.
+    const auto refused = [ownFile](qint64 size) {
+        return (!ownFile && size % kGroupRecordSize != 0) || size / kGroupRecordSize > kMaxRecords;
+    };
     const qint64 size = info.size();
-    if (size % kGroupRecordSize != 0 || size / kGroupRecordSize > kMaxRecords) {
+    if (refused(size)) {
         reason = GroupsLoadError::NotWhole;
         return false;
     }
@@ -209,9 +283,17 @@ bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
         return false;
     }
     // The file changed between the look and the read.
-    if (bytes.size() % kGroupRecordSize != 0 || bytes.size() / kGroupRecordSize > kMaxRecords) {
+    if (refused(bytes.size())) {
         reason = GroupsLoadError::NotWhole;
         return false;
+    }
+    if (bytes.size() % kGroupRecordSize != 0) {
+        tellDamagedTail(path);
+        if (bytes.size() < kGroupRecordSize) {
+            reason = GroupsLoadError::NotWhole;
+            return false;
+        }
+        reason = GroupsLoadError::DamagedTail;
     }
 
     CmdList list;

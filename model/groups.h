@@ -57,12 +57,13 @@ QByteArray encodeGroupsFile(const CmdList &list);
 
 // ---- The file ---------------------------------------------------------------------------------
 
-// Why LoadGroupsFile read nothing.
+// Why LoadGroupsFile read nothing, or read less than the whole file.
 enum class GroupsLoadError {
-    None,       // the file was read
-    Missing,    // no file of that name
-    NotWhole,   // not a whole number of records (or more than a list holds): damaged or foreign
-    Unreadable, // it exists but cannot be read
+    None,        // the file was read
+    Missing,     // no file of that name
+    NotWhole,    // not a whole number of records (or more than a list holds): damaged or foreign
+    Unreadable,  // it exists but cannot be read
+    DamagedTail, // the per-gateway file: its whole records were read, the bytes after them were not
 };
 
 // The full name of the per-gateway groups file: the home folder followed by GroupsFileName. Empty
@@ -73,12 +74,20 @@ QString groupsFilePath();
 // full name). The file is replaced only once the new one is completely written; then GroupList is
 // committed to SavedGroupList and the result is true. When the file cannot be written the operator
 // is told so, the old file and both lists stay as they were, and the result is false.
+// A per-gateway file that is not a whole number of records is first copied aside as
+// "<name>.bad-YYYYMMDD-HHMMSS" (then "-2", "-3", ...); when that copy cannot be made nothing is
+// written and the save fails as above.
 bool SaveGroupsFile(QString &path);
 
 // Fills GroupList from the file at path (empty: the per-gateway file, path gets its full name); with
 // commit also SavedGroupList. False when nothing was read: the file is missing, is not a whole
 // number of records, or cannot be read (why says which); both lists then stay as they were. An
 // empty file is read as an empty list.
+// The per-gateway file (empty path) whose end is damaged - a last record cut short - is read up to
+// its last whole record (why: DamagedTail; with no whole record, NotWhole and nothing is read),
+// and the operator is told once per file, after the current event, that its tail was damaged and
+// that it is kept aside when the groups are next saved. A file named by the caller (an import)
+// that is not a whole number of records is refused as NotWhole.
 bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why = nullptr);
 
 // ---- Operations on the lists ------------------------------------------------------------------

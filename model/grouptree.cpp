@@ -4,6 +4,24 @@ namespace halvane {
 
 // ---- GroupTree -------------------------------------------------------------------------------------
 
+QString treeNodeDescription(const TreeNode &node)
+{
+    static const QHash<QString, QString> kinds = {
+        {QString::fromLatin1(treeicon::kGsm), QStringLiteral("GSM module")},
+        {QString::fromLatin1(treeicon::kCdma), QStringLiteral("CDMA module")},
+        {QString::fromLatin1(treeicon::kAbsent), QStringLiteral("No module")},
+        {QString::fromLatin1(treeicon::kSim), QStringLiteral("SIM")},
+        {QString::fromLatin1(treeicon::kGroup), QStringLiteral("Group")},
+        {QString::fromLatin1(treeicon::kGroupSim), QStringLiteral("Group SIM slot")},
+        {QString::fromLatin1(treeicon::kGroupPort), QStringLiteral("Group port settings")},
+        {QString::fromLatin1(treeicon::kGroupPorts), QStringLiteral("Group member ports")},
+    };
+    const QString kind = kinds.value(node.icon);
+    if (!node.marked)
+        return kind;
+    return kind.isEmpty() ? QStringLiteral("Marked") : kind + QStringLiteral(", marked");
+}
+
 GroupTree::GroupTree(QObject *parent) : QObject(parent) {}
 
 void GroupTree::clear()

@@ -42,6 +42,10 @@ struct TreeNode {
     bool operator==(const TreeNode &) const = default;
 };
 
+// What a node is, for assistive technology (the icon says it on screen), and whether it is
+// marked: "GSM module", "CDMA module", "No module", "SIM", "Group", ... with ", marked".
+QString treeNodeDescription(const TreeNode &node);
+
 // One tree: nodes by key, each with its children in display order; a selected node; marks. Every
 // change is announced so that a view can follow it node by node.
 class GroupTree : public QObject {

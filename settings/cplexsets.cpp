@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace Configs {
@@ -37,7 +38,7 @@ bool isElement(pugi::xml_node node, const char *name)
 }
 
 // True when one of the element's NAME children has exactly this text.
-bool hasName(pugi::xml_node node, const std::string &name)
+bool hasName(pugi::xml_node node, std::string_view name)
 {
     for (pugi::xml_node child = node.child("NAME"); child; child = child.next_sibling("NAME")) {
         if (nodeText(child) == name)
@@ -46,25 +47,37 @@ bool hasName(pugi::xml_node node, const std::string &name)
     return false;
 }
 
-bool isSection(pugi::xml_node node, const std::string &section)
-{
-    return isElement(node, "SECTION") && hasName(node, section);
-}
+// The tests of one lookup: which element is the section, key list, key or value asked for. Each
+// element's NAME children are compared at most once per lookup, so a walk over the document stays
+// linear however many names or values one element holds (every VALUE of a key asks about the
+// same key, every KEY of a list about the same section).
+class Lookup {
+public:
+    explicit Lookup(std::string_view section, std::string_view key = {}) : section_(section), key_(key) {}
 
-bool isKeyList(pugi::xml_node node, const std::string &section)
-{
-    return isElement(node, "KEYLIST") && isSection(node.parent(), section);
-}
+    bool isSection(pugi::xml_node node) { return isElement(node, "SECTION") && named(node, section_, sectionSeen_); }
+    bool isKeyList(pugi::xml_node node) { return isElement(node, "KEYLIST") && isSection(node.parent()); }
+    bool isKey(pugi::xml_node node)
+    {
+        return isElement(node, "KEY") && named(node, key_, keySeen_) && isKeyList(node.parent());
+    }
+    bool isValue(pugi::xml_node node) { return isElement(node, "VALUE") && isKey(node.parent()); }
 
-bool isKey(pugi::xml_node node, const std::string &section, const std::string &key)
-{
-    return isElement(node, "KEY") && hasName(node, key) && isKeyList(node.parent(), section);
-}
+private:
+    using Seen = std::unordered_map<const pugi::xml_node_struct *, bool>;
+    static bool named(pugi::xml_node node, std::string_view name, Seen &seen)
+    {
+        const auto [it, added] = seen.try_emplace(node.internal_object(), false);
+        if (added)
+            it->second = hasName(node, name);
+        return it->second;
+    }
 
-bool isValue(pugi::xml_node node, const std::string &section, const std::string &key)
-{
-    return isElement(node, "VALUE") && isKey(node.parent(), section, key);
-}
+    std::string_view section_;
+    std::string_view key_;
+    Seen sectionSeen_;
+    Seen keySeen_;
+};
 
 // The node after `node` in document order, staying inside the subtree of `top`.
 pugi::xml_node nextWithin(pugi::xml_node node, pugi::xml_node top)
@@ -134,7 +147,8 @@ public:
             if (!m_Bound)
                 return false;
             requireRoot();
-            const pugi::xml_node key = first([&](pugi::xml_node n) { return isKey(n, sSection, sKeyName); });
+            Lookup lookup(sSection, sKeyName);
+            const pugi::xml_node key = first([&](pugi::xml_node n) { return lookup.isKey(n); });
             if (!key)
                 return false;
             key.parent().remove_child(key);
@@ -155,13 +169,13 @@ public:
             requireXmlText(sKeyName, "The key name");
             requireXmlText(sValue, "The value");
             bool updated = false;
-            const pugi::xml_node value =
-                    first([&](pugi::xml_node n) { return isValue(n, sSection, sKeyName); });
+            Lookup lookup(sSection, sKeyName);
+            const pugi::xml_node value = first([&](pugi::xml_node n) { return lookup.isValue(n); });
             if (value) {
                 setNodeText(value, sValue);
                 updated = true;
             } else {
-                pugi::xml_node keyList = first([&](pugi::xml_node n) { return isKeyList(n, sSection); });
+                pugi::xml_node keyList = first([&](pugi::xml_node n) { return lookup.isKeyList(n); });
                 if (!keyList) {
                     pugi::xml_node sectionList =
                             isElement(m_Root, "INISCHEMA") ? m_Root.child("SECTIONLIST") : pugi::xml_node();
@@ -188,8 +202,8 @@ public:
             if (!m_Bound)
                 return std::string();
             requireRoot();
-            const pugi::xml_node value =
-                    first([&](pugi::xml_node n) { return isValue(n, sSection, sKeyName); });
+            Lookup lookup(sSection, sKeyName);
+            const pugi::xml_node value = first([&](pugi::xml_node n) { return lookup.isValue(n); });
             return value ? nodeText(value) : sDefaultValue;
         });
     }
@@ -201,7 +215,8 @@ public:
             if (!m_Bound)
                 return 0;
             requireRoot();
-            const pugi::xml_node keyList = first([&](pugi::xml_node n) { return isKeyList(n, sSection); });
+            Lookup lookup(sSection);
+            const pugi::xml_node keyList = first([&](pugi::xml_node n) { return lookup.isKeyList(n); });
             if (!keyList)
                 return 0;
             std::vector<std::string> names(1);
@@ -233,7 +248,8 @@ public:
             if (!m_Bound)
                 return false;
             requireRoot();
-            const pugi::xml_node section = first([&](pugi::xml_node n) { return isSection(n, sSection); });
+            Lookup lookup(sSection);
+            const pugi::xml_node section = first([&](pugi::xml_node n) { return lookup.isSection(n); });
             if (!section)
                 return false;
             section.parent().remove_child(section);

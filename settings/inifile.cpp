@@ -49,19 +49,22 @@ std::vector<IniSection> parseIni(std::string_view bytes)
 {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    std::string converted;
-    if (!isUtf8(bytes)) {
-        converted = fromCp1252(bytes);
-        bytes = converted;
-    }
 
     std::vector<IniSection> sections;
+    std::string converted;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string_view::npos)
             end = bytes.size();
-        const std::string_view line = stripBlanks(bytes.substr(pos, end - pos));
+        // Each line is read as UTF-8 when it is UTF-8, else as code page 1252: a file edited with
+        // tools of both kinds keeps every line readable.
+        std::string_view raw = bytes.substr(pos, end - pos);
+        if (!isUtf8(raw)) {
+            converted = fromCp1252(raw);
+            raw = converted;
+        }
+        const std::string_view line = stripBlanks(raw);
         pos = end;
         if (pos < bytes.size())
             pos += (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ? 2 : 1;

@@ -18,8 +18,9 @@ struct IniSection {
 };
 
 // Reads an INI file's bytes into its sections, in file order, with no limit on their size.
-// - Text: UTF-8 (a byte order mark is skipped); bytes that are not UTF-8 are read as the
-//   Windows Western code page (1252) and converted. Lines end at LF, CR LF or CR.
+// - Text: UTF-8 (a byte order mark is skipped); a line that is not UTF-8 is read as the Windows
+//   Western code page (1252) and converted. Each line is decided on its own. Lines end at LF,
+//   CR LF or CR.
 // - Each line is stripped of blanks (spaces and tabs) at both ends. A line that then starts
 //   with "[" and ends with "]" starts a section; lines before the first section are ignored.
 // - In a section, empty lines and comment lines (first character ";") are skipped. Every other

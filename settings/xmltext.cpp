@@ -129,6 +129,32 @@ bool decodeReferences(std::string_view raw, std::string &out)
     return true;
 }
 
+// True when the text holds a NUL character in the encoding the parser detected.
+bool holdsNul(const std::string &bytes, pugi::xml_encoding encoding)
+{
+    size_t unit = 1;
+    switch (encoding) {
+    case pugi::encoding_utf16_le:
+    case pugi::encoding_utf16_be:
+        unit = 2;
+        break;
+    case pugi::encoding_utf32_le:
+    case pugi::encoding_utf32_be:
+        unit = 4;
+        break;
+    default:
+        break;
+    }
+    for (size_t i = 0; i + unit <= bytes.size(); i += unit) {
+        bool zero = true;
+        for (size_t k = 0; k < unit && zero; ++k)
+            zero = bytes[i + k] == '\0';
+        if (zero)
+            return true;
+    }
+    return false;
+}
+
 // The next node after `node` in document order.
 pugi::xml_node nextNode(pugi::xml_node node)
 {
@@ -247,21 +273,42 @@ void setNodeText(pugi::xml_node node, const std::string &text)
 
 ParseResult parseDocument(const std::string &bytes, pugi::xml_document &doc)
 {
+    // Parsed as a fragment, so that text before or after the root element shows as a node of its
+    // own (and is refused below) instead of being skipped; the declaration and the document type
+    // are kept as nodes so that their place can be checked.
     const unsigned flags = pugi::parse_cdata | pugi::parse_comments | pugi::parse_pi | pugi::parse_eol
-                           | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata_single;
+                           | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata_single | pugi::parse_fragment
+                           | pugi::parse_declaration | pugi::parse_doctype;
     const pugi::xml_parse_result result =
             doc.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
     if (result.status == pugi::status_out_of_memory)
         return ParseResult::OutOfMemory;
     if (result.status != pugi::status_ok || !doc.document_element())
         return ParseResult::NotWellFormed;
+    // The parser ends at a NUL character: whatever follows it would be dropped unseen.
+    if (holdsNul(bytes, result.encoding))
+        return ParseResult::NotWellFormed;
 
     int roots = 0;
+    bool doctypeSeen = false;
     std::vector<pugi::xml_node> layout;
     std::string decoded;
     for (pugi::xml_node n = doc.first_child(); n; n = nextNode(n)) {
         const bool topLevel = n.parent() == doc;
         switch (n.type()) {
+        case pugi::node_declaration:
+            // Only at the very start of the file.
+            if (!topLevel || n.previous_sibling())
+                return ParseResult::NotWellFormed;
+            layout.push_back(n);
+            break;
+        case pugi::node_doctype:
+            // At most one, before the root element.
+            if (!topLevel || doctypeSeen || roots > 0)
+                return ParseResult::NotWellFormed;
+            doctypeSeen = true;
+            layout.push_back(n);
+            break;
         case pugi::node_element:
             if (topLevel && ++roots > 1)
                 return ParseResult::NotWellFormed;

@@ -32,8 +32,10 @@ enum class ParseResult { Ok, NotWellFormed, OutOfMemory };
 
 // Reads a settings file's bytes into the document. The document must be well-formed: a root
 // element, only the predefined entities and character references to characters XML allows,
-// and no character XML forbids. A declaration and a document type are accepted and dropped;
-// comments and processing instructions are kept. White space between elements is dropped; a
+// and no character XML forbids. Nothing but comments, processing instructions and white space may
+// stand outside the root element, and nothing may follow a NUL. A declaration (first in the file)
+// and a document type (before the root element) are accepted and dropped; comments and processing
+// instructions are kept. White space between elements is dropped; a
 // text of blanks only is kept where it is the whole content of an element other than the
 // store's own containers (INISCHEMA, SECTIONLIST, SECTION, KEYLIST, KEY).
 ParseResult parseDocument(const std::string &bytes, pugi::xml_document &doc);

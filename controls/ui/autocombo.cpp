@@ -56,6 +56,7 @@ AutoCombo::AutoCombo(QWidget *parent, HistoryList *history)
     m_list->setFrameShape(QFrame::Box);
     m_list->setUniformItemSizes(true);
     m_list->hide();
+    setAccessibleLabel(QStringLiteral("Text"));
 
     m_edit->installEventFilter(this);
     m_list->installEventFilter(this);
@@ -99,6 +100,17 @@ AutoCombo::~AutoCombo()
 {
     // The list may live in the window by now; it goes with the box.
     delete m_list;
+}
+
+void AutoCombo::setAccessibleLabel(const QString &label)
+{
+    QString name = label.trimmed();
+    while (name.endsWith(u':'))
+        name = name.chopped(1).trimmed();
+    m_edit->setAccessibleName(name);
+    m_button->setAccessibleName(QStringLiteral("Show the entries of ") + name);
+    if (m_list)
+        m_list->setAccessibleName(name + QStringLiteral(" entries"));
 }
 
 bool AutoCombo::INIT(const QString &sNameID)

@@ -43,6 +43,10 @@ public:
     // Puts a text into the box (as if typed, without opening the list).
     void setText(const QString &text);
 
+    // Names the box for assistive technology (its text box, list button and drop list): a label
+    // beside the box cannot name the text box inside it.
+    void setAccessibleLabel(const QString &label);
+
     // True: the box (white) and its button are enabled; false: both disabled, the box light grey
     // (red, green and blue 224).
     void ucEnable(bool bFlg);

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QAbstractButton>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
@@ -78,6 +79,8 @@ public:
         setTabKeyNavigation(false);
         setMouseTracking(true);
         setCornerButtonEnabled(false);
+        if (auto *corner = findChild<QAbstractButton *>())
+            corner->setAccessibleName(QStringLiteral("Grid corner"));
         horizontalHeader()->setHighlightSections(false);
         verticalHeader()->setHighlightSections(false);
         horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -297,6 +297,9 @@ ucToolBar::ucToolBar(QWidget *parent)
             button->setFocusPolicy(Qt::NoFocus);
         }
     }
+    // The toolbar's own overflow button (shown only when the buttons do not fit) has no text.
+    if (auto *more = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More toolbar buttons"));
 }
 
 QAction *ucToolBar::buttonAction(const QString &sKey) const

@@ -108,9 +108,12 @@ void FrmConnectionSelect::build()
     // Connection mode.
     auto *modeRow = new QHBoxLayout;
     modeRow->setSpacing(10);
-    modeRow->addWidget(label(QStringLiteral("Connection mode"), "Label5", this));
+    auto *modeLabel = label(QStringLiteral("Connection mode"), "Label5", this);
+    modeRow->addWidget(modeLabel);
     m_cmbConSelect = new QComboBox(this);
     m_cmbConSelect->setObjectName(QStringLiteral("cmbConSelect"));
+    // Every field is named by the label beside it (a combo box on Linux only this way).
+    modeLabel->setBuddy(m_cmbConSelect);
     m_cmbConSelect->addItems(ConnectionForm::modeTexts());
     m_cmbConSelect->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     modeRow->addWidget(m_cmbConSelect, 1);
@@ -149,10 +152,18 @@ void FrmConnectionSelect::build()
         c->setPlaceholderText(QStringLiteral("No serial device"));
     for (QComboBox *c : {m_cmbRate, m_cmbMRate})
         c->addItems(ConnectionForm::rateTexts());
-    ports->addWidget(m_cmbComNum, 3);
-    ports->addWidget(m_cmbMComNum, 3);
-    ports->addWidget(m_cmbRate, 2);
-    ports->addWidget(m_cmbMRate, 2);
+    // Each list with its own label, shown and hidden with it.
+    const auto labelled = [this, ports](QComboBox *combo, const QString &text, const char *name, int stretch) {
+        QLabel *l = label(text, name, m_framCOM);
+        l->setBuddy(combo);
+        m_comboLabels.insert(combo, l);
+        ports->addWidget(l);
+        ports->addWidget(combo, stretch);
+    };
+    labelled(m_cmbComNum, QStringLiteral("Serial port :"), "lblComNum", 3);
+    labelled(m_cmbMComNum, QStringLiteral("Modem port :"), "lblMComNum", 3);
+    labelled(m_cmbRate, QStringLiteral("Bit rate :"), "lblRate", 2);
+    labelled(m_cmbMRate, QStringLiteral("Bit rate :"), "lblMRate", 2);
     com->addLayout(ports);
     m_modemRows = new QFormLayout;
     m_modemRows->setContentsMargins(0, 4, 0, 0);
@@ -163,8 +174,13 @@ void FrmConnectionSelect::build()
     m_txtPhone->setObjectName(QStringLiteral("txtPhone"));
     m_txtOptionalMdn = new AutoCombo(m_framCOM, &m_form->modemCommandHistory());
     m_txtOptionalMdn->setObjectName(QStringLiteral("txtOptionalMdn"));
-    m_modemRows->addRow(label(QStringLiteral("Phone number :"), "lblPhone", m_framCOM), m_txtPhone);
-    m_modemRows->addRow(label(QStringLiteral("Optional Mdm Cmd"), "lblOptionslMdm", m_framCOM), m_txtOptionalMdn);
+    auto *phoneLabel = label(QStringLiteral("Phone number :"), "lblPhone", m_framCOM);
+    phoneLabel->setBuddy(m_txtPhone);
+    auto *modemLabel = label(QStringLiteral("Optional Mdm Cmd"), "lblOptionslMdm", m_framCOM);
+    modemLabel->setBuddy(m_txtOptionalMdn);
+    m_txtOptionalMdn->setAccessibleLabel(modemLabel->text());
+    m_modemRows->addRow(phoneLabel, m_txtPhone);
+    m_modemRows->addRow(modemLabel, m_txtOptionalMdn);
     com->addLayout(m_modemRows);
     com->addStretch(1);
     m_frames->addWidget(m_framCOM);
@@ -183,12 +199,17 @@ void FrmConnectionSelect::build()
     grid->setVerticalSpacing(8);
     m_txtIP = new AutoCombo(m_framNET, &m_form->hostHistory());
     m_txtIP->setObjectName(QStringLiteral("txtIP"));
-    grid->addWidget(label(QStringLiteral("Host address :"), "Label2", m_framNET), 0, 0);
+    auto *hostLabel = label(QStringLiteral("Host address :"), "Label2", m_framNET);
+    hostLabel->setBuddy(m_txtIP);
+    m_txtIP->setAccessibleLabel(hostLabel->text());
+    grid->addWidget(hostLabel, 0, 0);
     grid->addWidget(m_txtIP, 0, 1, 1, 2);
     m_txtPort = new QLineEdit(m_framNET);
     m_txtPort->setObjectName(QStringLiteral("txtPort"));
     m_txtPort->setMaximumWidth(m_txtPort->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
-    grid->addWidget(label(QStringLiteral("Port number :"), "Label3_0", m_framNET), 1, 0);
+    auto *portLabel = label(QStringLiteral("Port number :"), "Label3_0", m_framNET);
+    portLabel->setBuddy(m_txtPort);
+    grid->addWidget(portLabel, 1, 0);
     grid->addWidget(m_txtPort, 1, 1);
     auto *portHint = label(QStringLiteral("(default port: 4001)"), "Label3_1", m_framNET);
     portHint->setEnabled(false);
@@ -203,6 +224,7 @@ void FrmConnectionSelect::build()
     m_txtUnitID = new QLineEdit(m_framNET);
     m_txtUnitID->setObjectName(QStringLiteral("txtUnitID"));
     m_txtUnitID->setMaximumWidth(m_txtPort->maximumWidth());
+    m_lblUnitID->setBuddy(m_txtUnitID);
     grid->addWidget(m_lblUnitID, 4, 0);
     grid->addWidget(m_txtUnitID, 4, 1);
     grid->setColumnStretch(2, 1);
@@ -213,9 +235,11 @@ void FrmConnectionSelect::build()
     // Password.
     auto *passRow = new QHBoxLayout;
     passRow->setSpacing(10);
-    passRow->addWidget(label(QStringLiteral("Password"), "Label6", this));
+    auto *passLabel = label(QStringLiteral("Password"), "Label6", this);
+    passRow->addWidget(passLabel);
     m_txtPass = new QLineEdit(this);
     m_txtPass->setObjectName(QStringLiteral("txtPass"));
+    passLabel->setBuddy(m_txtPass);
     m_txtPass->setEchoMode(QLineEdit::Password);
     m_txtPass->setStyleSheet(QStringLiteral("QLineEdit#txtPass { lineedit-password-character: 42; }"));
     m_txtPass->installEventFilter(this);
@@ -306,10 +330,12 @@ void FrmConnectionSelect::sync()
     fillCombo(m_cmbRate, ConnectionForm::rateTexts(), f.serialRateIndex(), false);
     fillCombo(m_cmbMComNum, f.modemPorts(), f.modemPortIndex(), true);
     fillCombo(m_cmbMRate, ConnectionForm::rateTexts(), f.modemRateIndex(), false);
-    m_cmbComNum->setVisible(f.serialFieldsVisible());
-    m_cmbRate->setVisible(f.serialFieldsVisible());
-    m_cmbMComNum->setVisible(f.modemFieldsVisible());
-    m_cmbMRate->setVisible(f.modemFieldsVisible());
+    for (QComboBox *c : {m_cmbComNum, m_cmbRate, m_cmbMComNum, m_cmbMRate}) {
+        const bool shown = (c == m_cmbComNum || c == m_cmbRate) ? f.serialFieldsVisible() : f.modemFieldsVisible();
+        c->setVisible(shown);
+        if (QLabel *l = m_comboLabels.value(c))
+            l->setVisible(shown);
+    }
     m_modemRows->setRowVisible(0, f.modemFieldsVisible());
     m_modemRows->setRowVisible(1, f.modemFieldsVisible());
     setText(m_txtPhone, f.phone());

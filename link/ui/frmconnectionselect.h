@@ -12,6 +12,7 @@
 #include "link/connectionform.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -71,6 +72,7 @@ private:
     QComboBox *m_cmbRate = nullptr;
     QComboBox *m_cmbMComNum = nullptr;
     QComboBox *m_cmbMRate = nullptr;
+    QHash<QComboBox *, QLabel *> m_comboLabels; // the label that names each port and rate list
     QFormLayout *m_modemRows = nullptr;
     QLineEdit *m_txtPhone = nullptr;
     AutoCombo *m_txtOptionalMdn = nullptr;

@@ -112,7 +112,18 @@ UcProgressWidget::UcProgressWidget(StatusProgress &logic, QWidget *parent)
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The panels are painted: their texts reach assistive technology as the description.
+    setAccessibleName(QStringLiteral("Status bar"));
     connect(&logic, &StatusProgress::changed, this, qOverload<>(&QWidget::update));
+    connect(&logic, &StatusProgress::changed, this, &UcProgressWidget::syncAccessibleText);
+    syncAccessibleText();
+}
+
+void UcProgressWidget::syncAccessibleText()
+{
+    const QString text = logic_ ? logic_->accessibleText() : QString();
+    if (accessibleDescription() != text)
+        setAccessibleDescription(text);
 }
 
 QSize UcProgressWidget::sizeHint() const { return QSize(px(kControlWidth), px(kControlHeight)); }
@@ -161,6 +172,12 @@ QString UcProgressWidget::toolTipAt(const QPoint &pos) const
         return QStringLiteral("Click to pause/play the progress");
     case Hit::None:
         break;
+    }
+    if (logic_) {
+        for (int i = 0; i < StatusProgress::kPanelCount; ++i) {
+            if (panelRect(i).contains(pos))
+                return logic_->panelToolTip(i);
+        }
     }
     return {};
 }
@@ -456,7 +473,21 @@ bool UcProgressWidget::event(QEvent *event)
             QToolTip::hideText();
             event->ignore();
         } else {
-            const QRect area = hitAt(help->pos()) == Hit::Stop ? stopRect() : pauseRect();
+            QRect area;
+            switch (hitAt(help->pos())) {
+            case Hit::Stop:
+                area = stopRect();
+                break;
+            case Hit::Pause:
+                area = pauseRect();
+                break;
+            case Hit::None:
+                for (int i = 0; i < StatusProgress::kPanelCount; ++i) {
+                    if (panelRect(i).contains(help->pos()))
+                        area = panelRect(i);
+                }
+                break;
+            }
             QToolTip::showText(help->globalPos(), tip, this, area);
         }
         return true;

@@ -53,6 +53,7 @@ private:
     void setHot(Hit h);
     void drawPanel(QPainter &p, int index) const;
     bool pausedNow() const;
+    void syncAccessibleText();
 
     QPointer<StatusProgress> logic_;
     Hit hot_ = Hit::None;

@@ -169,13 +169,15 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
 
     connect(connection_.get(), &Connection::clockChanged, this, &FrmPRIGroups::showClock);
     connect(&connection_->rights(), &RightsState::changed, this, &FrmPRIGroups::applyRights);
-    // After the connection's own handling of the end of the connect wait: with the link up, the
-    // page last chosen is shown again and reads its data. A modem has not dialled yet at that
-    // point, so a modem link is left to its own start.
-    connect(&core_->ucProgress, &StatusProgress::statusProgressEnd, this, [this](std::int32_t tCode) {
-        if (tCode == 0 && core_ && core_->objSpool.isConnected() && ConnMode != QLatin1String("MDM"))
-            ucToolBar_BtnClick(toolbar_->getKetPressed());
-    });
+    // Once the login that the end of the connect wait started is through (and was accepted), the
+    // page last chosen is shown again and reads its data, after the login's last step has ended.
+    connect(
+        connection_.get(), &Connection::loginCompleted, this,
+        [this] {
+            if (core_ && core_->objSpool.isConnected())
+                ucToolBar_BtnClick(toolbar_->getKetPressed());
+        },
+        Qt::QueuedConnection);
 
     FormEnableProgress(true);
     InitForm();
@@ -285,6 +287,7 @@ void FrmPRIGroups::buildWindow()
     esnCaption->setToolTip(tr("The gateway's serial number"));
     row->addWidget(esnCaption);
     lblESN_ = plainLabel(QString(), strip, "lblESN");
+    esnCaption->setBuddy(lblESN_); // the serial (selectable, so focusable) is named by its caption
     lblESN_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     {
         QFont f = lblESN_->font();
@@ -634,6 +637,11 @@ void FrmPRIGroups::setTslAllocation(bool byPrefix, bool staticEnabled, int mode)
 RoutingView *FrmPRIGroups::routingView()
 {
     return pageRouting_ ? &pageRouting_->form() : nullptr;
+}
+
+QString FrmPRIGroups::caption() const
+{
+    return windowTitle();
 }
 
 // ---- strip, rights, openers ---------------------------------------------------------------------

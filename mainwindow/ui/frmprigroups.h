@@ -138,6 +138,7 @@ public:
     void setTslChannel(int index, bool enabled, const QString &number) override;
     void setTslAllocation(bool byPrefix, bool staticEnabled, int mode) override;
     RoutingView *routingView() override;
+    QString caption() const override;
 
     // --- ToolbarHost --------------------------------------------------------------------------------------
     void ShowMenuFrame(int n) override;

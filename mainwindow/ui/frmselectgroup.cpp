@@ -32,6 +32,7 @@ FrmSelectGroup::FrmSelectGroup(QWidget *parent) : QDialog(parent)
 
     tvGroups_ = new QTreeWidget(this);
     tvGroups_->setObjectName(QStringLiteral("tvGroups"));
+    tvGroups_->setAccessibleName(QStringLiteral("Groups"));
     tvGroups_->setHeaderHidden(true);
     tvGroups_->setRootIsDecorated(false);
     tvGroups_->setIconSize(QSize(16, 16));

@@ -264,6 +264,7 @@ GroupTreeView::GroupTreeView(GroupTrees &trees, int index, QWidget *parent)
     : QTreeWidget(parent), trees_(trees), index_(index)
 {
     setObjectName(QStringLiteral("tvGroups%1").arg(index));
+    setAccessibleName(index == 0 ? QStringLiteral("Ports and SIMs") : QStringLiteral("Groups"));
     setHeaderHidden(true);
     setColumnCount(1);
     setIconSize(QSize(16, 16));
@@ -340,6 +341,7 @@ void GroupTreeView::onAdded(const QString &key)
     else
         addTopLevelItem(item);
     paintMark(item, n->marked);
+    item->setData(0, Qt::AccessibleDescriptionRole, treeNodeDescription(*n));
 }
 
 void GroupTreeView::onTextChanged(const QString &key)
@@ -380,8 +382,12 @@ void GroupTreeView::onMoved(const QString &key)
 
 void GroupTreeView::onMarkChanged(const QString &key)
 {
-    if (QTreeWidgetItem *item = items_.value(key))
-        paintMark(item, model().isMarked(key));
+    QTreeWidgetItem *item = items_.value(key);
+    const TreeNode *n = model().node(key);
+    if (!item || !n)
+        return;
+    paintMark(item, n->marked);
+    item->setData(0, Qt::AccessibleDescriptionRole, treeNodeDescription(*n));
 }
 
 void GroupTreeView::paintMark(QTreeWidgetItem *item, bool marked)

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -142,6 +143,8 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     lsvCallReport_ = new QTableView(this);
     lsvCallReport_->setObjectName(QStringLiteral("lsvCallReport"));
     lsvCallReport_->setAccessibleName(QStringLiteral("Call records"));
+    if (auto *corner = lsvCallReport_->findChild<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("Select all calls"));
     lsvCallReport_->setModel(&report_->model());
     lsvCallReport_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lsvCallReport_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -203,6 +206,13 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     valueList_->setEditable(true);
     valueList_->setInsertPolicy(QComboBox::NoInsert);
     valueList_->setMinimumWidth(1700 / kTwipsPerPixel);
+    // The two lists carry no caption on the page; screen readers take a combo box's name from its
+    // buddy label only, so each has an unshown one.
+    for (auto [list, name] : {std::pair{fieldList_, "Filter column"}, std::pair{valueList_, "Filter value"}}) {
+        auto *buddy = new QLabel(QString::fromLatin1(name), this);
+        buddy->setBuddy(list);
+        buddy->hide();
+    }
     bottom->addWidget(fieldList_, 0, 3);
     bottom->addWidget(valueList_, 1, 3);
 

@@ -6,6 +6,7 @@
 #include "link/cmdqueue.h"
 #include "link/connection.h"
 #include "link/consolecore.h"
+#include "link/queues.h"
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/homefolder.h"
@@ -17,6 +18,7 @@
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -171,6 +173,8 @@ private slots:
 
     void disconnectionOrder();
     void disconnectDuringTheWait();
+    void disconnectionClosesTheBackupFileOnce_data();
+    void disconnectionClosesTheBackupFileOnce();
 
     void clockTick_data();
     void clockTick();
@@ -196,6 +200,8 @@ private slots:
     void portsReply_data();
     void portsReply();
     void loginRepliesCompleteTheQueue();
+    void openingReadWaitsForTheLogin_data();
+    void openingReadWaitsForTheLogin();
 
     void serverPeerLeavesAndComesBack();
 };
@@ -519,6 +525,68 @@ void TestConnection::disconnectDuringTheWait()
     QCOMPARE(c.view.captions.value(QStringLiteral("connect")), QStringLiteral("Connect"));
     QVERIFY(c.conn.clock() == ClockLabels{});
     QCOMPARE(c.dialog.shown, 1);
+}
+
+// A backup run ended by the link going away closes its file once, whichever way the link went.
+void TestConnection::disconnectionClosesTheBackupFileOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("peer closes") << "peer";
+    QTest::newRow("socket error") << "error";
+    QTest::newRow("server: the gateway leaves") << "server";
+}
+
+void TestConnection::disconnectionClosesTheBackupFileOnce()
+{
+    QFETCH(QString, how);
+
+    struct BackupFile : BackupSink {
+        bool open = true;
+        int closes = 0;
+        bool isOpen() const override { return open; }
+        void writeLine(const QString &) override {}
+        void close() override
+        {
+            ++closes;
+            open = false;
+        }
+    } file;
+
+    Console c;
+    ScriptedPrompt prompt;
+    c.core.setBackup(&file);
+    const auto unset = qScopeGuard([&c] { c.core.setBackup(nullptr); });
+    FakeTransport *t = nullptr;
+    if (how == QLatin1String("server")) {
+        c.dialog.choices.push_back(netChoice(true));
+        c.conn.ConnectChange();
+        t = c.fakes.server();
+        t->acceptPeer();
+        c.runWait();
+    } else {
+        t = c.connectedNet();
+    }
+    startWrite(c.core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1"), QString()},
+                        {QStringLiteral("R_MOD12"), QStringLiteral("Port 2"), QString()}},
+               QStringLiteral("backup"), 3000);
+    QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadBackup));
+
+    if (how == QLatin1String("toolbar")) {
+        c.conn.ConnectChange();
+    } else if (how == QLatin1String("peer") || how == QLatin1String("server")) {
+        t->closeByPeer();
+    } else {
+        prompt.answer(Prompt::Cancel); // "can't connect": no retry
+        t->fail(QStringLiteral("reset by peer"));
+    }
+
+    QCOMPARE(file.closes, 1);
+    QVERIFY(!c.writeTimer().isActive());
+    QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(0));
+    c.core.ucProgress.EndProgress(3); // a later end finds nothing more to close
+    QCOMPARE(file.closes, 1);
+    QVERIFY(prompt.allAnswered());
 }
 
 // --- the clock ------------------------------------------------------------------------------------
@@ -987,6 +1055,55 @@ void TestConnection::loginRepliesCompleteTheQueue()
     QVERIFY(!c.core.debug.plainText().contains(kPass));
 }
 
+// The end of the connect wait asks for the page's opening read; it comes only once the login run
+// is through and the gateway accepted the login, never next to the login line.
+void TestConnection::openingReadWaitsForTheLogin_data()
+{
+    QTest::addColumn<QByteArray>("loginReply");
+    QTest::addColumn<bool>("answerLast");  // the last item answered (else Cancel on its box)
+    QTest::addColumn<int>("completions");
+    QTest::newRow("accepted") << QByteArray("A_CPW65535\r") << true << 1;
+    QTest::newRow("accepted, rights of one page") << QByteArray("A_CPW4\r") << true << 1;
+    QTest::newRow("refused") << QByteArray("A_CPW0\r") << true << 0;
+    QTest::newRow("no login reply") << QByteArray("OK\r") << true << 0;
+    QTest::newRow("run cancelled on its last item") << QByteArray("A_CPW65535\r") << false << 0;
+}
+
+void TestConnection::openingReadWaitsForTheLogin()
+{
+    QFETCH(QByteArray, loginReply);
+    QFETCH(bool, answerLast);
+    QFETCH(int, completions);
+    Console c;
+    ScriptedPrompt prompt;
+    prompt.setStrict(false); // the refused-login and failed-item boxes are tested elsewhere
+    QSignalSpy completed(&c.conn, &Connection::loginCompleted);
+    FakeTransport *t = c.connectedNet();
+    QCOMPARE(t->written(), (QStringLiteral("C_CPW") + kPass + u'\r').toLatin1());
+    QCOMPARE(completed.count(), 0);
+
+    const QByteArray replies[] = {loginReply, "A_ESN4242\r", "A_CLK05,02,07,3,09,30\r"};
+    for (const QByteArray &reply : replies) {
+        t->deliver(reply);
+        c.step();
+        QCOMPARE(completed.count(), 0);
+    }
+    if (answerLast) {
+        t->deliver("A_PPR" + QByteArray(32, '1') + "\r");
+        c.step();
+    } else {
+        c.step(); // unanswered: the box's default, Cancel, ends the run
+    }
+    QVERIFY(!c.writeTimer().isActive());
+    QCOMPARE(completed.count(), completions);
+
+    // A later run of another kind asks for nothing.
+    startWrite(c.core, {{QStringLiteral("C_CLK1"), QStringLiteral("Clock"), QString()}});
+    t->deliver("OK\r");
+    c.step();
+    QCOMPARE(completed.count(), completions);
+}
+
 // --- server mode ----------------------------------------------------------------------------------
 
 void TestConnection::serverPeerLeavesAndComesBack()
@@ -998,7 +1115,7 @@ void TestConnection::serverPeerLeavesAndComesBack()
     QVERIFY(server);
     QVERIFY(!c.wait().isActive());
 
-    server->acceptPeer(QStringLiteral("192.0.2.50"));
+    server->acceptPeer(QStringLiteral("192.0.2.50"), 40123);
     QCOMPARE(c.panel(), QStringLiteral("Connecting... 192.0.2.50"));
     c.runWait();
     QVERIFY(server->written().startsWith("C_CPW"));
@@ -1006,6 +1123,11 @@ void TestConnection::serverPeerLeavesAndComesBack()
     c.step();
     QCOMPARE(GatewayData.GatewayESN, QStringLiteral("111"));
     QVERIFY(c.conn.rights().anyEnabled());
+    // The gateway stays named while it is connected, whatever the panel says meanwhile.
+    const QString firstPeer = QStringLiteral("Velmora Dododad Halvane Software ver 6.9 {192.0.2.50:40123}");
+    QCOMPARE(c.view.title, firstPeer);
+    QCOMPARE(c.core.ucProgress.panelToolTip(0), QStringLiteral("Gateway at 192.0.2.50:40123"));
+    QVERIFY(c.core.ucProgress.accessibleText().contains(QStringLiteral("Gateway at 192.0.2.50:40123")));
 
     // The gateway leaves in the middle of the login: its state goes with it, the server listens.
     server->closeByPeer();
@@ -1017,17 +1139,25 @@ void TestConnection::serverPeerLeavesAndComesBack()
     QVERIFY(!c.conn.rights().anyEnabled());
     QVERIFY(!c.clockTimer().isActive());
     QCOMPARE(c.panel(), QStringLiteral("Server status: Listening"));
+    QCOMPARE(c.view.title, QStringLiteral("before"));
+    QCOMPARE(c.core.ucProgress.panelToolTip(0), QString());
 
     // Another gateway: the login runs again, as on a first connection.
     server->clearWritten();
-    server->acceptPeer(QStringLiteral("192.0.2.51"));
-    QCOMPARE(c.panel(), QStringLiteral("Connecting... 192.0.2.51"));
+    server->acceptPeer(QStringLiteral("2001:db8::5"), 4001);
+    QCOMPARE(c.panel(), QStringLiteral("Connecting... 2001:db8::5"));
+    QCOMPARE(c.view.title, QStringLiteral("Velmora Dododad Halvane Software ver 6.9 {[2001:db8::5]:4001}"));
     c.runWait();
     QCOMPARE(server->written(), (QStringLiteral("C_CPW") + kPass + u'\r').toLatin1());
     QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadStart));
     QVERIFY(c.clockTimer().isActive());
     server->deliver("A_ESN222\r");
     QCOMPARE(GatewayData.GatewayESN, QStringLiteral("222"));
+
+    // Stopping the server puts the caption back.
+    c.conn.ConnectChange();
+    QCOMPARE(c.view.title, QStringLiteral("before"));
+    QCOMPARE(c.core.ucProgress.panelToolTip(0), QString());
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

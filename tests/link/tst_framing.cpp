@@ -97,6 +97,8 @@ class TestFraming : public QObject {
 private slots:
     void framing_data();
     void framing();
+    void overlongLines_data();
+    void overlongLines();
     void initClearsPartialLine();
     void linesDuringABoxWaitTheirTurn();
     void staleEventDuringABoxIsDropped();
@@ -159,6 +161,63 @@ void TestFraming::framing()
     QCOMPARE(c.lines(), lines);
 }
 
+// A line longer than the buffer never reaches the parser: its bytes are dropped up to its CR, the
+// debug console says so once, and the next line is framed as usual.
+void TestFraming::overlongLines_data()
+{
+    QTest::addColumn<ChunkList>("chunks");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("dropped"); // byte counts the debug console reports
+
+    const qsizetype max = CSpooling::kMaxLineBytes;
+    const QByteArray full(max, 'x');
+    QTest::newRow("a line of the longest length is kept")
+        << ChunkList{"A_X" + full.left(max - 3) + "\rOK\r"} << QStringList{"A_X" + QString(max - 3, u'x'), "OK"}
+        << QStringList{};
+    QTest::newRow("one byte more in one event")
+        << ChunkList{full + "y\rOK\r"} << QStringList{"OK"} << QStringList{QString::number(max + 1)};
+    QTest::newRow("many events without a CR, then the CR")
+        << ChunkList{full.left(40000), full.left(40000), full, "tail\rOK\r"} << QStringList{"OK"}
+        << QStringList{QString::number(80000 + max + 4)};
+    QTest::newRow("kept part and the event with the CR together too long")
+        << ChunkList{full.left(60000), full.left(10000) + "\rOK\r"} << QStringList{"OK"}
+        << QStringList{"70000"};
+    QTest::newRow("CR opens the next event, NUL after it")
+        << ChunkList{full + "z", QByteArray("\r\0OK\r", 5)} << QStringList{"OK"}
+        << QStringList{QString::number(max + 1)};
+    QTest::newRow("two long lines, a short one between")
+        << ChunkList{full + "1\rA\r" + full + "22\r"} << QStringList{"A"}
+        << QStringList{QString::number(max + 1), QString::number(max + 2)};
+    QTest::newRow("still no CR: nothing reported yet")
+        << ChunkList{"OK\r" + full, full} << QStringList{"OK"} << QStringList{};
+}
+
+void TestFraming::overlongLines()
+{
+    QFETCH(ChunkList, chunks);
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, dropped);
+    Console c;
+    c.core.debug.enableDebug = true;
+    c.core.debug.enableFilter = false;
+    c.core.debug.showSend = false; // the notice does not depend on the echo of sent lines
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    for (const QByteArray &chunk : chunks)
+        t->deliver(chunk);
+    QCOMPARE(c.lines(), lines);
+
+    QStringList reported;
+    const QStringList logLines = c.core.debug.plainText().split(QRegularExpression(QStringLiteral("\r?\n")),
+                                                               Qt::SkipEmptyParts);
+    for (const QString &l : logLines) {
+        if (l.startsWith(QLatin1String("Dropped a received line of ")))
+            reported << l.section(u' ', 5, 5);
+    }
+    QCOMPARE(reported, dropped);
+    QCOMPARE(c.core.debug.lineCount(), lines.size());
+}
+
 void TestFraming::initClearsPartialLine()
 {
     Console c;
@@ -169,7 +228,11 @@ void TestFraming::initClearsPartialLine()
     c.link().receiveChunk("R_PART");
     c.link().InitCOM(QStringLiteral("ttyS0"));
     c.link().receiveChunk("X_A\r");
-    QCOMPARE(c.lines(), (QStringList{"OK", "X_A"}));
+    // A line already too long is forgotten as well: the new link's first line is its own.
+    c.link().receiveChunk(QByteArray(CSpooling::kMaxLineBytes + 1, 'x'));
+    c.link().InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
+    c.link().receiveChunk("X_B\r");
+    QCOMPARE(c.lines(), (QStringList{"OK", "X_A", "X_B"}));
 }
 
 void TestFraming::linesDuringABoxWaitTheirTurn()

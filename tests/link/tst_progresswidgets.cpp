@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace halvane;
@@ -112,6 +113,7 @@ private slots:
     void cleanupTestCase();
     void statusBarStates();
     void statusBarClicksAndTooltips();
+    void statusBarTellsAssistiveTechnology();
     void barSkinsAndPercent();
     void barCustomSkinAndCaption();
     void barFollowsVisible();
@@ -204,6 +206,30 @@ void TestProgressWidgets::statusBarClicksAndTooltips()
     QTest::mouseClick(&w, Qt::LeftButton, {}, w.stopRect().center());
     QVERIFY(!logic.timer(3).isActive());
     QCOMPARE(logic.panelText(0), QStringLiteral("Connected        "));
+}
+
+// The painted panels reach a screen reader through the widget's accessible name and description
+// (the Linux bridge passes no value alone), and a panel's tooltip shows over that panel.
+void TestProgressWidgets::statusBarTellsAssistiveTechnology()
+{
+    ManualTimerFactory timers;
+    StatusProgress logic;
+    UcProgressWidget w(logic);
+    w.resize(w.sizeHint());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&w);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Status bar"));
+    QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("Disconnected; Time; Ready"));
+
+    logic.StartProgress(QStringLiteral("connected"));
+    logic.setPanelText(QStringLiteral("12:30:05 - 01/02/24"), QStringLiteral("time"));
+    logic.setPanelToolTip(QStringLiteral("Gateway at 192.0.2.7:40001"));
+    logic.StartProgress(QStringLiteral("write"), 4, 3);
+    timers.advance(3000);
+    QCOMPARE(iface->text(QAccessible::Description),
+             QStringLiteral("Sending Data...; Gateway at 192.0.2.7:40001; 12:30:05 - 01/02/24; 25%"));
+    QCOMPARE(w.toolTipAt(w.panelRect(0).center()), QStringLiteral("Gateway at 192.0.2.7:40001"));
+    QCOMPARE(w.toolTipAt(w.panelRect(1).center()), QString());
 }
 
 void TestProgressWidgets::barSkinsAndPercent()

@@ -189,6 +189,8 @@ void TestTransportE2E::tcpServer()
     gw.connectTo(port);
     QTRY_VERIFY_WITH_TIMEOUT(c.link().isConnected(), kWait);
     QCOMPARE(c.panel(), QStringLiteral("Connecting... 127.0.0.1"));
+    QCOMPARE(c.link().transport()->peerAddress(), QStringLiteral("127.0.0.1"));
+    QVERIFY(c.link().transport()->peerPort() != 0);
     QCOMPARE(c.core.ucProgress.g_PROG_MOD, 0);
     QVERIFY(gw.waitForPeer(kWait));
 

@@ -662,9 +662,22 @@ private slots:
 
         c.fakes.client()->makeConnected();
         c.timers.advance(1100); // the wait's tick finds the link up; the rest of the wait runs at once
-        QCOMPARE(c.sent(), QByteArray("C_CPW1234\rR_ISD\r"));
+        QCoreApplication::processEvents();
+        // The login goes out alone: the page reads only once the login run is through.
+        QCOMPARE(c.sent(), QByteArray("C_CPW1234\r"));
         QVERIFY(!c.w().governedEnabled(rights::Isdn));
         QVERIFY(!c.core().debug.plainText().contains(QStringLiteral("1234")));
+        const QByteArray replies[] = {"A_CPW65535\r", "A_ESN42\r", "A_CLK05,02,07,3,09,30\r",
+                                      "A_PPR" + QByteArray(32, '1') + "\r"};
+        for (const QByteArray &reply : replies) {
+            QVERIFY(!c.sent().contains("R_ISD"));
+            c.fakes.client()->clearWritten();
+            c.fakes.client()->deliver(reply);
+            c.timers.advance(1); // the answered item's step runs at once
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(c.sent(), QByteArray("R_ISD\r"));
+        QVERIFY(c.w().governedEnabled(rights::Isdn));
 
         c.w().toolbar()->click(QStringLiteral("connect"));
         QCoreApplication::processEvents(); // the key's window opens after the click
@@ -673,6 +686,40 @@ private slots:
         QVERIFY(!c.core().objSpool.isConnected());
         QCOMPARE(c.w().clockText(), QStringLiteral("--:--:--"));
         QCOMPARE(prompt.count(), 0);
+    }
+
+    // A refused login reads no page: the gateway would refuse the read as well.
+    void refusedLoginReadsNoPage()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok); // the refused-login box
+        ScriptedDialog dialog;
+        ConnectionChoice choice;
+        choice.g_Mode = QStringLiteral("NET");
+        choice.g_ip = QStringLiteral("192.0.2.1");
+        choice.g_port = QStringLiteral("4001");
+        choice.g_Pass = QStringLiteral("wrong");
+        choice.g_Server = QStringLiteral("0");
+        choice.g_Login = QStringLiteral("0");
+        dialog.always(choice);
+        Console c(&dialog);
+        c.w().toolbar()->click(QStringLiteral("isdn"));
+        c.w().toolbar()->click(QStringLiteral("connect"));
+        QCoreApplication::processEvents(); // the key's window opens after the click
+        c.fakes.client()->makeConnected();
+        c.timers.advance(1100);
+        const QByteArray replies[] = {"A_CPW0\r", "A_ESN42\r", "A_CLK05,02,07,3,09,30\r",
+                                      "A_PPR" + QByteArray(32, '1') + "\r"};
+        for (const QByteArray &reply : replies) {
+            c.fakes.client()->deliver(reply);
+            c.timers.advance(1);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!c.core().ucProgress.timer(3).isActive()); // the login run is over
+        QVERIFY(!c.sent().contains("R_ISD"));
+        QCOMPARE(prompt.count(), 1);
+        QCOMPARE(prompt.at(0).text, RightsState::refusedLoginText());
     }
 
     // The window's own connection dialog comes up modal; Cancel opens nothing.

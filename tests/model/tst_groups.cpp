@@ -10,6 +10,7 @@
 #include "support/treeoutline.h"
 #include "support/temphome.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <csignal>
@@ -246,6 +247,7 @@ private slots:
         QTest::newRow("one byte short") << two.chopped(1) << int(GroupsLoadError::NotWhole);
     }
 
+    // A file named by the caller (an import) that is not a whole number of records is refused.
     void loadRefusesWhatIsNotAGroupsFile()
     {
         QFETCH(QByteArray, content);
@@ -256,12 +258,107 @@ private slots:
         GroupList = listOf({item("GRP", "01", "GRP01", "Working")});
         SavedGroupList = listOf({item("GRP", "02", "GRP02", "Saved")});
 
-        QString path;
+        QString path = home.filePath(QStringLiteral("Data/groups.grp"));
         GroupsLoadError reason = GroupsLoadError::None;
         QVERIFY(!LoadGroupsFile(path, true, &reason));
         QCOMPARE(int(reason), why);
         QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GRP|01|GRP01|Working|")});
         QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|02|GRP02|Saved|")});
+    }
+
+    // The gateway's own file with a damaged end: the whole records are read, the operator is told
+    // once, and the next save keeps the damaged original aside before replacing it.
+    void damagedTailOfTheGatewaysFile_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("tail");
+        QTest::newRow("two records and 20 bytes") << 2 << 20;
+        QTest::newRow("two records and 1 byte") << 2 << 1;
+        QTest::newRow("36 bytes, no whole record") << 0 << 36;
+    }
+
+    void damagedTailOfTheGatewaysFile()
+    {
+        QFETCH(int, records);
+        QFETCH(int, tail);
+        TempHome home;
+        applyGatewaySerial(u"77");
+        const QString name = QStringLiteral("Data/groups77.dat");
+        QByteArray content;
+        for (int i = 1; i <= records; ++i)
+            content += rec("GRP ", "0" + QByteArray::number(i), "GRP0" + QByteArray::number(i) + "   ",
+                           "Kept           ", "        ");
+        content += QByteArray(tail, 'x');
+        QVERIFY(home.write(name, content));
+        GroupList = listOf({item("GRP", "09", "GRP09", "Before")});
+        SavedGroupList = GroupList;
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok);
+
+        for (int round = 0; round < 2; ++round) { // a second login reads it again, silently
+            QString path;
+            GroupsLoadError reason = GroupsLoadError::None;
+            QCOMPARE(LoadGroupsFile(path, true, &reason), records > 0);
+            QCoreApplication::processEvents(); // the operator is told after the reply in progress
+            QCOMPARE(int(reason), int(records > 0 ? GroupsLoadError::DamagedTail : GroupsLoadError::NotWhole));
+            QCOMPARE(int(GroupList.Count), records > 0 ? records : 1);
+            QCOMPARE(rows(SavedGroupList), rows(GroupList));
+            QCOMPARE(prompt.count(), 1);
+        }
+        QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
+        QVERIFY(prompt.at(0).text.startsWith(QStringLiteral("The end of the groups file is damaged:")));
+        QVERIFY(prompt.at(0).text.contains(QDir::toNativeSeparators(home.filePath(name))));
+        QCOMPARE(home.read(name), content); // nothing is written by a read
+
+        // The next save keeps the damaged original and writes the list whole.
+        GroupList = listOf({item("GRP", "05", "GRP05", "New")});
+        QString path;
+        QVERIFY(SaveGroupsFile(path));
+        const QStringList aside = QDir(home.filePath(QStringLiteral("Data")))
+                                      .entryList({QStringLiteral("groups77.dat.bad-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(QRegularExpression(QStringLiteral("^groups77\\.dat\\.bad-\\d{8}-\\d{6}$")).match(aside.first()).hasMatch());
+        QCOMPARE(home.read(QStringLiteral("Data/") + aside.first()), content);
+        QCOMPARE(home.read(name), rec("GRP ", "05", "GRP05   ", "New            ", "        "));
+
+        // A whole file is saved over without a copy; damaged again later, it is told again.
+        QVERIFY(SaveGroupsFile(path));
+        QCOMPARE(QDir(home.filePath(QStringLiteral("Data"))).entryList({QStringLiteral("groups77.dat.bad-*")}).size(), 1);
+        QVERIFY(home.write(name, home.read(name) + "y"));
+        prompt.answer(Prompt::Ok);
+        QString again;
+        QVERIFY(LoadGroupsFile(again, true));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.count(), 2);
+        clearGatewaySerialPaths();
+    }
+
+    // A damaged file that cannot be kept aside is not overwritten.
+    void damagedFileThatCannotBeKeptAside()
+    {
+        TempHome home;
+        const QByteArray content = rec("GRP ", "01", "GRP01   ", "Kept           ", "        ") + "xx";
+        QVERIFY(home.write(QStringLiteral("Data/groups.grp"), content));
+        ScriptedPrompt prompt;
+        prompt.setStrict(false);
+        QString path;
+        QVERIFY(LoadGroupsFile(path, true));
+        QCoreApplication::processEvents();
+        GroupList = listOf({item("GRP", "05", "GRP05", "New")});
+        QString again;
+        bool saved = true;
+        {
+            FileSizeLimit limit(10); // the copy cannot be written
+            saved = SaveGroupsFile(again);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(home.read(QStringLiteral("Data/groups.grp")), content);
+        QCOMPARE(QDir(home.filePath(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("groups.grp")});
+        QCOMPARE(prompt.count(), 2);
+        QVERIFY(prompt.at(1).text.startsWith(QStringLiteral("Can't save the groups to the file:")));
+        QVERIFY(prompt.at(1).text.contains(QStringLiteral("Can't keep the damaged file aside")));
+        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
     }
 
     void emptyFileIsAnEmptyList()

@@ -92,6 +92,12 @@ void TestConvertIni::converts_data()
                                                 << schema(section("S", key("k", "caf\xC3\xA9")));
     QTest::newRow("Windows code page") << QByteArray("[S]\nk=caf\xE9 \x80\n")
                                        << schema(section("S", key("k", "caf\xC3\xA9 \xE2\x82\xAC")));
+    // One line of the other kind leaves the rest of the file as it is.
+    QTest::newRow("code page decided per line")
+            << QByteArray("[S\xC3\xA9]\nu=caf\xC3\xA9\nw=caf\xE9\r\nx=\xE2\x82\xAC\x80\ry=\xE2\x82\xAC")
+            << schema(section("S\xC3\xA9", key("u", "caf\xC3\xA9") + key("w", "caf\xC3\xA9")
+                                           + key("x", "\xC3\xA2\xE2\x80\x9A\xC2\xAC\xE2\x82\xAC")
+                                           + key("y", "\xE2\x82\xAC")));
 
     // Far more than 1024 characters in one section: nothing is cut.
     QByteArray ini = "[Big]\n";

@@ -208,6 +208,11 @@ void TestCPlexsets::sequences_data()
             << schema(section("A", key("k", "1") + key("k", "2")) + section("A", key("k", "3")))
             << QStringList {"G|A|k", "S|A|k|9", "D|A|k", "G|A|k"} << "1;T;T;2"
             << schema(section("A", key("k", "2")) + section("A", key("k", "3")));
+    QTest::newRow("elements with several names and values")
+            << schema("<SECTION><NAME>B</NAME><NAME>A</NAME><KEYLIST>"
+                      "<KEY><NAME>x</NAME><VALUE>1</VALUE><NAME>y</NAME><VALUE>2</VALUE></KEY>"
+                      "<KEY><NAME>y</NAME><VALUE>3</VALUE></KEY></KEYLIST></SECTION>")
+            << QStringList {"G|A|y", "G|B|x", "G|A|z|d", "G|C|x|d", "D|A|y", "G|B|y"} << "1;1;d;d;T;3" << QByteArray();
     QTest::newRow("layout and declaration read, written compact")
             << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<INISCHEMA>\r\n  <SECTIONLIST>\r\n"
                           "    <SECTION>\r\n      <NAME>A</NAME>\r\n      <KEYLIST>\r\n      </KEYLIST>\r\n"
@@ -231,6 +236,13 @@ void TestCPlexsets::sequences_data()
     QTest::newRow("comments and CDATA are kept")
             << schema("<!--note-->" + section("<![CDATA[A&B]]>", key("k", "v")))
             << QStringList {"G|A&B|k", "S|A&B|k|w"} << "v;T" << schema("<!--note-->" + section("<![CDATA[A&B]]>", key("k", "w")));
+    QTest::newRow("comments, instructions and blanks around the root are kept or dropped, never refused")
+            << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE INISCHEMA>\n<!--head-->" + kOneKey
+                          + "\n<!--tail--><?pi x?>\n")
+            << QStringList {"G|A|k", "S|A|k|w"} << "v;T"
+            << QByteArray("<!--head-->" + schema(section("A", key("k", "w"))) + "<!--tail--><?pi x?>");
+    QTest::newRow("UTF-16 file")
+            << QByteArray("\xFF\xFE<\0A\0>\0<\0/\0A\0>\0", 16) << QStringList {"Y"} << "-" << QByteArray("<A/>");
     QTest::newRow("references in the file")
             << schema(section("A", key("k", "&#65;&#x42;&lt;&#13;&apos;") + key("j", "x")))
             << QStringList {"G|A|k", "S|A|j|y"} << "AB<\r';T" << schema(section("A", key("k", "AB&lt;&#13;'") + key("j", "y")));
@@ -462,6 +474,17 @@ void TestCPlexsets::damagedFileIsKeptAside_data()
     QTest::newRow("invalid UTF-8") << QByteArray("<A>\xff</A>");
     QTest::newRow("undefined entity") << QByteArray("<A>&nbsp;</A>");
     QTest::newRow("bare ampersand") << QByteArray("<A>R&D</A>");
+    // Text outside the root element would be dropped by the next save.
+    QTest::newRow("text after the root") << QByteArray("<A/>?>");
+    QTest::newRow("text before the root") << QByteArray("junk<A/>");
+    QTest::newRow("text after the root and a line break") << QByteArray(kOneKey + "\r\nleft over\r\n");
+    QTest::newRow("reference after the root") << QByteArray("<A/>&amp;");
+    QTest::newRow("NUL after the root") << QByteArray("<A/>\0", 5);
+    QTest::newRow("element after a NUL") << QByteArray("<A/>\0<B/>", 9);
+    QTest::newRow("NUL in UTF-16 after the root") << QByteArray("\xFF\xFE<\0A\0/\0>\0\0\0x\0", 14);
+    QTest::newRow("declaration after the root") << QByteArray("<A/><?xml version=\"1.0\"?>");
+    QTest::newRow("second declaration") << QByteArray("<?xml version=\"1.0\"?><?xml version=\"1.0\"?><A/>");
+    QTest::newRow("document type after the root") << QByteArray("<A/><!DOCTYPE A>");
 }
 
 void TestCPlexsets::damagedFileIsKeptAside()

@@ -47,10 +47,11 @@ void FakeTransport::makeConnected()
     emit connected();
 }
 
-void FakeTransport::acceptPeer(const QString &address)
+void FakeTransport::acceptPeer(const QString &address, quint16 port)
 {
     m_state = Connected;
     m_peer = address;
+    m_peerPort = port;
     emit connectionRequest(address);
 }
 
@@ -58,6 +59,7 @@ void FakeTransport::closeByPeer()
 {
     m_state = m_kind == Kind::TcpServer ? Listening : Closed;
     m_peer.clear();
+    m_peerPort = 0;
     emit peerClosed();
 }
 

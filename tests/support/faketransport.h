@@ -35,6 +35,7 @@ public:
     int state() const override { return m_state; }
     bool write(const QByteArray &bytes) override;
     QString peerAddress() const override { return m_peer; }
+    quint16 peerPort() const override { return m_peerPort; }
 
     // --- what the link did ------------------------------------------------------------------------
     QByteArray written() const { return m_written; }
@@ -54,7 +55,7 @@ public:
     // TCP client: the connection is made (state 7, connected()).
     void makeConnected();
     // TCP server: a peer connects and is accepted (state 7, connectionRequest(address)).
-    void acceptPeer(const QString &address = QStringLiteral("192.0.2.7"));
+    void acceptPeer(const QString &address = QStringLiteral("192.0.2.7"), quint16 port = 40001);
     // TCP: the peer closes (client: state 0; server: back to listening), peerClosed().
     void closeByPeer();
     // A socket or port error.
@@ -70,6 +71,7 @@ private:
     QByteArray m_written;
     QString m_openError;
     QString m_peer;
+    quint16 m_peerPort = 0;
     int m_opens = 0;
     int m_closes = 0;
 };

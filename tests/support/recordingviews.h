@@ -136,7 +136,12 @@ public:
     void setUpdateStatus(const QString &text) override { log.add(QStringLiteral("main.lblUpdateStatus"), text); }
     bool callsPageVisible() const override { return callsVisible; }
     void refreshCallsReport() override { log.add(QStringLiteral("main.refreshCallsReport"), CDRDbPath); }
-    void setCaption(const QString &caption) override { log.add(QStringLiteral("main.setCaption"), caption); }
+    void setCaption(const QString &caption) override
+    {
+        title = caption;
+        log.add(QStringLiteral("main.setCaption"), caption);
+    }
+    QString caption() const override { return title; }
     void setSystemVersion(const QString &text) override { log.add(QStringLiteral("main.TxtSystemVer"), text); }
     void setDatePicker(const QDate &date) override
     {
@@ -161,6 +166,8 @@ public:
 
     CallLog &log;
     bool callsVisible = false;
+    // The window's caption as it would show now.
+    QString title = QStringLiteral("before");
     // The toolbar captions as the window would show them now.
     QHash<QString, QString> captions;
     // Shown while a read runs, as the window's loading bar (the parser takes replies as answers

@@ -1,0 +1,169 @@
+// What a screen reader finds: every control a person can focus in the main window (all its pages,
+// the group editor among them), the connection dialog (each mode) and the "Select Group" window
+// has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box
+// counts as named only through a label that names it (on Linux its name is its current text), and
+// tree nodes say what they are and whether they are marked.
+#include "controls/ui/uctoolbar.h"
+#include "link/ui/frmconnectionselect.h"
+#include "mainwindow/grouptrees.h"
+#include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/ui/frmselectgroup.h"
+#include "mainwindow/ui/groupeditorpage.h"
+#include "mainwindow/ui/grouptreeview.h"
+#include "mainwindow/ui/pages_groups.h"
+#include "mainwindow/ui/pages_ports.h"
+#include "model/gatewaydata.h"
+#include "model/groups.h"
+#include "model/grouptree.h"
+#include "support/faketransport.h"
+#include "support/manualtimer.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QComboBox>
+#include <QtTest>
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+QString describe(const QWidget *w)
+{
+    QStringList chain;
+    for (const QWidget *p = w; p && chain.size() < 4; p = p->parentWidget())
+        chain << QString::fromLatin1(p->metaObject()->className()) + u'#' + p->objectName();
+    return chain.join(QStringLiteral(" < "));
+}
+
+// The name a screen reader announces for the control, or an empty text.
+QString announcedName(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface)
+        return {};
+    QString label;
+    for (const auto &[other, relation] : iface->relations(QAccessible::Label)) {
+        if (other && !other->text(QAccessible::Name).trimmed().isEmpty())
+            label = other->text(QAccessible::Name).trimmed();
+    }
+    // A combo box's name on Linux is its current text: only a label names it.
+    if (iface->role() == QAccessible::ComboBox)
+        return label;
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    return name.isEmpty() ? label : name;
+}
+
+// Every control of the window (shown or not: hidden pages, frames of other modes) that a person
+// can focus, without a name.
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList missing;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        // Buttons count whether or not they take the focus (a toolbar's do not).
+        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
+        if (w->window() != window || !control || w->focusProxy())
+            continue;
+        // A spin box's own text field is announced as the spin box.
+        if (w->objectName() == QLatin1String("qt_spinbox_lineedit"))
+            continue;
+        if (announcedName(w).isEmpty())
+            missing << describe(w);
+    }
+    return missing;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        GatewayData = GatewayRecord{};
+        GroupList.clear();
+        SavedGroupList.clear();
+    }
+
+    void mainWindowAndGroupEditor()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        FrmPRIGroups::Options o;
+        o.transports = fakes.factory();
+        o.installPrompt = false;
+        FrmPRIGroups w(o);
+        QVERIFY(!w.findChildren<GroupEditorPage *>().isEmpty());
+        const QStringList missing = unnamedControls(&w);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    // Tree nodes say what their icon shows and whether they are marked.
+    void treeNodesDescribeThemselves()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        FrmPRIGroups::Options o;
+        o.transports = fakes.factory();
+        o.installPrompt = false;
+        FrmPRIGroups w(o);
+        GatewayData.port(1, 1).Type = QStringLiteral("GSM");
+        GatewayData.port(1, 2).Type = QStringLiteral("CDM");
+        auto *editorTree = w.findChild<GroupTreeView *>(QStringLiteral("tvGroups1"));
+        QVERIFY(editorTree);
+        BuildGroupTree(w.groupTrees(), false, 2);
+        editorTree->model().setMarked(QStringLiteral("MOD11"), true);
+
+        // The rows a screen reader walks (a tree on a page not shown yet is laid out first).
+        const auto descriptions = [](GroupTreeView *tree) {
+            tree->doItemsLayout();
+            QHash<QString, QString> out;
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(tree);
+            for (int i = 0; iface && i < iface->childCount(); ++i) {
+                if (QAccessibleInterface *cell = iface->child(i))
+                    out.insert(cell->text(QAccessible::Name), cell->text(QAccessible::Description));
+            }
+            return out;
+        };
+        const QHash<QString, QString> ports = descriptions(w.findChild<GroupTreeView *>(QStringLiteral("tvGroups0")));
+        QCOMPARE(ports.value(QStringLiteral("Port 1")), QStringLiteral("GSM module"));
+        QCOMPARE(ports.value(QStringLiteral("Port 2")), QStringLiteral("CDMA module"));
+        QCOMPARE(ports.value(QStringLiteral("Port 3")), QStringLiteral("No module"));
+        const QHash<QString, QString> editor = descriptions(editorTree);
+        QCOMPARE(editor.value(QStringLiteral("Port 1")), QStringLiteral("GSM module, marked"));
+        QCOMPARE(editor.value(QStringLiteral("Port 2")), QStringLiteral("CDMA module"));
+
+        editorTree->model().setMarked(QStringLiteral("MOD11"), false);
+        QCOMPARE(descriptions(editorTree).value(QStringLiteral("Port 1")), QStringLiteral("GSM module"));
+    }
+
+    void connectionDialog()
+    {
+        TempHome home;
+        FrmConnectionSelect d(QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
+        const QStringList missing = unnamedControls(&d);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+
+        // The port lists take their names from their labels, in every mode.
+        for (QComboBox *c : d.findChildren<QComboBox *>())
+            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+    }
+
+    void selectGroupWindow()
+    {
+        FrmSelectGroup d;
+        const QStringList missing = unnamedControls(&d);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
