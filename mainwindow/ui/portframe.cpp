@@ -3,6 +3,8 @@
 #include "link/consolecore.h"
 #include "mainwindow/portpage.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +17,8 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace halvane {
 
@@ -78,6 +82,21 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
     make(tx, txName, QStringLiteral("TX vol."), txScale, 0);
     make(rx, rxName, QStringLiteral("RX vol."), rxScale, 2);
     return frame;
+}
+
+// Blocks the signals of the frame's own inputs while they are set from the page (the inner parts
+// of the combo boxes keep theirs: the boxes rely on them).
+std::vector<QSignalBlocker> blockControls(QWidget *frame)
+{
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        if (qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSlider *>(w))
+            blockers.emplace_back(w);
+    }
+    return blockers;
 }
 
 } // namespace
@@ -238,10 +257,8 @@ void PortFrame::refreshWriteButton()
 void PortFrame::refresh()
 {
     const PortFrameState &s = page_.state();
-    std::vector<QSignalBlocker> blockers;
-    blockers.reserve(64);
-    for (QObject *o : findChildren<QObject *>())
-        blockers.emplace_back(o);
+    // What the page changed is not handed back to it.
+    const std::vector<QSignalBlocker> blockers = blockControls(this);
 
     lblModCaption_->setText(s.caption);
     QPalette pal = lblModCaption_->palette();

@@ -3,6 +3,8 @@
 #include "link/consolecore.h"
 #include "mainwindow/simpage.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +17,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace halvane {
 
@@ -72,6 +76,21 @@ QString dayName(int d)
 {
     static const char *const names[] = {"Saturday", "Friday", "Thursday", "Wednesday", "Tuesday", "Monday", "Sunday"};
     return QLatin1String(names[d]);
+}
+
+// Blocks the signals of the frame's own inputs while they are set from the page (the inner parts
+// of the combo boxes keep theirs: the boxes rely on them).
+std::vector<QSignalBlocker> blockControls(QWidget *frame)
+{
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        if (qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSlider *>(w))
+            blockers.emplace_back(w);
+    }
+    return blockers;
 }
 
 } // namespace
@@ -321,10 +340,8 @@ void SimFrame::refreshWriteButton()
 void SimFrame::refresh()
 {
     const SimFrameState &s = page_.state();
-    std::vector<QSignalBlocker> blockers;
-    blockers.reserve(64);
-    for (QObject *o : findChildren<QObject *>())
-        blockers.emplace_back(o);
+    // What the page changed is not handed back to it.
+    const std::vector<QSignalBlocker> blockers = blockControls(this);
 
     lblSimCaption_->setText(s.caption);
     setText(txtPhoneNum_, s.phone);
