@@ -124,8 +124,9 @@ std::optional<StatisticsWindow::Line> StatisticsWindow::lineOf(const QStringList
     if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
         return std::nullopt;
 
-    const double simValue = text::val(field(1));
-    const bool hasSim = simValue >= 1 && simValue <= 4 && simValue == std::floor(simValue);
+    // The SIM field is a number from 1 to 4; anything else (a talk time) means the reply has none.
+    const QString simField = text::trimBlanks(field(1));
+    const bool hasSim = text::isDigits(simField) && text::val(simField) >= 1 && text::val(simField) <= 4;
     const int s = hasSim ? 0 : 1;
 
     Line line;
