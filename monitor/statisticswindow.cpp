@@ -371,6 +371,11 @@ void StatisticsWindow::sendNextQueued()
     CmdList &q = ReadCmds;
     CoolProgressBar &bar = core.statisticsBar;
     const int last = q.last();
+    if (!core.objSpool.isConnected()) {
+        // The link is gone: nothing more can be read.
+        endBatch(kReadFailedText);
+        return;
+    }
 
     if (isSet(ReadOK)) {
         if (q.Index >= last) {
@@ -412,7 +417,9 @@ void StatisticsWindow::sendNextQueued()
             endBatch(QString());
         return;
     }
-    if (answer == Prompt::Yes) {
+    if (answer == Prompt::Yes && !core.objSpool.isConnected()) {
+        endBatch(kReadFailedText);
+    } else if (answer == Prompt::Yes) {
         q.current().Tries = 1;
         ReadOK = kFalse;
         hold.resume();

@@ -113,6 +113,11 @@ void zDial::build()
     txtDial_->setToolTip(QStringLiteral("Digits 0-9, *, #, A-D; P pauses one second"));
     txtDial_->setGeometry(24, 8, 152, 22);
     connect(txtDial_, &QLineEdit::textChanged, this, [this](const QString &t) { dialler_->setDialText(t); });
+    // Enter in the text sends it, as its "Send" would.
+    connect(txtDial_, &QLineEdit::returnPressed, this, [this] {
+        if (dialler_->controlsEnabled())
+            dialler_->cmdDial_Click(0);
+    });
 
     cmdDial_[0] = makeButton(QStringLiteral("Send"), true, QRect(24, 34, 152, 24));
     cmdDial_[0]->setObjectName(QStringLiteral("cmdDial0"));

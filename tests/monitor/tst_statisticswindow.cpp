@@ -169,6 +169,21 @@ private slots:
         QCOMPARE(rig.sent().size(), 3);
     }
 
+    // The link goes while the batch runs: its next step ends it with the closing message.
+    void linkLossEndsTheBatch()
+    {
+        Rig rig;
+        ScriptedPrompt prompt;
+        rig.window.cmdGetAllSTR_Click();
+        rig.fakes.client()->closeByPeer();
+        prompt.answer(Prompt::Ok);
+        rig.timers.advance(1000);
+        QCOMPARE(prompt.last().text, QStringLiteral("Can't get data from the gateway, please check your connection!."));
+        QCOMPARE(rig.window.batch(), StatisticsWindow::Batch::None);
+        QVERIFY(!rig.core.statisticsBar.Visible());
+        QVERIFY(!rig.window.g_GetAllASR());
+    }
+
     // Another read takes the queue: the batch ends at its next step without a message, and the
     // chart is drawn again.
     void replacedBatchEnds()
