@@ -25,12 +25,11 @@ FrmStatics::FrmStatics(ConsoleCore &core, QWidget *parent)
     setWindowTitle(StatisticsWindow::caption());
     if (parent)
         setWindowIcon(parent->windowIcon());
-    // 11385 x 9795 twips.
-    setFixedSize(759, 653);
 
     logic_ = std::make_unique<StatisticsWindow>(core);
 
     auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
     tabASR_ = new QTabWidget(this);
     tabASR_->setObjectName(QStringLiteral("tabASR"));
     column->addWidget(tabASR_);
@@ -85,6 +84,8 @@ FrmStatics::FrmStatics(ConsoleCore &core, QWidget *parent)
 
     logic_->Form_Load();
     fillList();
+    // 11385 x 9795 twips, or more when the fonts need it.
+    setFixedSize(QSize(759, 653).expandedTo(sizeHint()));
 
     // Centred on the screen.
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())

@@ -17,6 +17,7 @@ namespace halvane {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr int kHeightWithCaptionBelow = 8775;
 
 } // namespace
 
@@ -38,7 +39,9 @@ TimeTableChartView::TimeTableChartView(TimeTableChart &chart, CaptionPlace place
 
 QSize TimeTableChartView::sizeHint() const
 {
-    return QSize(TimeTableChart::kWidth / kTwipsPerPixel, TimeTableChart::kHeight / kTwipsPerPixel);
+    // Below the grid, the statistics window's drawing keeps a strip for its caption.
+    const int height = place_ == CaptionPlace::Top ? TimeTableChart::kHeight : kHeightWithCaptionBelow;
+    return QSize(TimeTableChart::kWidth / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
 QPoint TimeTableChartView::toPixels(int xTwips, int yTwips)
@@ -92,12 +95,12 @@ void TimeTableChartView::paintEvent(QPaintEvent *)
     p.drawLine(toPixels(C::kOrigin, C::kOrigin), toPixels(C::kOrigin, C::kHourLineBottom));
     p.drawLine(toPixels(C::kOrigin, C::kOrigin), toPixels(C::kPortLineRight, C::kOrigin));
     p.drawText(toPixels(C::kPortLineRight + 40, C::kOrigin + 60), QStringLiteral("X"));
-    p.drawText(toPixels(C::kOrigin - 60, C::kHourLineBottom + 100), QStringLiteral("Y"));
+    p.drawText(QPoint(4, toPixels(0, C::kHourLineBottom).y() + fm.ascent() / 2), QStringLiteral("Y"));
 
     // The caption on its light yellow label.
     const QString caption = C::caption();
     QRect label(0, 0, fm.horizontalAdvance(caption) + 8, fm.height() + 2);
-    label.moveTopLeft(place_ == CaptionPlace::Top ? QPoint(2, 2) : QPoint(2, height() - label.height() - 2));
+    label.moveTopLeft(place_ == CaptionPlace::Top ? QPoint(2, 2) : QPoint(20, height() - label.height() - 2));
     p.fillRect(label, QColor(255, 255, 192));
     p.drawText(label, Qt::AlignCenter, caption);
 
@@ -194,6 +197,8 @@ TimeTableChartPanel::TimeTableChartPanel(TimeTableChart &chart, Layout layout, Q
 
     if (layout == DaysAbove) {
         auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->setSpacing(4);
         column->addWidget(days);
         auto *row = new QHBoxLayout;
         row->addWidget(picDraw_);
