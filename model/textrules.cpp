@@ -447,4 +447,22 @@ QString trimBlanks(QStringView s)
     return s.mid(from, to - from).toString();
 }
 
+bool fitsCommandField(QStringView s)
+{
+    for (const QChar c : s) {
+        if (c == u',' || c == u'\r' || c == u'\n')
+            return false;
+    }
+    return true;
+}
+
+bool isDigitsOnly(QStringView s)
+{
+    for (const QChar c : s) {
+        if (!isDigit(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace halvane::text

@@ -55,5 +55,11 @@ bool matchesLike(QStringView textToTest, QStringView pattern);
 // digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
 std::optional<QString> serialFilePart(QStringView serial);
 
+// True when the text may stand as one field of a command line: it holds no ",", CR or LF (any of
+// them would move the fields after it or start a second command).
+bool fitsCommandField(QStringView s);
+// True when every character is an ASCII digit 0-9 (an empty text too).
+bool isDigitsOnly(QStringView s);
+
 } // namespace text
 } // namespace halvane
