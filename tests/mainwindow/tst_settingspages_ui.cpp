@@ -25,6 +25,7 @@
 #include <QTabBar>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,6 +146,17 @@ QStringList unnamedControls(QWidget *page)
             unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
     }
     return unnamed;
+}
+
+// With HALVANE_SHOTS_DIR set, a picture of the window is kept there.
+void saveShot(QWidget &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    QDir().mkpath(dir);
+    QVERIFY(window.grab().toImage().save(dir + u'/' + name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -274,9 +286,11 @@ void TestSettingsPagesUi::everyControlIsNamed()
             for (int tab = 0; tab < 2; ++tab) {
                 c.w().systemPage()->tabs()->setCurrentIndex(tab);
                 QCOMPARE(unnamedControls(page), QStringList{});
+                saveShot(c.w(), QStringLiteral("page2_tab%1").arg(tab));
             }
         } else {
             QCOMPARE(unnamedControls(page), QStringList{});
+            saveShot(c.w(), QStringLiteral("page%1").arg(page->pageIndex()));
         }
     }
 }
