@@ -32,6 +32,8 @@ private slots:
     void serialFilePart();
     void trimBlanks_data();
     void trimBlanks();
+    void commandFields_data();
+    void commandFields();
 };
 
 void TestTextRules::val_data()
@@ -367,6 +369,30 @@ void TestTextRules::serialFilePart()
     QCOMPARE(part.has_value(), known);
     if (part)
         QCOMPARE(*part, expected);
+}
+
+void TestTextRules::commandFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("fits");
+    QTest::addColumn<bool>("digits");
+    QTest::newRow("empty") << "" << true << true;
+    QTest::newRow("digits") << "0541234" << true << true;
+    QTest::newRow("plus and blanks") << " +49 30 " << true << false;
+    QTest::newRow("comma") << "12,34" << false << false;
+    QTest::newRow("CR") << "12\r" << false << false;
+    QTest::newRow("LF") << "\n" << false << false;
+    QTest::newRow("Arabic-Indic digit") << QString(QChar(0x0661)) << true << false;
+    QTest::newRow("full-width comma") << QString(QChar(0xFF0C)) << true << false;
+}
+
+void TestTextRules::commandFields()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, fits);
+    QFETCH(bool, digits);
+    QCOMPARE(text::fitsCommandField(text), fits);
+    QCOMPARE(text::isDigitsOnly(text), digits);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)
