@@ -34,13 +34,13 @@ IsdnPage::IsdnPage(ConsoleCore &core, QWidget *parent)
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
 
-    struct ListSpec {
+    struct ListControl {
         IsdnList list;
         const char *name;
         const char *caption;
         bool enabled;
     };
-    static const ListSpec lists[] = {
+    static const ListControl lists[] = {
         {IsdnList::NetworkAccess, "CmbNetworkAccess", "Network access:", true},
         {IsdnList::Synchronization, "CmbSynchronization", "Synchronization:", true},
         {IsdnList::Country, "CmbCountryCode", "Country Code:", false},
@@ -61,15 +61,15 @@ IsdnPage::IsdnPage(ConsoleCore &core, QWidget *parent)
     grid->addWidget(formsync::caption(QStringLiteral("ISM version:"), txtIsmVer_, frame), row, 0);
     grid->addWidget(txtIsmVer_, row++, 1);
 
-    auto addList = [&](const ListSpec &spec) {
+    auto addList = [&](const ListControl &entry) {
         auto *combo = new QComboBox(frame);
-        combo->setObjectName(QLatin1String(spec.name));
-        combo->setEnabled(spec.enabled);
+        combo->setObjectName(QLatin1String(entry.name));
+        combo->setEnabled(entry.enabled);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        combos_[std::size_t(spec.list)] = combo;
-        grid->addWidget(formsync::caption(QString::fromLatin1(spec.caption), combo, frame), row, 0);
+        combos_[std::size_t(entry.list)] = combo;
+        grid->addWidget(formsync::caption(QString::fromLatin1(entry.caption), combo, frame), row, 0);
         grid->addWidget(combo, row++, 1);
-        const IsdnList list = spec.list;
+        const IsdnList list = entry.list;
         connect(combo, &QComboBox::activated, this, [this, list](int i) { form_->setChoice(list, i); });
     };
     for (int i = 0; i < 6; ++i)
