@@ -136,6 +136,15 @@ public:
     virtual void loadHidden() {}
 };
 
+// The statistics window (frmStatics), as the parser uses it: while its statistics batch runs, the
+// "A_STR" replies fill its list instead of going to the monitor.
+class StatisticsView {
+public:
+    virtual ~StatisticsView() = default;
+    virtual bool g_GetAllASR() const { return false; }
+    virtual void updateAllSTR(const QStringList &arrData) {}
+};
+
 // The debug forwarding socket (sckNetForward): a copy of the traffic goes to its peer.
 class ForwardSink {
 public:

@@ -26,6 +26,7 @@
 #include "model/portnumbers.h"
 #include "model/prompt.h"
 #include "model/settingsfile.h"
+#include "monitor/ui/frmstatics.h"
 #include "records/callrecords.h"
 #include "records/callsreport.h"
 
@@ -202,6 +203,8 @@ FrmPRIGroups::~FrmPRIGroups()
 
 void FrmPRIGroups::releaseLink()
 {
+    // The statistics window goes first: it reads and paces through the core.
+    delete statics_.data();
     if (core_) {
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
@@ -524,7 +527,13 @@ void FrmPRIGroups::showMonitorWindow()
 
 void FrmPRIGroups::showStatisticsWindow()
 {
-    // The statistics window is shown here once it exists.
+    if (!core_)
+        return;
+    if (!statics_)
+        statics_ = new FrmStatics(*core_, this);
+    statics_->show();
+    statics_->raise();
+    statics_->activateWindow();
 }
 
 void FrmPRIGroups::closeMainWindow()

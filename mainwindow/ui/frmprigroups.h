@@ -13,6 +13,7 @@
 #include "model/rights.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -33,6 +34,7 @@ class Connection;
 class ConsoleCore;
 class CoolProgressWidget;
 class DebugPage;
+class FrmStatics;
 class GroupTrees;
 class GroupsPage;
 class HandsetPage;
@@ -184,6 +186,8 @@ private:
     std::unique_ptr<MonitorFlag> monitorFlag_;
     std::unique_ptr<CallRecords> records_;
     std::unique_ptr<CallsReport> callsReport_;
+    // The statistics window while it is open (it deletes itself when closed).
+    QPointer<FrmStatics> statics_;
 
     ucToolBar *toolbar_ = nullptr;
     QWidget *framTOP_ = nullptr;

@@ -4,6 +4,7 @@
 // counts as named only through a label that names it (on Linux its name is its current text), and
 // tree nodes say what they are and whether they are marked.
 #include "controls/ui/uctoolbar.h"
+#include "link/consolecore.h"
 #include "link/ui/frmconnectionselect.h"
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/ui/frmprigroups.h"
@@ -15,8 +16,13 @@
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
+#include "monitor/dtmf.h"
+#include "monitor/ui/dialler.h"
+#include "monitor/ui/frmstatics.h"
+#include "monitor/ui/timetablechart.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -155,6 +161,31 @@ private slots:
         // The port lists take their names from their labels, in every mode.
         for (QComboBox *c : d.findChildren<QComboBox *>())
             QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+    }
+
+    void diallerAndStatisticsWindow()
+    {
+        ProgramState state;
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        SilentTonePlayer player;
+        zDial dialler(core, nullptr, &player);
+        QStringList missing = unnamedControls(&dialler);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        for (QComboBox *c : dialler.findChildren<QComboBox *>())
+            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+
+        FrmStatics statics(core);
+        missing = unnamedControls(&statics);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        // The painted chart tells what it shows.
+        auto *chart = statics.findChild<TimeTableChartView *>();
+        QVERIFY(chart);
+        QVERIFY(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description).startsWith(
+            QStringLiteral("X : Sim active time , Y : Port number. Monday")));
     }
 
     void selectGroupWindow()
