@@ -8,7 +8,6 @@
 #include "model/smspdu.h"
 #include "model/textrules.h"
 #include "records/callrecorddb.h"
-#include "records/cdrexport.h"
 #include "records/smscenter.h"
 #include "records/smscommands.h"
 #include "records/smsstore.h"
@@ -58,13 +57,6 @@ QString reasonOf(sms::SmsError e)
 QString endingOf(const QString &path)
 {
     return path.right(3).toUpper();
-}
-
-// Whether path names the database or one of its companion files.
-bool isDatabaseFile(const QString &path, const QString &db)
-{
-    return sameFile(path, db) || sameFile(path, db + QStringLiteral("-wal")) || sameFile(path, db + QStringLiteral("-shm"))
-           || sameFile(path, db + QStringLiteral("-journal"));
 }
 
 } // namespace
@@ -416,11 +408,6 @@ void SmsWindow::saveBox(Box box)
     const bool known = ending == u"RTF" || ending == u"TXT" || (ending == u"CSV" && box != MessageBox);
     if (!known) {
         tell(QStringLiteral("File format is not known!!"));
-        return;
-    }
-    if (isDatabaseFile(path, center_.database().path())) {
-        tell(QStringLiteral("Can't save the file:") + kCrLf + path + kCrLf
-            + QStringLiteral("It is the gateway's database itself."));
         return;
     }
     if (QFileInfo::exists(path)) {
