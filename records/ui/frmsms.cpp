@@ -161,7 +161,7 @@ QWidget *FrmSMS::buildSendTab()
     cmbFormat_->setObjectName(QStringLiteral("cmbFormat"));
     cmbFormat_->setFont(arial(8.25, true));
     cmbFormat_->addItems(smsFormatTexts());
-    place(cmbFormat_, 1260, 1440, 1575, 330);
+    place(cmbFormat_, 1260, 1440, 2100, 330); // wide enough for "Unicode (UCS2)"
     formatCaption->setBuddy(cmbFormat_);
     connect(cmbFormat_, &QComboBox::activated, this, [this](int index) { form_->setFormat(index); });
 
