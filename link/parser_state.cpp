@@ -139,16 +139,15 @@ std::int32_t wholeNumber(const QString &s)
 }
 
 // Interval k of a SIM's time table: field 11 + 2k the times as MMHHMMHH (start minute, start
-// hour, end minute, end hour), field 12 + 2k the day mask (64 day 0 down to 1 day 6).
+// hour, end minute, end hour), field 12 + 2k the day mask (the one weekday mapping of
+// gatewaydata.h: 64 Saturday, day 0, down to 1 Sunday, day 6).
 void storeTimeTable(SimInfoRec &s, const ReplyFields &f)
 {
     for (int k = 0; k < 4; ++k) {
         const QString &times = f.at(11 + 2 * k);
         s.TimeFrom[std::size_t(k)] = times.mid(2, 2) + u':' + times.mid(0, 2);
         s.TimeTo[std::size_t(k)] = times.right(2) + u':' + times.mid(4, 2);
-        const std::int32_t days = wholeNumber(f.at(12 + 2 * k));
-        for (int d = 0; d <= 6; ++d)
-            s.DayFlags(k, d) = (days & (1 << (6 - d))) != 0 ? 1 : 0;
+        s.setDayMask(k, wholeNumber(f.at(12 + 2 * k)));
     }
 }
 

@@ -158,6 +158,18 @@ private:
     std::array<std::uint8_t, kSize> bytes_{};
 };
 
+// The weekdays of a SIM's time table. One mapping serves every place that reads or writes the days
+// of a time-table interval (the SIM reply and the fed-back SIM write, the SIM page's day boxes, the
+// SIM write command, the monitor's chart): day index d, 0 to 6, is bit 2^(6 - d) of the interval's
+// day mask, so Saturday is 64 and Sunday 1. DayFlags(k, d) holds day d of interval k; day slot 7
+// is never set. A day mask read and written back unchanged is the mask received.
+namespace weekday {
+enum Day { Saturday = 0, Friday, Thursday, Wednesday, Tuesday, Monday, Sunday };
+inline constexpr int kDays = 7;
+// The bit of day d (0 to 6) in a day mask.
+constexpr int maskBit(int day) { return 1 << (6 - day); }
+} // namespace weekday
+
 // One port's row of the port allocation table.
 struct PrtEntry {
     QString Enabled;  // number text; bit 0 set = port enabled for allocation
@@ -191,9 +203,26 @@ struct SimInfoRec {
     std::array<QString, kTimeIntervals> TimeTo;   // "hh:mm", interval 0 to 4
     DayFlagTable DayFlags;
 
-    // The day flag of interval k (0 to 4) on day d (0 to 7).
+    // The day flag of interval k (0 to 4) on day d (0 to 7; days 0 to 6 as in namespace weekday).
     std::uint8_t &dayFlag(int interval, int day) { return DayFlags(interval, day); }
     std::uint8_t dayFlag(int interval, int day) const { return DayFlags(interval, day); }
+
+    // The day mask of interval k: the bits of the days 0 to 6 whose flag is set.
+    int dayMask(int interval) const
+    {
+        int mask = 0;
+        for (int d = 0; d < weekday::kDays; ++d) {
+            if (DayFlags(interval, d) != 0)
+                mask |= weekday::maskBit(d);
+        }
+        return mask;
+    }
+    // Sets the flags of days 0 to 6 of interval k from a day mask (other bits are ignored).
+    void setDayMask(int interval, std::int32_t mask)
+    {
+        for (int d = 0; d < weekday::kDays; ++d)
+            DayFlags(interval, d) = (mask & weekday::maskBit(d)) != 0 ? 1 : 0;
+    }
 
     bool operator==(const SimInfoRec &) const = default;
 };

@@ -447,4 +447,29 @@ QString trimBlanks(QStringView s)
     return s.mid(from, to - from).toString();
 }
 
+bool holdsFieldBreak(QStringView s)
+{
+    for (QChar c : s) {
+        if (c == u',' || c == u'\r' || c == u'\n')
+            return true;
+    }
+    return false;
+}
+
+bool isDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s) {
+        if (!isDigit(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool isEmptyOrDigits(QStringView s)
+{
+    return s.isEmpty() || isDigits(s);
+}
+
 } // namespace halvane::text

@@ -55,5 +55,13 @@ bool matchesLike(QStringView textToTest, QStringView pattern);
 // digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
 std::optional<QString> serialFilePart(QStringView serial);
 
+// True when a text cannot travel as one field of a command line: it holds a comma, a CR or an LF.
+bool holdsFieldBreak(QStringView s);
+
+// True when a text is one or more ASCII digits and nothing else (no blank, sign or point).
+bool isDigits(QStringView s);
+// True for an empty text or one that isDigits: a numeric field left empty keeps the gateway's value.
+bool isEmptyOrDigits(QStringView s);
+
 } // namespace text
 } // namespace halvane

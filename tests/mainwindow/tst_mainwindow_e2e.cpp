@@ -13,6 +13,8 @@
 #include "mainwindow/ui/grouptreeview.h"
 #include "mainwindow/ui/pages_groups.h"
 #include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/portpage.h"
+#include "mainwindow/simpage.h"
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
@@ -129,6 +131,8 @@ struct Console {
         return i == 0 ? *w().portsPage()->treePanel()->tree() : *w().groupsPage()->editor()->tree();
     }
 
+    QString portCaption() { return w().portsPage()->frames().port().state().caption; }
+
     ManualTimer &waitTimer() { return ManualTimer::of(core().ucProgress.timer(0)); }
     ManualTimer &writeTimer() { return ManualTimer::of(core().ucProgress.timer(3)); }
     ManualTimer &loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
@@ -231,8 +235,9 @@ void TestMainWindowE2E::loginDrawsTheGatewaysGroupsAndAClickReadsThePort()
     // The first node is selected and shown (a group holds no data to read): nothing more was sent.
     QCOMPARE(c.tree(0).selectedKey(), QStringLiteral("GRP01"));
     QCOMPARE(c.view(0).currentItem(), c.view(0).itemFor(QStringLiteral("GRP01")));
-    QCOMPARE(c.w().portsPage()->shownTitle(), QStringLiteral("Trunk A"));
-    QCOMPARE(c.w().portsPage()->shownDetail(), QStringLiteral("Port settings of every port in the group"));
+    // The group's port page names the members of the committed list.
+    QVERIFY(!c.w().portsPage()->frames().simFrameShown());
+    QCOMPARE(c.portCaption(), QStringLiteral("Groups 1 Ports: 2, 5, 9,  Setting"));
     QCOMPARE(gw.lines(), kLoginLines);
 
     // A click on port 1 reads it: "R_MOD11" on the wire, "Loading Port 1" on the bar.
@@ -254,14 +259,14 @@ void TestMainWindowE2E::loginDrawsTheGatewaysGroupsAndAClickReadsThePort()
     QCOMPARE(port.NoRegTimer, QStringLiteral("60"));
     QCOMPARE(port.MaxDigits, QStringLiteral("16"));
     QCOMPARE(port.SimSwap, QStringLiteral("20"));
-    QCOMPARE(c.w().portsPage()->shownTitle(), QStringLiteral("Port 1"));
-    QCOMPARE(c.w().portsPage()->shownDetail(), QStringLiteral("GSM module: card 1, module 1"));
+    QCOMPARE(c.portCaption(), QStringLiteral("GSM Port 1 Setting"));
+    QCOMPARE(c.w().portsPage()->frames().port().state().moduleType, QStringLiteral("Siemens"));
 
     // Held now: after an empty slot, which never reads, a second click shows it without a read.
     c.clickNode(0, QStringLiteral("ERR22"));
-    QCOMPARE(c.w().portsPage()->shownDetail(), QStringLiteral("No module: card 2, module 2"));
+    QCOMPARE(c.portCaption(), QStringLiteral("Port 6: Port not found"));
     c.clickNode(0, QStringLiteral("MOD11"));
-    QCOMPARE(c.w().portsPage()->shownTitle(), QStringLiteral("Port 1"));
+    QCOMPARE(c.portCaption(), QStringLiteral("GSM Port 1 Setting"));
     QCOMPARE(gw.lines(), kLoginLines + QStringList{QStringLiteral("R_MOD11")});
     QVERIFY(!c.w().loadingBar()->isVisible());
     c.view(0).itemFor(QStringLiteral("GRP01"))->setExpanded(true);
@@ -320,7 +325,7 @@ void TestMainWindowE2E::loginWithoutGroupsFileReadsTheFirstPort()
     QCOMPARE(GroupList.Count, std::int16_t(32 + 5 * 4));
     QCOMPARE(SavedGroupList.Count, GroupList.Count);
     QVERIFY(!c.home.exists(QStringLiteral("Data/groups") + kEsn + QStringLiteral(".dat")));
-    QCOMPARE(c.w().portsPage()->shownTitle(), QStringLiteral("Port 1"));
+    QCOMPARE(c.portCaption(), QStringLiteral("GSM Port 1 Setting"));
     QCOMPARE(c.prompt.count(), 0);
 }
 

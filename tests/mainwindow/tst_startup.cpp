@@ -20,6 +20,8 @@
 #include "mainwindow/ui/pages_debug.h"
 #include "mainwindow/ui/pages_groups.h"
 #include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/portpage.h"
+#include "mainwindow/simpage.h"
 #include "mainwindow/ui/pages_system.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
@@ -304,7 +306,8 @@ private slots:
         c.core().objSpool.AnalyzeCmd(QStringLiteral("A_ESN<b>7</b>"));
         clearGatewaySerialPaths();
         QCOMPARE(c.w().esnText(), QStringLiteral("<b>7</b>"));
-        for (const char *name : {"lblESN", "lblClock", "lblDate", "lblShownNode", "lblShownDetail"}) {
+        for (const char *name : {"lblESN", "lblClock", "lblDate", "lblSimCaption", "lblModCaption",
+                                 "lblModuleType"}) {
             const auto *label = c.w().findChild<QLabel *>(QLatin1String(name));
             QVERIFY2(label, name);
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -335,8 +338,8 @@ private slots:
         QCOMPARE(view1->topLevelItemCount(), 32);
         QCOMPARE(trees.tree(0).selectedKey(), QStringLiteral("ERR11"));
         QCOMPARE(view0->currentItem(), view0->itemFor(QStringLiteral("ERR11")));
-        QCOMPARE(w.portsPage()->shownTitle(), QStringLiteral("Port 1"));
-        QCOMPARE(w.portsPage()->shownDetail(), QStringLiteral("No module: card 1, module 1"));
+        QCOMPARE(w.portsPage()->frames().port().state().caption, QStringLiteral("Port 1: Port not found"));
+        QVERIFY(!w.portsPage()->frames().simFrameShown());
 
         // The lists: the 32 ports, committed; no file is written until the operator saves.
         QCOMPARE(GroupList.Count, std::int16_t(32));
@@ -368,40 +371,6 @@ private slots:
         QCOMPARE(c.w().getNumPort(x, y, QString()), std::int16_t(10));
         QCOMPARE(c.w().getTextPort(QStringLiteral("SIM113")), QStringLiteral("Port 1"));
         QCOMPARE(c.w().getTextPort(QStringLiteral("MOD21")), QStringLiteral("Port 5"));
-    }
-
-    // What the ports page names for the node shown.
-    void shownNode_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("digits");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("detail");
-        QTest::newRow("GSM") << "MOD" << "21" << "" << "Port 5" << "GSM module: card 2, module 1";
-        QTest::newRow("CDMA") << "CDM" << "84" << "" << "Port 32" << "CDMA module: card 8, module 4";
-        QTest::newRow("absent") << "ERR" << "13" << "" << "Port 3" << "No module: card 1, module 3";
-        QTest::newRow("SIM") << "SIM" << "213" << "" << "Port 5, SIM 3" << "SIM card: card 2, module 1, SIM 3";
-        QTest::newRow("group SIM") << "SMM" << "053" << "" << "Group 5" << "SIM 3 of every port in the group";
-        QTest::newRow("group port, named") << "MDD" << "12" << "Trunk A" << "Trunk A"
-                                           << "Port settings of every port in the group";
-        QTest::newRow("card 9") << "MOD" << "91" << "" << "" << "";
-        QTest::newRow("SIM 5") << "SIM" << "115" << "" << "" << "";
-        QTest::newRow("group 33") << "MDD" << "33" << "" << "" << "";
-        QTest::newRow("no digits") << "MOD" << "" << "" << "" << "";
-        QTest::newRow("unknown kind") << "XYZ" << "11" << "" << "" << "";
-    }
-
-    void shownNode()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, digits);
-        QFETCH(QString, caption);
-        QFETCH(QString, title);
-        QFETCH(QString, detail);
-        const ShownNode n = describeShownNode(kind, getIndexs(digits), caption);
-        QCOMPARE(n.title, title);
-        QCOMPARE(n.detail, detail);
     }
 
     void fixedLists()

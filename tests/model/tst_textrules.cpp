@@ -32,6 +32,8 @@ private slots:
     void serialFilePart();
     void trimBlanks_data();
     void trimBlanks();
+    void commandFields_data();
+    void commandFields();
 };
 
 void TestTextRules::val_data()
@@ -367,6 +369,34 @@ void TestTextRules::serialFilePart()
     QCOMPARE(part.has_value(), known);
     if (part)
         QCOMPARE(*part, expected);
+}
+
+// What may stand in a command field as it is, and what counts as digits only.
+void TestTextRules::commandFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("breaksField");
+    QTest::addColumn<bool>("digits");
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("digits") << "0123456789" << false << true;
+    QTest::newRow("comma") << "1,2" << true << false;
+    QTest::newRow("CR") << "12\r" << true << false;
+    QTest::newRow("LF") << "\n" << true << false;
+    QTest::newRow("blank") << " 5" << false << false;
+    QTest::newRow("sign") << "-5" << false << false;
+    QTest::newRow("point") << "1.5" << false << false;
+    QTest::newRow("other digit script") << QString::fromUtf8("\u0663") << false << false;
+    QTest::newRow("text") << "+49 (0) 30" << false << false;
+}
+
+void TestTextRules::commandFields()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, breaksField);
+    QFETCH(bool, digits);
+    QCOMPARE(text::holdsFieldBreak(text), breaksField);
+    QCOMPARE(text::isDigits(text), digits);
+    QCOMPARE(text::isEmptyOrDigits(text), digits || text.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

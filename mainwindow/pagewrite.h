@@ -1,0 +1,34 @@
+// What the settings pages of page 0 share when they write: the builder's message box, the start of
+// a page write and the test that a write run is going on.
+#pragma once
+
+#include "model/cmdlist.h"
+
+#include <QString>
+
+namespace halvane {
+
+class ConsoleCore;
+
+namespace pagewrite {
+
+// A write run (the status bar's write timer) is going on: a second write started now would take
+// the first one's late "OK" for its own first item, so the pages start none.
+bool runActive(ConsoleCore &core);
+
+// The one message a write builder returns: information icon, OK, titled "Quintar message".
+void showBuilderMessage(const QString &text);
+
+// "There is no ports in this group!!" (title "info").
+void showNoPorts();
+
+// "Please select first the port in the ports list." (no title).
+void showSelectPortFirst();
+
+// Starts the write of the queued items: WriteErrors emptied, item 0 sent, the status bar in mode
+// "write" at 3000 ms an item, "send data to: " and the first caption in its "connect" panel. The
+// queue's Tag stays. Nothing when queue is empty.
+void start(ConsoleCore &core, const CmdList &queue);
+
+} // namespace pagewrite
+} // namespace halvane

@@ -1,0 +1,295 @@
+#include "mainwindow/ui/portframe.h"
+
+#include "link/consolecore.h"
+#include "mainwindow/portpage.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace halvane {
+
+namespace {
+
+QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QLineEdit *textBox(const char *name, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(entries);
+    return c;
+}
+
+void setText(QLineEdit *e, const QString &text)
+{
+    if (e->text() != text)
+        e->setText(text);
+}
+
+// A gain frame: two sliders with their captions and scales.
+QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale, const QString &rxScale, QSlider *&tx,
+                     QSlider *&rx, const char *txName, const char *rxName, QWidget *parent)
+{
+    auto *frame = new QGroupBox(parent);
+    frame->setObjectName(QLatin1String(name));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(6, 2, 6, 2);
+    grid->setVerticalSpacing(0);
+    auto make = [&](QSlider *&s, const char *objectName, const QString &caption, const QString &scale, int row) {
+        s = new QSlider(Qt::Horizontal, frame);
+        s->setObjectName(QLatin1String(objectName));
+        s->setRange(0, positions - 1);
+        s->setPageStep(1);
+        s->setTickPosition(QSlider::TicksBelow);
+        s->setTickInterval(1);
+        grid->addWidget(captionFor(caption, s, frame), row, 0);
+        grid->addWidget(s, row, 1);
+        auto *scaleLabel = new QLabel(scale, frame);
+        scaleLabel->setTextFormat(Qt::PlainText);
+        QFont f = scaleLabel->font();
+        f.setStyleHint(QFont::Monospace);
+        f.setFamily(QStringLiteral("Monospace"));
+        scaleLabel->setFont(f);
+        grid->addWidget(scaleLabel, row + 1, 1);
+    };
+    make(tx, txName, QStringLiteral("TX vol."), txScale, 0);
+    make(rx, rxName, QStringLiteral("RX vol."), rxScale, 2);
+    return frame;
+}
+
+// Blocks the signals of the frame's own inputs while they are set from the page (the inner parts
+// of the combo boxes keep theirs: the boxes rely on them).
+std::vector<QSignalBlocker> blockControls(QWidget *frame)
+{
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        if (qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSlider *>(w))
+            blockers.emplace_back(w);
+    }
+    return blockers;
+}
+
+} // namespace
+
+PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
+{
+    setObjectName(QStringLiteral("framPort"));
+    setAccessibleName(QStringLiteral("Port settings"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(4);
+
+    lblModCaption_ = new QLabel(this);
+    lblModCaption_->setObjectName(QStringLiteral("lblModCaption"));
+    lblModCaption_->setTextFormat(Qt::PlainText);
+    lblModCaption_->setWordWrap(true);
+    {
+        QFont f = lblModCaption_->font();
+        f.setBold(true);
+        lblModCaption_->setFont(f);
+    }
+    column->addWidget(lblModCaption_);
+
+    auto *typeRow = new QHBoxLayout;
+    auto *typeCaption = new QLabel(QStringLiteral("Module Name: "), this);
+    typeCaption->setTextFormat(Qt::PlainText);
+    typeRow->addWidget(typeCaption);
+    lblModuleType_ = new QLabel(this);
+    lblModuleType_->setObjectName(QStringLiteral("lblModuleType"));
+    lblModuleType_->setTextFormat(Qt::PlainText);
+    typeRow->addWidget(lblModuleType_);
+    typeRow->addStretch(1);
+    column->addLayout(typeRow);
+
+    tabMod_ = new QTabWidget(this);
+    tabMod_->setObjectName(QStringLiteral("tabMod"));
+
+    // Tab "General".
+    auto *general = new QWidget;
+    auto *grid = new QGridLayout(general);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    auto addRow = [&](int include, const QString &text, QWidget *input, const QString &what) {
+        grid->addWidget(makeInclude(include, what), row, 0);
+        grid->addWidget(captionFor(text, input, general), row, 1);
+        grid->addWidget(input, row, 2);
+        ++row;
+    };
+    TxtMinDigits_ = textBox("TxtMinDigits", general);
+    addRow(portinclude::MinDigits, QStringLiteral("Min. Digits (2-7)"), TxtMinDigits_, QStringLiteral("the minimum digits"));
+    TxtMaxDigits_ = textBox("TxtMaxDigits", general);
+    addRow(portinclude::MaxDigits, QStringLiteral("Max. Digits (5-32)"), TxtMaxDigits_, QStringLiteral("the maximum digits"));
+    TxtIntDigPause_ = textBox("TxtIntDigPause", general);
+    addRow(portinclude::DigitPause, QStringLiteral("Inter digit pause (1-200) * 50ms"), TxtIntDigPause_,
+           QStringLiteral("the inter digit pause"));
+    CmbSendComplete_ = listBox("CmbSendComplete", PortPage::sendCompleteEntries(), general);
+    addRow(portinclude::SendComplete, QStringLiteral("Send complete "), CmbSendComplete_,
+           QStringLiteral("the send complete setting"));
+    cmbRelaxTime_ = listBox("cmbRelaxTime", PortPage::relaxEntries(), general);
+    addRow(portinclude::RelaxTime, QStringLiteral("Intercall Timer ( in Second ) "), cmbRelaxTime_,
+           QStringLiteral("the intercall timer"));
+
+    grid->addWidget(makeInclude(portinclude::Gains, QStringLiteral("the gains")), row, 0, Qt::AlignTop);
+    framRX_TX_[0] = makeGainFrame("framRX_TX0", 7, QStringLiteral("-3 -2 -1  0 +1 +2 +3"), QStringLiteral("-6 -4 -2  0 +2 +4 +6"),
+                              SldTXvol_, SldRXvol_, "SldTXvol", "SldRXvol", general);
+    framRX_TX_[1] = makeGainFrame("framRX_TX1", 5, QStringLiteral("-25  -20  -15  -10  +3"),
+                              QStringLiteral("-25  -20   -15   -10  -3"), SldTX_SE_, SldRX_SE_, "SldTX_SE", "SldRX_SE",
+                              general);
+    grid->addWidget(framRX_TX_[0], row, 1, 1, 2);
+    grid->addWidget(framRX_TX_[1], row + 1, 1, 1, 2);
+    row += 2;
+    txtNoRegTimer_ = textBox("txtNoRegTimer", general);
+    addRow(portinclude::NoRegTimer, QStringLiteral("No Reg Timer (60-255 sec,0-disable)"), txtNoRegTimer_,
+           QStringLiteral("the no registration timer"));
+    txtCdmaNumber_ = textBox("txtCdmaNumber", general);
+    txtCdmaNumber_->setEnabled(false);
+    lblCdmaNumber_ = captionFor(QStringLiteral("CDMA Phone number "), txtCdmaNumber_, general);
+    grid->addWidget(lblCdmaNumber_, row, 1);
+    grid->addWidget(txtCdmaNumber_, row, 2);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row + 1, 1);
+    tabMod_->addTab(general, QStringLiteral("General"));
+
+    // Tab "Advanced".
+    auto *advanced = new QWidget;
+    auto *adv = new QGridLayout(advanced);
+    adv->setContentsMargins(6, 4, 6, 4);
+    adv->setHorizontalSpacing(6);
+    cmbCallReject_ = listBox("cmbCallReject", PortPage::callRejectEntries(), advanced);
+    adv->addWidget(captionFor(QStringLiteral("Incoming Call "), cmbCallReject_, advanced), 0, 0);
+    adv->addWidget(cmbCallReject_, 0, 1);
+    cmbSimSwitching_ = listBox("cmbSimSwitching", simSwitchingEntries(), advanced);
+    adv->addWidget(captionFor(QStringLiteral("SIM Switching decoding"), cmbSimSwitching_, advanced), 1, 0);
+    adv->addWidget(cmbSimSwitching_, 1, 1);
+    txtSimSwap_ = textBox("txtSimSwap", advanced);
+    adv->addWidget(captionFor(QStringLiteral("SIM Swapping (1-255 min)"), txtSimSwap_, advanced), 2, 0);
+    adv->addWidget(txtSimSwap_, 2, 1);
+    adv->setColumnStretch(1, 1);
+    adv->setRowStretch(3, 1);
+    tabMod_->addTab(advanced, QStringLiteral("Advanced"));
+    // The Advanced tab's include box stands beside the tab strip.
+    tabMod_->setCornerWidget(makeInclude(portinclude::SimSwitching, QStringLiteral("the advanced settings")));
+    column->addWidget(tabMod_, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdModRefresh_ = new QPushButton(QStringLiteral("Refresh"), this);
+    cmdModRefresh_->setObjectName(QStringLiteral("cmdModRefresh"));
+    cmdWritePort_ = new QPushButton(QStringLiteral("Write Port Setting"), this);
+    cmdWritePort_->setObjectName(QStringLiteral("cmdWritePort"));
+    for (QPushButton *b : {cmdModRefresh_, cmdWritePort_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    column->addLayout(buttons);
+
+    connect(TxtMinDigits_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().minDigits = t; });
+    connect(TxtMaxDigits_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().maxDigits = t; });
+    connect(TxtIntDigPause_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().digitPause = t; });
+    connect(txtNoRegTimer_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().noRegTimer = t; });
+    connect(txtSimSwap_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().simSwap = t; });
+    connect(CmbSendComplete_, &QComboBox::activated, this, [this](int i) { page_.values().sendCompleteIndex = i; });
+    connect(cmbRelaxTime_, &QComboBox::activated, this, [this](int i) { page_.values().relaxIndex = i; });
+    connect(cmbCallReject_, &QComboBox::activated, this, [this](int i) { page_.values().callRejectIndex = i; });
+    connect(cmbSimSwitching_, &QComboBox::activated, &page_, &PortPage::cmbSimSwitching_Click);
+    connect(SldTXvol_, &QSlider::valueChanged, this, [this](int v) { page_.values().tx = v; });
+    connect(SldRXvol_, &QSlider::valueChanged, this, [this](int v) { page_.values().rx = v; });
+    connect(SldTX_SE_, &QSlider::valueChanged, this, [this](int v) { page_.values().txSe = v; });
+    connect(SldRX_SE_, &QSlider::valueChanged, this, [this](int v) { page_.values().rxSe = v; });
+    connect(cmdModRefresh_, &QPushButton::clicked, &page_, &PortPage::cmdModRefresh_Click, Qt::QueuedConnection);
+    connect(cmdWritePort_, &QPushButton::clicked, &page_, &PortPage::cmdWritePort_Click, Qt::QueuedConnection);
+    connect(&page_, &PortPage::changed, this, &PortFrame::refresh);
+    connect(&core.ucProgress, &StatusProgress::changed, this, &PortFrame::refreshWriteButton);
+
+    refresh();
+}
+
+QCheckBox *PortFrame::makeInclude(int i, const QString &what)
+{
+    auto *box = new QCheckBox(this);
+    box->setObjectName(QStringLiteral("chkIncGrpMod%1").arg(i));
+    box->setToolTip(QStringLiteral("Include to write group"));
+    box->setAccessibleName(QStringLiteral("Include ") + what + QStringLiteral(" in the write"));
+    chkIncGrpMod_[std::size_t(i)] = box;
+    connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.values().include[std::size_t(i)] = ticked; });
+    return box;
+}
+
+void PortFrame::refreshWriteButton()
+{
+    // No second write while one runs; an absent port is never written.
+    const bool running = core_ && core_->ucProgress.timer(3).isActive();
+    cmdWritePort_->setEnabled(page_.state().writeEnabled && !running);
+}
+
+void PortFrame::refresh()
+{
+    const PortFrameState &s = page_.state();
+    // What the page changed is not handed back to it.
+    const std::vector<QSignalBlocker> blockers = blockControls(this);
+
+    lblModCaption_->setText(s.caption);
+    QPalette pal = lblModCaption_->palette();
+    pal.setColor(QPalette::WindowText, s.captionRed ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    lblModCaption_->setPalette(pal);
+    lblModuleType_->setText(s.moduleType);
+
+    setText(TxtMinDigits_, s.minDigits);
+    setText(TxtMaxDigits_, s.maxDigits);
+    setText(TxtIntDigPause_, s.digitPause);
+    CmbSendComplete_->setCurrentIndex(s.sendCompleteIndex);
+    cmbRelaxTime_->setCurrentIndex(s.relaxIndex);
+    SldTXvol_->setValue(s.tx);
+    SldRXvol_->setValue(s.rx);
+    SldTX_SE_->setValue(s.txSe);
+    SldRX_SE_->setValue(s.rxSe);
+    framRX_TX_[0]->setVisible(s.firstMakeGainsVisible);
+    framRX_TX_[1]->setVisible(s.secondMakeGainsVisible);
+    setText(txtNoRegTimer_, s.noRegTimer);
+    setText(txtCdmaNumber_, s.cdmaNumber);
+    txtCdmaNumber_->setVisible(s.cdmaNumberVisible);
+    lblCdmaNumber_->setVisible(s.cdmaNumberVisible);
+    cmbCallReject_->setCurrentIndex(s.callRejectIndex);
+    cmbSimSwitching_->setCurrentIndex(s.simSwitchingIndex);
+    setText(txtSimSwap_, s.simSwap);
+    txtSimSwap_->setEnabled(s.simSwapEnabled);
+    for (std::size_t i = 0; i < chkIncGrpMod_.size(); ++i)
+        chkIncGrpMod_[i]->setChecked(s.include[i]);
+    chkIncGrpMod_[portinclude::Gains]->setVisible(s.gainsIncludeVisible);
+    cmdModRefresh_->setVisible(s.refreshVisible);
+    refreshWriteButton();
+}
+
+} // namespace halvane

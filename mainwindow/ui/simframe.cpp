@@ -1,0 +1,400 @@
+#include "mainwindow/ui/simframe.h"
+
+#include "link/consolecore.h"
+#include "mainwindow/simpage.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace halvane {
+
+namespace {
+
+QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QLineEdit *textBox(const char *name, int maxLength, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox *listBox(const char *name, const QStringList &entries, bool editable, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(entries);
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+void setText(QLineEdit *e, const QString &text)
+{
+    if (e->text() != text)
+        e->setText(text);
+}
+
+void setComboText(QComboBox *c, const QString &text)
+{
+    const int i = c->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0)
+        c->setCurrentIndex(i);
+    if (c->isEditable() && c->currentText() != text)
+        c->setEditText(text);
+}
+
+QString intervalName(int k)
+{
+    return QStringLiteral("Interval ") + QString::number(k + 1);
+}
+
+QString dayName(int d)
+{
+    static const char *const names[] = {"Saturday", "Friday", "Thursday", "Wednesday", "Tuesday", "Monday", "Sunday"};
+    return QLatin1String(names[d]);
+}
+
+// Blocks the signals of the frame's own inputs while they are set from the page (the inner parts
+// of the combo boxes keep theirs: the boxes rely on them).
+std::vector<QSignalBlocker> blockControls(QWidget *frame)
+{
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        if (qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSlider *>(w))
+            blockers.emplace_back(w);
+    }
+    return blockers;
+}
+
+} // namespace
+
+SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
+{
+    setObjectName(QStringLiteral("framSim"));
+    setAccessibleName(QStringLiteral("SIM settings"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(4);
+
+    lblSimCaption_ = new QLabel(this);
+    lblSimCaption_->setObjectName(QStringLiteral("lblSimCaption"));
+    lblSimCaption_->setTextFormat(Qt::PlainText);
+    lblSimCaption_->setWordWrap(true);
+    {
+        QFont f = lblSimCaption_->font();
+        f.setBold(true);
+        lblSimCaption_->setFont(f);
+    }
+    column->addWidget(lblSimCaption_);
+
+    // The settings on the frame itself, each with its include box on the left.
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    auto addRow = [&](int include, const QString &text, QWidget *input, const QString &what) {
+        if (include >= 0)
+            grid->addWidget(makeInclude(include, what), row, 0);
+        grid->addWidget(captionFor(text, input, this), row, 1);
+        grid->addWidget(input, row, 2);
+        ++row;
+    };
+    txtPhoneNum_ = textBox("txtPhoneNum", 0, this);
+    addRow(siminclude::Phone, QStringLiteral("Predial "), txtPhoneNum_, QStringLiteral("the predial"));
+    txtPIN_ = textBox("txtPIN", 8, this);
+    addRow(siminclude::Pin, QStringLiteral("PIN Code (1-8 Digits)"), txtPIN_, QStringLiteral("the PIN"));
+    CmbCallID_ = listBox("CmbCallID", SimPage::callerIdEntries(), false, this);
+    addRow(siminclude::CallerId, QStringLiteral("Caller ID"), CmbCallID_, QStringLiteral("the caller ID"));
+    txtMonthlyContract_ = textBox("txtMonthlyContract", 8, this);
+    addRow(siminclude::Recharge, QStringLiteral("Periodic SIM - recharge value (0-65535 units)"), txtMonthlyContract_,
+           QStringLiteral("the recharge value"));
+    txtBillingTime_ = textBox("txtBillingTime0", 3, this);
+    addRow(siminclude::BillingTime, QStringLiteral("Billing time interval (0-255 sec)"), txtBillingTime_,
+           QStringLiteral("the billing time interval"));
+    txtBillingCost_ = textBox("txtBillingCost", 3, this);
+    addRow(siminclude::BillingCost, QStringLiteral("Cost per billing interval (0-255 units)"), txtBillingCost_,
+           QStringLiteral("the cost per billing interval"));
+    grid->setColumnStretch(2, 1);
+    column->addLayout(grid);
+
+    // The three top-up lists under one include box.
+    auto *topUpFrame = new QGroupBox(this);
+    topUpFrame->setObjectName(QStringLiteral("FrmTopUpDay"));
+    auto *topUpGrid = new QGridLayout(topUpFrame);
+    topUpGrid->setContentsMargins(6, 4, 6, 4);
+    topUpGrid->setHorizontalSpacing(6);
+    topUpGrid->setVerticalSpacing(2);
+    topUpGrid->addWidget(makeInclude(siminclude::TopUp, QStringLiteral("the top-up settings")), 0, 0, 2, 1);
+    const std::array<QStringList, 3> lists = {SimPage::topUpDayEntries(), SimPage::renewEntries(),
+                                              SimPage::disconnectEntries()};
+    const std::array<QString, 3> captions = {QStringLiteral("Top Up Day (At 12:00 AM)"), QStringLiteral("Balance Renew"),
+                                             QStringLiteral("Disconnect Call When Balance is \"Zero\" ")};
+    for (int i = 0; i < 3; ++i) {
+        QComboBox *box = listBox("txtBundleLoading", lists[std::size_t(i)], true, topUpFrame);
+        box->setObjectName(QStringLiteral("txtBundleLoading%1").arg(i));
+        txtBundleLoading_[std::size_t(i)] = box;
+        auto *label = captionFor(captions[std::size_t(i)], box, topUpFrame);
+        label->setWordWrap(true);
+        topUpGrid->addWidget(label, 0, i + 1);
+        topUpGrid->addWidget(box, 1, i + 1);
+        connect(box, &QComboBox::currentTextChanged, this,
+                [this, i](const QString &text) { page_.values().topUp[std::size_t(i)] = text; });
+    }
+    column->addWidget(topUpFrame);
+
+    // The two tabs: Network and Time Table.
+    tabTimeTable_ = new QTabWidget(this);
+    tabTimeTable_->setObjectName(QStringLiteral("tabTimeTable"));
+
+    auto *network = new QWidget;
+    auto *net = new QGridLayout(network);
+    net->setContentsMargins(6, 4, 6, 4);
+    net->setHorizontalSpacing(6);
+    net->setVerticalSpacing(3);
+    net->addWidget(makeInclude(siminclude::Network, QStringLiteral("the network settings")), 0, 0);
+    const std::array<QString, 3> options = {QStringLiteral("BCCH Lock ( 1-124 / 512-885 / 975-1024 ) "),
+                                            QStringLiteral("BCCH Random"), QStringLiteral("Auto BCCH Lock")};
+    for (int i = 0; i < 3; ++i) {
+        auto *o = new QRadioButton(options[std::size_t(i)], network);
+        o->setObjectName(QStringLiteral("optBcchLock%1").arg(i));
+        optBcchLock_[std::size_t(i)] = o;
+        connect(o, &QRadioButton::clicked, this, [this, i](bool on) {
+            if (on)
+                page_.selectBcchOption(static_cast<BcchOption>(i));
+        });
+    }
+    txtCelLock_ = textBox("txtCelLock", 5, network);
+    txtCelLock_->setAccessibleName(QStringLiteral("BCCH Lock channel"));
+    net->addWidget(optBcchLock_[0], 0, 1);
+    net->addWidget(txtCelLock_, 0, 2);
+    net->addWidget(optBcchLock_[1], 1, 1);
+    cmbBcchRssi_ = listBox("cmbBcchRssi", {}, false, network);
+    lblRssi_ = captionFor(QStringLiteral("RSSI ( select from list ) "), cmbBcchRssi_, network);
+    net->addWidget(lblRssi_, 2, 1);
+    net->addWidget(cmbBcchRssi_, 2, 2);
+    txtBcchTimer_ = textBox("txtBcchTimer", 5, network);
+    lblTimer_ = captionFor(QStringLiteral("Timer ( 30 - 65535 sec)"), txtBcchTimer_, network);
+    net->addWidget(lblTimer_, 3, 1);
+    net->addWidget(txtBcchTimer_, 3, 2);
+    net->addWidget(optBcchLock_[2], 4, 1);
+    txtBcchNetID_ = textBox("txtBcchNetID", 6, network);
+    net->addWidget(captionFor(QStringLiteral("Operator ID ( 1 -  999999 ,  0 - Any  ) "), txtBcchNetID_, network), 5, 1);
+    net->addWidget(txtBcchNetID_, 5, 2);
+    net->setColumnStretch(2, 1);
+    net->setRowStretch(6, 1);
+    tabTimeTable_->addTab(network, QStringLiteral("Network"));
+
+    auto *table = new QWidget;
+    auto *tt = new QGridLayout(table);
+    tt->setContentsMargins(6, 4, 6, 4);
+    tt->setHorizontalSpacing(4);
+    tt->setVerticalSpacing(2);
+    tt->addWidget(makeInclude(siminclude::TimeTable, QStringLiteral("the time table")), 0, 0);
+    const auto &order = SimPage::screenOrder();
+    constexpr int kFirstDayColumn = 5;
+    for (int col = 0; col < weekday::kDays; ++col) {
+        auto *head = new QLabel(SimPage::dayCaption(order[std::size_t(col)]), table);
+        head->setTextFormat(Qt::PlainText);
+        head->setAlignment(Qt::AlignCenter);
+        tt->addWidget(head, 0, kFirstDayColumn + col);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int r = k + 1;
+        auto *on = new QCheckBox(QStringLiteral("Int_%1").arg(k + 1), table);
+        on->setObjectName(QStringLiteral("chkTimeIntEnable%1").arg(k));
+        chkTimeIntEnable_[std::size_t(k)] = on;
+        connect(on, &QCheckBox::clicked, this, [this, k](bool ticked) { page_.chkTimeIntEnable_Click(k, ticked); });
+        tt->addWidget(on, r, 1);
+        QLineEdit *from = textBox("txtTimeIntFrom", 5, table);
+        from->setObjectName(QStringLiteral("txtTimeIntFrom%1").arg(k));
+        from->setAccessibleName(intervalName(k) + QStringLiteral(" from"));
+        from->setMaximumWidth(56);
+        QLineEdit *to = textBox("txtTimeIntTo", 5, table);
+        to->setObjectName(QStringLiteral("txtTimeIntTo%1").arg(k));
+        to->setAccessibleName(intervalName(k) + QStringLiteral(" to"));
+        to->setMaximumWidth(56);
+        txtTimeIntFrom_[std::size_t(k)] = from;
+        txtTimeIntTo_[std::size_t(k)] = to;
+        connect(from, &QLineEdit::textEdited, this, [this, k](const QString &t) { page_.values().from[std::size_t(k)] = t; });
+        connect(to, &QLineEdit::textEdited, this, [this, k](const QString &t) { page_.values().to[std::size_t(k)] = t; });
+        tt->addWidget(from, r, 2);
+        auto *between = new QLabel(QStringLiteral("to"), table);
+        between->setTextFormat(Qt::PlainText);
+        tt->addWidget(between, r, 3);
+        tt->addWidget(to, r, 4);
+        for (int col = 0; col < weekday::kDays; ++col) {
+            const int d = order[std::size_t(col)];
+            auto *box = new QCheckBox(table);
+            box->setObjectName(QStringLiteral("chkSIMDayOfWk_%1_%2").arg(k + 1).arg(d));
+            box->setAccessibleName(intervalName(k) + u' ' + dayName(d));
+            days_[std::size_t(k)][std::size_t(d)] = box;
+            connect(box, &QCheckBox::clicked, this,
+                    [this, k, d](bool ticked) { page_.values().day[std::size_t(k)][std::size_t(d)] = ticked; });
+            tt->addWidget(box, r, kFirstDayColumn + col, Qt::AlignCenter);
+        }
+    }
+    auto *noTables = new QLabel(QStringLiteral("Don't use timetables :"), table);
+    noTables->setTextFormat(Qt::PlainText);
+    {
+        QPalette pal = noTables->palette();
+        pal.setColor(QPalette::WindowText, Qt::red);
+        noTables->setPalette(pal);
+    }
+    tt->addWidget(noTables, 5, 1, 1, 4, Qt::AlignRight);
+    for (int col = 0; col < weekday::kDays; ++col) {
+        const int d = order[std::size_t(col)];
+        auto *box = new QCheckBox(table);
+        box->setObjectName(QStringLiteral("chkDayOfWkEnable%1").arg(d));
+        box->setAccessibleName(QStringLiteral("Don't use timetables on ") + dayName(d));
+        chkDayOfWkEnable_[std::size_t(d)] = box;
+        connect(box, &QCheckBox::clicked, this, [this, d](bool ticked) { page_.chkDayOfWkEnable_Click(d, ticked); });
+        tt->addWidget(box, 5, kFirstDayColumn + col, Qt::AlignCenter);
+    }
+    tt->setColumnStretch(12, 1);
+    tt->setRowStretch(6, 1);
+    tabTimeTable_->addTab(table, QStringLiteral("Time Table"));
+    column->addWidget(tabTimeTable_, 1);
+
+    // The hidden second billing interval takes no part; its include box exists for its index only.
+    chkIncGrpSim_[siminclude::SecondBilling] = makeInclude(siminclude::SecondBilling, QStringLiteral("the second billing time"));
+    chkIncGrpSim_[siminclude::SecondBilling]->hide();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdSimRefresh_ = new QPushButton(QStringLiteral("Refresh"), this);
+    cmdSimRefresh_->setObjectName(QStringLiteral("cmdSimRefresh"));
+    cmdWriteSIM_ = new QPushButton(QStringLiteral("Write SIM Setting"), this);
+    cmdWriteSIM_->setObjectName(QStringLiteral("cmdWriteSIM"));
+    for (QPushButton *b : {cmdSimRefresh_, cmdWriteSIM_}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    column->addLayout(buttons);
+
+    // Plain values go straight into the page; rules through its click members. Buttons that may
+    // open a box run after the click has returned.
+    connect(txtPhoneNum_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().phone = t; });
+    connect(txtPIN_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().pin = t; });
+    connect(txtMonthlyContract_, &QLineEdit::textEdited, this,
+            [this](const QString &t) { page_.values().monthlyContract = t; });
+    connect(txtBillingTime_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().billingTime = t; });
+    connect(txtBillingCost_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().billingCost = t; });
+    connect(txtCelLock_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().cellLock = t; });
+    connect(txtBcchTimer_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().bcchTimer = t; });
+    connect(txtBcchNetID_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().operatorId = t; });
+    connect(CmbCallID_, &QComboBox::activated, this, [this](int i) { page_.values().callerIdIndex = i; });
+    connect(cmbBcchRssi_, &QComboBox::activated, this, [this](int i) { page_.values().rssiIndex = i; });
+    connect(cmdSimRefresh_, &QPushButton::clicked, &page_, &SimPage::cmdSimRefresh_Click, Qt::QueuedConnection);
+    connect(cmdWriteSIM_, &QPushButton::clicked, &page_, &SimPage::cmdWriteSIM_Click, Qt::QueuedConnection);
+    connect(&page_, &SimPage::changed, this, &SimFrame::refresh);
+    connect(&core.ucProgress, &StatusProgress::changed, this, &SimFrame::refreshWriteButton);
+
+    refresh();
+}
+
+QCheckBox *SimFrame::makeInclude(int i, const QString &what)
+{
+    auto *box = new QCheckBox(this);
+    box->setObjectName(QStringLiteral("chkIncGrpSim%1").arg(i));
+    box->setToolTip(QStringLiteral("Include to write group"));
+    box->setAccessibleName(QStringLiteral("Include ") + what + QStringLiteral(" in the write"));
+    chkIncGrpSim_[std::size_t(i)] = box;
+    connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.chkIncGrpSim_Click(i, ticked); });
+    return box;
+}
+
+void SimFrame::refreshWriteButton()
+{
+    // No second write while one runs.
+    const bool running = core_ && core_->ucProgress.timer(3).isActive();
+    cmdWriteSIM_->setEnabled(!running);
+}
+
+void SimFrame::refresh()
+{
+    const SimFrameState &s = page_.state();
+    // What the page changed is not handed back to it.
+    const std::vector<QSignalBlocker> blockers = blockControls(this);
+
+    lblSimCaption_->setText(s.caption);
+    setText(txtPhoneNum_, s.phone);
+    setText(txtPIN_, s.pin);
+    CmbCallID_->setCurrentIndex(s.callerIdIndex);
+    for (QWidget *w : {static_cast<QWidget *>(txtPhoneNum_), static_cast<QWidget *>(txtPIN_),
+                       static_cast<QWidget *>(CmbCallID_)})
+        w->setEnabled(s.identityEnabled);
+    setText(txtMonthlyContract_, s.monthlyContract);
+    setText(txtBillingTime_, s.billingTime);
+    setText(txtBillingCost_, s.billingCost);
+    for (int i = 0; i < 3; ++i) {
+        setComboText(txtBundleLoading_[std::size_t(i)], s.topUp[std::size_t(i)]);
+        txtBundleLoading_[std::size_t(i)]->setEnabled(s.topUpEnabled);
+    }
+
+    if (page_.rssiEntries().size() != cmbBcchRssi_->count()) {
+        cmbBcchRssi_->clear();
+        cmbBcchRssi_->addItems(page_.rssiEntries());
+    }
+    for (int i = 0; i < 3; ++i) {
+        optBcchLock_[std::size_t(i)]->setChecked(int(s.bcch) == i);
+        optBcchLock_[std::size_t(i)]->setVisible(s.bcchControlsVisible);
+    }
+    setText(txtCelLock_, s.cellLock);
+    txtCelLock_->setEnabled(s.cellLockEnabled);
+    cmbBcchRssi_->setCurrentIndex(s.rssiIndex < cmbBcchRssi_->count() ? s.rssiIndex : -1);
+    cmbBcchRssi_->setEnabled(s.rssiEnabled);
+    setText(txtBcchTimer_, s.bcchTimer);
+    txtBcchTimer_->setEnabled(s.timerEnabled);
+    for (QWidget *w : {static_cast<QWidget *>(txtCelLock_), static_cast<QWidget *>(cmbBcchRssi_),
+                       static_cast<QWidget *>(lblRssi_), static_cast<QWidget *>(txtBcchTimer_),
+                       static_cast<QWidget *>(lblTimer_)})
+        w->setVisible(s.bcchControlsVisible);
+    setText(txtBcchNetID_, s.operatorId);
+
+    for (std::size_t k = 0; k < 4; ++k) {
+        chkTimeIntEnable_[k]->setChecked(s.intervalOn[k]);
+        setText(txtTimeIntFrom_[k], s.from[k]);
+        setText(txtTimeIntTo_[k], s.to[k]);
+        txtTimeIntFrom_[k]->setEnabled(s.timesEnabled[k]);
+        txtTimeIntTo_[k]->setEnabled(s.timesEnabled[k]);
+        for (std::size_t d = 0; d < std::size_t(weekday::kDays); ++d) {
+            days_[k][d]->setChecked(s.day[k][d]);
+            days_[k][d]->setEnabled(s.dayEnabled[k][d]);
+        }
+    }
+    for (std::size_t d = 0; d < std::size_t(weekday::kDays); ++d)
+        chkDayOfWkEnable_[d]->setChecked(s.noTimetable[d]);
+    for (std::size_t i = 0; i < chkIncGrpSim_.size(); ++i)
+        chkIncGrpSim_[i]->setChecked(s.include[i]);
+    cmdSimRefresh_->setVisible(s.refreshVisible);
+    refreshWriteButton();
+}
+
+} // namespace halvane

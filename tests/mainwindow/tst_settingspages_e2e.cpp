@@ -1,0 +1,323 @@
+// The SIM and port frames of page 0 end to end: the real window and transports against the fake
+// gateway over loopback TCP, the link's timers manual. A node read fills its frame; what the
+// operator types goes into the write; the gateway's "OK" completes the write and the record takes the
+// written values. Also a group's SIM slot written to every GSM member, and the frames' controls all
+// named for assistive tools.
+#include "controls/ui/uctoolbar.h"
+#include "link/cmdqueue.h"
+#include "link/connection.h"
+#include "link/consolecore.h"
+#include "mainwindow/portpage.h"
+#include "mainwindow/simpage.h"
+#include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/ui/grouptreeview.h"
+#include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/ui/portframe.h"
+#include "mainwindow/ui/simframe.h"
+#include "model/gatewaydata.h"
+#include "model/groups.h"
+#include "support/fakegateway.h"
+#include "support/linkpump.h"
+#include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QtTest>
+
+#include <memory>
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+const QString kPass = QStringLiteral("Gw-pass9");
+const QString kEsn = QStringLiteral("GW-0077");
+const QString kPresent = QStringLiteral("11111") + QString(27, u'0');
+const QString kModule = QStringLiteral("A_MOD11,0,,,60,0,51,4,16,10,1,50,40,0,20,9");
+const QString kSimFields =
+    QStringLiteral("0123,1234,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207");
+
+void scriptLogin(FakeGateway &gw)
+{
+    gw.expect(QStringLiteral("C_CPW") + kPass)
+        .sendLine(QStringLiteral("A_CPW1028"))
+        .expect(QStringLiteral("R_ESN"))
+        .sendLine(QStringLiteral("A_ESN") + kEsn)
+        .expect(QStringLiteral("R_CLK"))
+        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
+        .expect(QStringLiteral("R_PPR"))
+        .sendLine(QStringLiteral("A_PPR") + kPresent);
+}
+
+// Group 1 holds ports 2, 5 and 9 (9 has no module now); every slot was GSM when it was saved.
+QByteArray groupsFile()
+{
+    CmdList list;
+    for (int card = 1; card <= kCards; ++card) {
+        for (int module = 1; module <= kModulesPerCard; ++module) {
+            const QString cm = QString::number(card) + QString::number(module);
+            const QString key = QStringLiteral("MOD") + cm;
+            CmdQueueItem &port = list.append(key, QStringLiteral("Port %1").arg((card - 1) * 4 + module));
+            port.Kind = QStringLiteral("GSM");
+            if (cm == u"12" || cm == u"21" || cm == u"31")
+                port.Parent = QStringLiteral("PRT01");
+            for (int s = 1; s <= kSimsPerModule; ++s) {
+                CmdQueueItem &sim = list.append(QStringLiteral("SIM") + cm + QString::number(s),
+                                                QStringLiteral("SIM ") + QString::number(s));
+                sim.Kind = QStringLiteral("SIM");
+                sim.Parent = key;
+            }
+        }
+    }
+    CmdQueueItem &group = list.append(QStringLiteral("GRP01"), QStringLiteral("Trunk A"));
+    group.Kind = QStringLiteral("GRP");
+    group.GroupNo = QStringLiteral("01");
+    return encodeGroupsFile(list);
+}
+
+struct Console {
+    ProgramState state;
+    TempHome home;
+    ManualTimerFactory timers;
+    ScriptedPrompt prompt;
+    ScriptedDialog dialog;
+    std::unique_ptr<FrmPRIGroups> window;
+
+    explicit Console(quint16 gatewayPort)
+    {
+        ConnectionChoice choice;
+        choice.g_Mode = QStringLiteral("NET");
+        choice.g_ip = QStringLiteral("127.0.0.1");
+        choice.g_port = QString::number(gatewayPort);
+        choice.g_Pass = kPass;
+        choice.g_Server = QStringLiteral("0");
+        choice.g_Login = QStringLiteral("0");
+        choice.g_UnitID = QStringLiteral("1");
+        dialog.always(choice);
+    }
+    void open()
+    {
+        FrmPRIGroups::Options o;
+        o.dialog = &dialog;
+        o.installPrompt = false;
+        window = std::make_unique<FrmPRIGroups>(o);
+        window->show();
+    }
+    ~Console()
+    {
+        if (window) {
+            window->connection().ConnectChange(QStringLiteral("disconnect"), false);
+            window.reset();
+        }
+    }
+
+    FrmPRIGroups &w() { return *window; }
+    ConsoleCore &core() { return window->core(); }
+    SimFrame &simFrame() { return *w().portsPage()->simFrame(); }
+    PortFrame &portFrame() { return *w().portsPage()->portFrame(); }
+    SettingsFrames &frames() { return w().portsPage()->frames(); }
+    ManualTimer &waitTimer() { return ManualTimer::of(core().ucProgress.timer(0)); }
+    ManualTimer &writeTimer() { return ManualTimer::of(core().ucProgress.timer(3)); }
+    ManualTimer &loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
+    bool pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
+
+    bool logIn()
+    {
+        w().toolbar()->click(QStringLiteral("connect"));
+        if (!pumpUntil([this] { return core().objSpool.isConnected(); }))
+            return false;
+        waitTimer().fire();
+        if (!pumpUntil([this] { return !waitTimer().isActive(); }))
+            return false;
+        return pumpUntil([this] { return isSet(PortsReceived) && !writeTimer().isActive(); });
+    }
+    void finishRead()
+    {
+        for (int tick = 0; tick < 500 && loadingTimer().isActive(); ++tick)
+            loadingTimer().fire();
+    }
+    void clickNode(const QString &key)
+    {
+        GroupTreeView &v = *w().portsPage()->treePanel()->tree();
+        QTreeWidgetItem *item = v.itemFor(key);
+        QVERIFY2(item, qPrintable(key));
+        v.scrollToItem(item);
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualItemRect(item).center());
+    }
+    // With HALVANE_SHOTS_DIR set, a picture of the window is kept there.
+    void saveShot(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        const QImage shot = w().grab().toImage();
+        QVERIFY(!shot.isNull());
+        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QVERIFY(shot.save(dir + u'/' + name + QStringLiteral(".png")));
+        }
+    }
+    // Replaces a box's text as the operator types it.
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    // A write button pressed; the write runs until the gateway's last answer is taken.
+    bool writeWith(QPushButton *button, FakeGateway &gw)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        return pumpUntil([&] { return gw.isDone() && !writeTimer().isActive(); });
+    }
+};
+
+// Every control of a frame that takes the keyboard focus is named: a buddy caption, its own text
+// or an accessible name. Tab strips are named by their tabs' texts.
+QStringList unnamedControls(QWidget *frame)
+{
+    QSet<const QWidget *> buddies;
+    for (const QLabel *l : frame->findChildren<QLabel *>()) {
+        if (l->buddy())
+            buddies.insert(l->buddy());
+    }
+    QStringList unnamed;
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        // Pop-up lists of the combo boxes are windows of their own, named by their box.
+        if (w->focusPolicy() == Qt::NoFocus || w->window() != frame->window()
+            || qobject_cast<QComboBox *>(w->parentWidget())
+            || qobject_cast<QTabBar *>(w) || qobject_cast<QTabWidget *>(w))
+            continue;
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        const bool named = !w->accessibleName().isEmpty() || buddies.contains(w) || (button && !button->text().isEmpty());
+        if (!named)
+            unnamed << w->objectName() + u'(' + QLatin1String(w->metaObject()->className()) + u')';
+    }
+    return unnamed;
+}
+
+} // namespace
+
+class TestSettingsPagesE2E : public QObject {
+    Q_OBJECT
+private slots:
+    void readEditAndWriteSimAndPort();
+    void groupSimSlotWrittenToGsmMembers();
+};
+
+void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
+{
+    FakeGateway gw;
+    QVERIFY(gw.listen());
+    scriptLogin(gw);
+    gw.expect(QStringLiteral("R_MOD11")).sendLine(kModule);
+    Console c(gw.port());
+    c.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+    QVERIFY2(c.logIn(), qPrintable(gw.failure()));
+    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }), qPrintable(gw.failure()));
+    c.finishRead();
+    QVERIFY(c.portFrame().isVisible());
+    QCOMPARE(c.portFrame().caption()->text(), QStringLiteral("GSM Port 1 Setting"));
+    QCOMPARE(c.portFrame().moduleType()->text(), QStringLiteral("WaveCom"));
+    QCOMPARE(c.portFrame().simSwitching()->currentText(), QStringLiteral("Purse with option 2"));
+    QCOMPARE(unnamedControls(&c.portFrame()), QStringList());
+    c.saveShot(QStringLiteral("main-port-frame"));
+
+    // The port: the maximum raised to 20 on the page, written, acknowledged, kept.
+    Console::type(c.portFrame().maxDigits(), QStringLiteral("20"));
+    gw.expect(QStringLiteral("C_MOD11,,,,60,0,51,4,20,10,1,50,40,0,20,,")).sendLine(QStringLiteral("OK"));
+    QVERIFY2(c.writeWith(c.portFrame().writeButton(), gw), qPrintable(gw.failure()));
+    QCOMPARE(GatewayData.port(1, 1).MaxDigits, QStringLiteral("20"));
+    QCOMPARE(WriteCmds.Items[0].Caption, QStringLiteral("Port 1"));
+
+    // A SIM not read yet: the click reads it and the SIM frame shows it.
+    gw.expect(QStringLiteral("R_SIM112")).sendLine(QStringLiteral("A_SIM112,") + kSimFields);
+    c.clickNode(QStringLiteral("SIM112"));
+    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.sim(1, 1, 2).CallerId.isEmpty(); }),
+             qPrintable(gw.failure()));
+    c.finishRead();
+    QVERIFY(c.simFrame().isVisible());
+    QCOMPARE(c.simFrame().caption()->text(), QStringLiteral("Port 1, SIM 2 Setting"));
+    QCOMPARE(c.simFrame().phone()->text(), QStringLiteral("0123"));
+    QVERIFY(c.simFrame().bcchOption(1)->isChecked());
+    QVERIFY(c.simFrame().intervalBox(0)->isChecked());
+    QVERIFY(c.simFrame().dayBox(0, weekday::Monday)->isChecked());
+    QVERIFY(!c.simFrame().dayBox(0, weekday::Saturday)->isChecked());
+    QCOMPARE(c.simFrame().topUp(0)->currentText(), QStringLiteral("15"));
+    QCOMPARE(unnamedControls(&c.simFrame()), QStringList());
+    c.saveShot(QStringLiteral("main-sim-frame"));
+
+    // New phone number; Saturday added to the first interval.
+    Console::type(c.simFrame().phone(), QStringLiteral("0456"));
+    c.simFrame().tabs()->setCurrentIndex(1);
+    QTest::mouseClick(c.simFrame().dayBox(0, weekday::Saturday), Qt::LeftButton);
+    gw.expect(QStringLiteral("C_SIM112,0456,1234,100,1,60,5,0,3,300,42501,30084517,126,00000000,0,00000000,0,00000000,0,207,"))
+        .sendLine(QStringLiteral("OK"));
+    QVERIFY2(c.writeWith(c.simFrame().writeButton(), gw), qPrintable(gw.failure()));
+    c.saveShot(QStringLiteral("main-sim-frame-timetable"));
+    QCOMPARE(GatewayData.sim(1, 1, 2).PhoneNumber, QStringLiteral("0456"));
+    QCOMPARE(GatewayData.sim(1, 1, 2).dayMask(0), 126);
+    QCOMPARE(WriteCmds.Items[0].Caption, QStringLiteral("Port 1 Sim 2"));
+
+    // A refused page: the builder's box, nothing sent.
+    Console::type(c.simFrame().billingCost(), QStringLiteral("5,1"));
+    c.prompt.answer(Prompt::Ok);
+    const int sent = gw.lines().size();
+    QTest::mouseClick(c.simFrame().writeButton(), Qt::LeftButton);
+    QVERIFY(c.pumpUntil([&] { return c.prompt.count() == 1; }));
+    QCOMPARE(c.prompt.at(0).text, QStringLiteral("ERROR: 'Cost per billing interval' must hold digits only ."));
+    QCOMPARE(gw.lines().size(), sent);
+    QVERIFY(!c.core().debug.plainText().contains(kPass));
+}
+
+void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
+{
+    FakeGateway gw;
+    QVERIFY(gw.listen());
+    scriptLogin(gw);
+    Console c(gw.port());
+    QVERIFY(c.home.write(QStringLiteral("Data/groups") + kEsn + QStringLiteral(".dat"), groupsFile()));
+    c.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+    QVERIFY2(c.logIn(), qPrintable(gw.failure()));
+    QCOMPARE(c.portFrame().caption()->text(), QStringLiteral("Groups 1 Ports: 2, 5, 9,  Setting"));
+
+    // The values of a SIM shown first stay on the page when the group's slot is chosen.
+    gw.expect(QStringLiteral("R_SIM121")).sendLine(QStringLiteral("A_SIM121,") + kSimFields);
+    c.w().portsPage()->treePanel()->tree()->expandAllNodes();
+    c.clickNode(QStringLiteral("SIM121"));
+    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.sim(1, 2, 1).CallerId.isEmpty(); }),
+             qPrintable(gw.failure()));
+    c.finishRead();
+    c.clickNode(QStringLiteral("SMM011"));
+    QCOMPARE(c.simFrame().caption()->text(), QStringLiteral("Groups 1 Sim 1 - Ports : 2, 5, 9,  Setting"));
+    QVERIFY(!c.simFrame().refreshButton()->isVisible());
+
+    // Ports 2 and 5 hold GSM modules; port 9 has none now and gets no SIM command.
+    const QString tail = QStringLiteral(",,,100,0,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207");
+    gw.expect(QStringLiteral("C_SIM121") + tail)
+        .sendLine(QStringLiteral("OK"))
+        .expect(QStringLiteral("C_SIM211") + tail)
+        .sendLine(QStringLiteral("OK"));
+    QVERIFY2(c.writeWith(c.simFrame().writeButton(), gw), qPrintable(gw.failure()));
+    QCOMPARE(WriteCmds.Count, std::int16_t(2));
+    QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
+    QCOMPARE(GatewayData.sim(2, 1, 1).BillingCost, QStringLiteral("5"));
+    QCOMPARE(c.prompt.count(), 0);
+}
+
+QTEST_MAIN(TestSettingsPagesE2E)
+#include "tst_settingspages_e2e.moc"
