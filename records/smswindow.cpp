@@ -120,16 +120,10 @@ void SmsWindow::recount()
     emit sendChanged();
 }
 
-bool SmsWindow::writeRunning() const
-{
-    StatusProgress &status = center_.core().ucProgress;
-    return status.timer(3).isActive() || status.timerTag(3) == QLatin1String("P");
-}
-
 void SmsWindow::cmdSEND_Click()
 {
     // One write at a time: the queue of a write in progress is never replaced.
-    if (writeRunning()) {
+    if (writeRunActive(center_.core())) {
         tell(QStringLiteral("Another write to the gateway is still running.") + kCrLf
             + QStringLiteral("Send the message when it has ended."));
         return;

@@ -122,7 +122,6 @@ private:
     void recount();
     void onBarTime(int tCode, int value);
     void onBarEnd(std::int32_t tCode);
-    bool writeRunning() const;
     void deleteRows(Box box);
     bool writeCsv(Box box, const QString &path, QString *error);
 
