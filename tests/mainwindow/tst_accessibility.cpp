@@ -2,10 +2,11 @@
 // the group editor among them), the connection dialog (each mode) and the "Select Group" window
 // has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box
 // counts as named only through a label that names it (on Linux its name is its current text), and
-// tree nodes say what they are and whether they are marked.
+// tree nodes say what they are and whether they are marked. The SMS window of a port, too.
 #include "controls/ui/uctoolbar.h"
 #include "link/consolecore.h"
 #include "link/ui/frmconnectionselect.h"
+#include "link/consolecore.h"
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/ui/frmselectgroup.h"
@@ -20,6 +21,8 @@
 #include "monitor/ui/dialler.h"
 #include "monitor/ui/frmstatics.h"
 #include "monitor/ui/timetablechart.h"
+#include "records/callrecords.h"
+#include "records/ui/frmsms.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
@@ -193,6 +196,19 @@ private slots:
         FrmSelectGroup d;
         const QStringList missing = unnamedControls(&d);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    void smsWindow()
+    {
+        TempHome home;
+        ManualTimerFactory timers;
+        ConsoleCore core;
+        CallRecords records(core);
+        FrmSMS w(records.sms(), 7);
+        const QStringList missing = unnamedControls(&w);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        for (QComboBox *c : w.findChildren<QComboBox *>())
+            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
     }
 };
 
