@@ -23,6 +23,7 @@
 #include "mainwindow/ui/pages_system.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
+#include "monitor/monitorform.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
 #include "model/settingsfile.h"
@@ -283,7 +284,11 @@ private slots:
             QCOMPARE(c.w().connection().tmrEnableCmd(i).interval(), 1000);
             QVERIFY(!c.w().connection().tmrEnableCmd(i).isActive());
         }
-        QVERIFY(c.timers.activeTimers().empty());
+        // The only timer running is the monitor's one-second total of call minutes, which runs
+        // from the monitor window's load, hidden or not.
+        const auto active = c.timers.activeTimers();
+        QCOMPARE(active.size(), std::size_t(1));
+        QCOMPARE(static_cast<TickTimer *>(active.front()), &w.monitor().totalCounterTimer());
 
         // The port keys as data, in port order.
         const QStringList keys = w.hstPortKeys();
