@@ -1,4 +1,4 @@
-// A console with the monitor's logic as its monitor, fake transports, manual timers and a private
+// A console with the monitor's logic (loaded, hidden, as at start-up) as its monitor, fake transports, manual timers and a private
 // home folder, for the monitor's tests. Lines go through the real reply parser; what the console
 // sends is read back from the fake link.
 //
@@ -35,6 +35,8 @@ struct MonitorRig {
         core.setMonitor(&form);
         core.vars.g_Receiving = kTrue;
         form.setRightsEnabled(true);
+        // As at start-up: the window is loaded, hidden.
+        form.loadHidden();
     }
     ~MonitorRig() { core.setMonitor(nullptr); }
 

@@ -329,9 +329,7 @@ private slots:
     {
         MonitorRig rig;
         ManualTimer &t = ManualTimer::of(rig.form.totalCounterTimer());
-        QVERIFY(!t.isActive()); // runs from the window's load on
-        rig.form.loadHidden();
-        QVERIFY(t.isActive());
+        QVERIFY(t.isActive()); // from the window's load on
         t.fire();
         QCOMPARE(rig.form.model().header().totalCounter, QStringLiteral("0 :00"));
         rig.feed(QStringLiteral("I_ALR111,104,00001:45"));
@@ -427,7 +425,6 @@ private slots:
     {
         MonitorRig rig;
         PortGridModel grid(rig.form.model());
-        rig.form.loadHidden();
         QSignalSpy spy(&grid, &QAbstractItemModel::dataChanged);
         rig.feed(QStringLiteral("I_ALR211,4,00001:00"));
         QCOMPARE(spy.count(), 1);
