@@ -42,6 +42,8 @@ QString sectionName(int port)
 QStringList INIT_lastCalls(int port)
 {
     QStringList numbers;
+    if (!g_History)
+        return numbers; // no history store: nothing is kept
     try {
         Configs::_cPlexsets &s = store();
         const std::string section = std8(sectionName(port));

@@ -13,6 +13,7 @@
 #include "monitor/ui/portgridview.h"
 #include "monitor/ui/statisticspanelwidget.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -156,8 +157,8 @@ FrmSimStatus::~FrmSimStatus()
 void FrmSimStatus::buildTop()
 {
     plainLabel(QStringLiteral("Version of slave program :"), QStringLiteral("lblSlaveVerCaption"), this,
-               QRect(kGridLeft, 6, 150, 16));
-    plainLabel(QString(), QStringLiteral("lblSlaveVer"), this, QRect(176, 6, 200, 16), true);
+               QRect(kGridLeft, 6, 170, 16));
+    plainLabel(QString(), QStringLiteral("lblSlaveVer"), this, QRect(198, 6, 200, 16), true);
 
     auto *legend = windowButton(QStringLiteral("Legend"), QStringLiteral("cmdColors"), this, QRect(440, 3, 70, 22));
     auto *ports = windowButton(QStringLiteral("Ports information"), QStringLiteral("cmdShowBcch"), this,
@@ -177,16 +178,16 @@ void FrmSimStatus::buildTop()
     top->setObjectName(QStringLiteral("framTOP"));
     top->setFrameShape(QFrame::StyledPanel);
     top->setGeometry(kGridLeft, 27, 883, 19);
-    plainLabel(QStringLiteral("Halvane System Time:"), QStringLiteral("lblTimeCaption"), top, QRect(4, 1, 124, 16));
-    plainLabel(QString(), QStringLiteral("lblHoure"), top, QRect(130, 1, 18, 16), true);
-    plainLabel(QStringLiteral(":"), QStringLiteral("lblColon1"), top, QRect(148, 1, 5, 16), true);
-    plainLabel(QString(), QStringLiteral("lblMinute"), top, QRect(154, 1, 18, 16), true);
-    plainLabel(QStringLiteral(":"), QStringLiteral("lblColon2"), top, QRect(172, 1, 5, 16), true);
-    plainLabel(QString(), QStringLiteral("lblSecond"), top, QRect(178, 1, 18, 16), true);
-    plainLabel(QString(), QStringLiteral("lblDate"), top, QRect(204, 1, 80, 16), true);
-    plainLabel(QStringLiteral("Gateway ESN:"), QStringLiteral("lblEsnCaption"), top, QRect(292, 1, 80, 16));
-    plainLabel(QString(), QStringLiteral("lblESN"), top, QRect(372, 1, 140, 16), true);
-    plainLabel(QString(), QStringLiteral("lblSYS_Status"), top, QRect(516, 1, 364, 16), true);
+    plainLabel(QStringLiteral("Halvane System Time:"), QStringLiteral("lblTimeCaption"), top, QRect(4, 1, 136, 16));
+    plainLabel(QString(), QStringLiteral("lblHoure"), top, QRect(142, 1, 18, 16), true);
+    plainLabel(QStringLiteral(":"), QStringLiteral("lblColon1"), top, QRect(160, 1, 5, 16), true);
+    plainLabel(QString(), QStringLiteral("lblMinute"), top, QRect(166, 1, 18, 16), true);
+    plainLabel(QStringLiteral(":"), QStringLiteral("lblColon2"), top, QRect(184, 1, 5, 16), true);
+    plainLabel(QString(), QStringLiteral("lblSecond"), top, QRect(190, 1, 18, 16), true);
+    plainLabel(QString(), QStringLiteral("lblDate"), top, QRect(216, 1, 80, 16), true);
+    plainLabel(QStringLiteral("Gateway ESN:"), QStringLiteral("lblEsnCaption"), top, QRect(302, 1, 90, 16));
+    plainLabel(QString(), QStringLiteral("lblESN"), top, QRect(394, 1, 140, 16), true);
+    plainLabel(QString(), QStringLiteral("lblSYS_Status"), top, QRect(538, 1, 342, 16), true);
 
     // The load bar.
     plainLabel(QStringLiteral("Loading :"), QStringLiteral("lblLoadingCaption"), this, QRect(kGridLeft, 49, 56, 16));
@@ -215,6 +216,9 @@ void FrmSimStatus::buildChannelPanel()
     channels_->setObjectName(QStringLiteral("channelTable"));
     channels_->setAccessibleName(QStringLiteral("B-channel status"));
     channels_->setModel(new ChannelTableModel(form_.model(), channels_));
+    channels_->setCornerButtonEnabled(false);
+    if (auto *corner = channels_->findChild<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("Grid corner"));
     channels_->horizontalHeader()->hide();
     channels_->verticalHeader()->hide();
     channels_->verticalHeader()->setMinimumSectionSize(1);
@@ -293,6 +297,7 @@ void FrmSimStatus::buildFloating()
     msgText_ = plainLabel(QString(), QStringLiteral("lblMSG_BOX"), msg, QRect(8, 28, 304, 124));
     msgText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     msgText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    msgText_->setAccessibleName(QStringLiteral("Statistics of the SIM"));
     auto *close = windowButton(QStringLiteral("Close"), QStringLiteral("cmdMSG_BOX"), msg, QRect(124, 158, 72, 24));
     connect(close, &QPushButton::clicked, this, [this] { form_.statistics().cmdMSG_BOX_Click(); });
     msg->hide();

@@ -2,6 +2,7 @@
 
 #include "monitor/monitormodel.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,6 +44,19 @@ void drawText(QPainter &p, const QRect &r, const QString &text, bool bold, const
     p.setPen(colour);
     const QString shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, r.width());
     p.drawText(r, int(align) | Qt::TextSingleLine, shown);
+}
+
+// A fixed caption of the cell, a little smaller than its values and never cut.
+void drawCaption(QPainter &p, const QPoint &at, const QString &text)
+{
+    const QFont keep = p.font();
+    QFont f = keep;
+    f.setBold(false);
+    f.setPixelSize(9);
+    p.setFont(f);
+    p.setPen(QColor(40, 40, 40));
+    p.drawText(QRect(at, QSize(60, 13)), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    p.setFont(keep);
 }
 
 void drawLed(QPainter &p, const QRect &r, Led l)
@@ -203,8 +217,8 @@ void PortGridView::paintCell(QPainter &p, const QPoint &o, int n, const PortCell
     p.drawRoundedRect(QRectF(at(29, 54, 181, 15)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 
     drawText(p, at(4, 0, 34, 15), c.strengthDb, false);
-    drawText(p, at(37, 1, 32, 13), QStringLiteral("Net ID:"), false);
-    drawText(p, at(69, 1, 42, 13), c.networkId, c.networkIdBold);
+    drawCaption(p, QPoint(o.x() + 37, o.y() + 1), QStringLiteral("Net ID:"));
+    drawText(p, at(70, 1, 34, 13), c.networkId, c.networkIdBold);
     drawText(p, at(103, 1, 17, 13), c.rmHm, false);
     drawText(p, at(118, 1, 96, 13), c.netBcch, c.netBcchBold);
     if (c.status == CellPicture::Connected)
@@ -218,10 +232,10 @@ void PortGridView::paintCell(QPainter &p, const QPoint &o, int n, const PortCell
     if (c.sms)
         drawEnvelope(p, at(196, 11, 17, 12));
 
-    drawText(p, at(46, 56, 25, 13), QStringLiteral("Net :"), false);
+    drawCaption(p, QPoint(o.x() + 44, o.y() + 55), QStringLiteral("Net :"));
     drawLed(p, at(70, 55, 12, 12), c.netLed);
     if (!c.cdma) {
-        drawText(p, at(94, 56, 25, 13), QStringLiteral("Sim :"), false);
+        drawCaption(p, QPoint(o.x() + 92, o.y() + 55), QStringLiteral("Sim :"));
         drawLed(p, at(118, 55, 12, 12), c.simLed);
         drawText(p, at(142, 56, 41, 13), c.simNum, true);
     }
@@ -245,6 +259,9 @@ PortGridView::PortGridView(MonitorModel &model, QWidget *parent) : QTableView(pa
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setShowGrid(false);
+    setCornerButtonEnabled(false);
+    if (auto *corner = findChild<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("Grid corner"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -15,12 +15,17 @@
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
+#include "monitor/monitorform.h"
+#include "monitor/ui/frmcolors.h"
+#include "monitor/ui/frmsimstatus.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QAccessible>
 #include <QComboBox>
 #include <QtTest>
@@ -155,6 +160,30 @@ private slots:
         // The port lists take their names from their labels, in every mode.
         for (QComboBox *c : d.findChildren<QComboBox *>())
             QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+    }
+
+    // The monitor window with every floating part shown, and its colour legend.
+    void monitorWindows()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        FrmPRIGroups::Options o;
+        o.transports = fakes.factory();
+        o.installPrompt = false;
+        FrmPRIGroups w(o);
+        FrmSimStatus *monitor = w.monitorWindow();
+        QVERIFY(monitor);
+        QStringList missing = unnamedControls(monitor);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        // The port menu's items are named by their captions.
+        for (QAction *a : monitor->buildPortMenu(1)->actions())
+            QVERIFY(a->isSeparator() || !a->text().isEmpty());
+
+        FrmColors legend(w.monitor());
+        missing = unnamedControls(&legend);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
     }
 
     void selectGroupWindow()
