@@ -112,16 +112,21 @@ std::uint32_t MonitorModel::shadeColour(ChannelRow::Shade s)
 
 // ---- PortGridModel -------------------------------------------------------------------------------
 
-PortGridModel::PortGridModel(MonitorModel &model, QObject *parent) : QAbstractTableModel(parent), model_(model)
+PortGridModel::PortGridModel(MonitorModel &model, QObject *parent, bool followChanges)
+    : QAbstractTableModel(parent), model_(model)
 {
-    connect(&model_, &MonitorModel::portChanged, this, [this](int n) {
-        const QModelIndex i = indexOfPort(n);
-        emit dataChanged(i, i);
-    });
+    if (followChanges)
+        connect(&model_, &MonitorModel::portChanged, this, &PortGridModel::cellChanged);
     connect(&model_, &MonitorModel::cellsReset, this, [this] {
         beginResetModel();
         endResetModel();
     });
+}
+
+void PortGridModel::cellChanged(int n)
+{
+    const QModelIndex i = indexOfPort(n);
+    emit dataChanged(i, i);
 }
 
 int PortGridModel::rowCount(const QModelIndex &parent) const
@@ -198,15 +203,20 @@ Qt::ItemFlags PortGridModel::flags(const QModelIndex &index) const
 
 // ---- ChannelTableModel -----------------------------------------------------------------------------
 
-ChannelTableModel::ChannelTableModel(MonitorModel &model, QObject *parent) : QAbstractTableModel(parent), model_(model)
+ChannelTableModel::ChannelTableModel(MonitorModel &model, QObject *parent, bool followChanges)
+    : QAbstractTableModel(parent), model_(model)
 {
-    connect(&model_, &MonitorModel::channelChanged, this, [this](int r) {
-        emit dataChanged(index(r, 0), index(r, 1));
-    });
+    if (followChanges)
+        connect(&model_, &MonitorModel::channelChanged, this, &ChannelTableModel::rowChanged);
     connect(&model_, &MonitorModel::cellsReset, this, [this] {
         beginResetModel();
         endResetModel();
     });
+}
+
+void ChannelTableModel::rowChanged(int r)
+{
+    emit dataChanged(index(r, 0), index(r, 1));
 }
 
 int ChannelTableModel::rowCount(const QModelIndex &parent) const

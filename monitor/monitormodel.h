@@ -4,9 +4,9 @@
 //
 // Changes are reported per cell, and only when something in the cell really changed: an edit of
 // a cell runs inside a CellEdit, which compares the cell before and after and then raises
-// portChanged once. The grid's table models turn that into dataChanged of that one index, so a
-// burst of events repaints only the cells it changed, and Qt folds the repaints of one pass of the
-// event loop into one.
+// portChanged once. The grid's table models turn that into dataChanged of that one index, at once
+// or, for the window, gathered and handed on together a few times a second (the window decides),
+// so a burst of events repaints only the cells it changed and never once per line.
 //
 // Texts are plain text as the gateway sent them; the window never shows them as markup.
 #pragma once
@@ -162,7 +162,12 @@ class PortGridModel : public QAbstractTableModel {
 public:
     enum Role { PortRole = Qt::UserRole + 1 };
 
-    explicit PortGridModel(MonitorModel &model, QObject *parent = nullptr);
+    // followChanges: every change of a cell is reported at once. Without it the host reports the
+    // changed ports itself (cellChanged), as often as it wants to repaint.
+    explicit PortGridModel(MonitorModel &model, QObject *parent = nullptr, bool followChanges = true);
+
+    // dataChanged for port n's index.
+    void cellChanged(int n);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -183,7 +188,10 @@ private:
 class ChannelTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit ChannelTableModel(MonitorModel &model, QObject *parent = nullptr);
+    explicit ChannelTableModel(MonitorModel &model, QObject *parent = nullptr, bool followChanges = true);
+
+    // dataChanged for row r.
+    void rowChanged(int r);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -101,17 +101,37 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent) : QWidget(parent,
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(pal);
 
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &FrmSimStatus::refreshNow);
+
     buildTop();
-    grid_ = new PortGridView(form_.model(), this);
+    grid_ = new PortGridView(form_.model(), this, false);
     grid_->move(kGridLeft, kGridTop);
     connect(grid_, &PortGridView::enableClicked, this, [this](int n) { form_.actions().chkSTPEnable_Click(n); });
     connect(grid_, &PortGridView::menuRequested, this, &FrmSimStatus::openPortMenu);
     buildChannelPanel();
     buildFloating();
 
+    // A burst of events is drawn a few times a second, each time with every change since the last.
     MonitorModel &model = form_.model();
-    connect(&model, &MonitorModel::headerChanged, this, &FrmSimStatus::syncHeader);
-    connect(&model, &MonitorModel::cellsReset, this, &FrmSimStatus::syncHeader);
+    connect(&model, &MonitorModel::portChanged, this, [this](int n) {
+        dirtyPorts_.set(std::size_t(n));
+        scheduleRefresh();
+    });
+    connect(&model, &MonitorModel::channelChanged, this, [this](int r) {
+        dirtyChannels_.set(std::size_t(r));
+        scheduleRefresh();
+    });
+    connect(&model, &MonitorModel::headerChanged, this, [this] {
+        dirtyHeader_ = true;
+        scheduleRefresh();
+    });
+    connect(&model, &MonitorModel::cellsReset, this, [this] {
+        dirtyPorts_.reset();
+        dirtyChannels_.reset();
+        syncHeader();
+    });
     connect(&form_, &MonitorForm::visibilityRequested, this, [this](bool shown) {
         if (shown) {
             show();
@@ -215,7 +235,8 @@ void FrmSimStatus::buildChannelPanel()
     channels_ = new QTableView(panel);
     channels_->setObjectName(QStringLiteral("channelTable"));
     channels_->setAccessibleName(QStringLiteral("B-channel status"));
-    channels_->setModel(new ChannelTableModel(form_.model(), channels_));
+    channelModel_ = new ChannelTableModel(form_.model(), channels_, false);
+    channels_->setModel(channelModel_);
     channels_->setCornerButtonEnabled(false);
     if (auto *corner = channels_->findChild<QAbstractButton *>())
         corner->setAccessibleName(QStringLiteral("Grid corner"));
@@ -306,6 +327,35 @@ void FrmSimStatus::buildFloating()
     progress_->setObjectName(QStringLiteral("ucCoolProgressBar"));
     progress_->resize(progress_->sizeHint());
     centre(progress_);
+}
+
+void FrmSimStatus::scheduleRefresh()
+{
+    if (!refresh_.isActive())
+        refresh_.start();
+}
+
+void FrmSimStatus::refreshNow()
+{
+    refresh_.stop();
+    if (dirtyPorts_.any()) {
+        for (int n = 1; n <= 32; ++n) {
+            if (dirtyPorts_.test(std::size_t(n)))
+                grid_->gridModel()->cellChanged(n);
+        }
+        dirtyPorts_.reset();
+    }
+    if (dirtyChannels_.any()) {
+        for (int r = 0; r < 30; ++r) {
+            if (dirtyChannels_.test(std::size_t(r)))
+                channelModel_->rowChanged(r);
+        }
+        dirtyChannels_.reset();
+    }
+    if (dirtyHeader_) {
+        dirtyHeader_ = false;
+        syncHeader();
+    }
 }
 
 void FrmSimStatus::setDiallerWidget(QWidget *w)

@@ -12,9 +12,11 @@
 
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 
 class QLabel;
 class QPushButton;
@@ -23,6 +25,7 @@ class QTableView;
 namespace halvane {
 
 class CellInfoWidget;
+class ChannelTableModel;
 class CoolProgressWidget;
 class MonitorForm;
 class PortGridView;
@@ -66,6 +69,12 @@ public:
     // Builds the port menu of cell n (as a click on its menu button does) without showing it.
     QMenu *buildPortMenu(int n);
 
+    // Changes of the cells, rows and labels are drawn together, at most once per this period,
+    // however many events came in between.
+    static constexpr int kRefreshMs = 40;
+    // Draws what changed since the last refresh now (the refresh timer does it on its own).
+    void refreshNow();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
@@ -81,6 +90,7 @@ private:
     void centre(QWidget *w);
     void onLoaded(bool loaded);
     void openPortMenu(int n, const QPoint &globalPos);
+    void scheduleRefresh();
 
     MonitorForm &form_;
     PortGridView *grid_ = nullptr;
@@ -97,6 +107,11 @@ private:
     CoolProgressWidget *progress_ = nullptr;
     QPointer<QWidget> dialler_;
     QPointer<QMenu> menu_;
+    ChannelTableModel *channelModel_ = nullptr;
+    QTimer refresh_;
+    std::bitset<33> dirtyPorts_;
+    std::bitset<30> dirtyChannels_;
+    bool dirtyHeader_ = false;
     bool placed_ = false;
 };
 

@@ -33,16 +33,36 @@ QColor ledColour(Led l)
     return QColor();
 }
 
+// The two fonts of a cell's texts and their metrics, made once.
+struct CellFonts {
+    QFont plain;
+    QFont bold;
+    QFontMetrics plainMetrics;
+    QFontMetrics boldMetrics;
+
+    static const CellFonts &get(const QFont &base)
+    {
+        static const CellFonts fonts = [&] {
+            QFont f = base;
+            f.setPixelSize(10);
+            QFont b = f;
+            b.setBold(true);
+            return CellFonts{f, b, QFontMetrics(f), QFontMetrics(b)};
+        }();
+        return fonts;
+    }
+};
+
 void drawText(QPainter &p, const QRect &r, const QString &text, bool bold, const QColor &colour = Qt::black,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     if (text.isEmpty())
         return;
-    QFont f = p.font();
-    f.setBold(bold);
-    p.setFont(f);
+    const CellFonts &fonts = CellFonts::get(p.font());
+    p.setFont(bold ? fonts.bold : fonts.plain);
     p.setPen(colour);
-    const QString shown = QFontMetrics(f).elidedText(text, Qt::ElideRight, r.width());
+    const QFontMetrics &m = bold ? fonts.boldMetrics : fonts.plainMetrics;
+    const QString shown = m.horizontalAdvance(text) <= r.width() ? text : m.elidedText(text, Qt::ElideRight, r.width());
     p.drawText(r, int(align) | Qt::TextSingleLine, shown);
 }
 
@@ -243,11 +263,11 @@ void PortGridView::paintCell(QPainter &p, const QPoint &o, int n, const PortCell
     drawMenuButton(p, at(menuButtonRect().x(), menuButtonRect().y(), 15, 15), menuPressed, true);
 }
 
-PortGridView::PortGridView(MonitorModel &model, QWidget *parent) : QTableView(parent), model_(model)
+PortGridView::PortGridView(MonitorModel &model, QWidget *parent, bool followChanges) : QTableView(parent), model_(model)
 {
     setObjectName(QStringLiteral("portGrid"));
     setAccessibleName(QStringLiteral("Ports"));
-    gridModel_ = new PortGridModel(model_, this);
+    gridModel_ = new PortGridModel(model_, this, followChanges);
     setModel(gridModel_);
     setItemDelegate(new Delegate(*this, model_));
     horizontalHeader()->hide();

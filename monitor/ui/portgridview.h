@@ -24,7 +24,9 @@ public:
     static constexpr int kCellHeight = 70;
     static constexpr int kGap = 5;
 
-    PortGridView(MonitorModel &model, QWidget *parent = nullptr);
+    // followChanges: each changed cell repaints at once; without it the host tells the grid's
+    // model which cells changed (gridModel()->cellChanged) when it wants them drawn.
+    PortGridView(MonitorModel &model, QWidget *parent = nullptr, bool followChanges = true);
 
     PortGridModel *gridModel() const { return gridModel_; }
     // The rectangles of a cell's enable box and menu button, in cell coordinates.

@@ -81,6 +81,8 @@ private slots:
         rig.form.setClockLabels(QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("07"),
                                 QStringLiteral("24/05/24"));
         rig.feed(recordedBurst());
+        QCOMPARE(w.label(QStringLiteral("lblLoading"))->text(), QStringLiteral("0")); // drawn together, later
+        w.refreshNow();
         QCoreApplication::processEvents();
 
         QCOMPARE(w.label(QStringLiteral("lblESN"))->text(), QStringLiteral("GW-0042"));
