@@ -493,8 +493,17 @@ void StatisticsPanel::updateAllSID(const QStringList &arrData)
         throw std::invalid_argument("slave key");
     const int card = key.at(0).unicode() - u'0';
     const bool first = key.right(1) == u"1";
-    versions_.append({QString::number(first ? card * 2 - 1 : card * 2), first ? QStringLiteral("1") : QStringLiteral("2"),
-                      element(arrData, 7)});
+    const VersionRow row{QString::number(first ? card * 2 - 1 : card * 2), first ? QStringLiteral("1") : QStringLiteral("2"),
+                         element(arrData, 7)};
+    // A repeated reply for a slave writes over its row, so the list holds one row per slave.
+    for (VersionRow &r : versions_) {
+        if (r.slave == row.slave) {
+            r = row;
+            emit versionsChanged();
+            return;
+        }
+    }
+    versions_.append(row);
     emit versionsChanged();
 }
 

@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(ReadCmds.Items[1].Key, QStringLiteral("R_SID33"));
         QCOMPARE(ReadCmds.Items[1].Caption, QStringLiteral("Port 11"));
         QVERIFY(p.g_GetAllSID());
-        rig.feed(QStringLiteral("A_SID33,,,,,,,2.07"));
+        rig.feed(QStringLiteral("A_SID33,,,,,,,2.06"));
+        rig.feed(QStringLiteral("A_SID33,,,,,,,2.07")); // a repeated reply writes over its row
         QCOMPARE(p.versions().size(), 1);
         QCOMPARE(p.versions().at(0), (StatisticsPanel::VersionRow{"6", "2", "2.07"}));
     }
