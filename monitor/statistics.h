@@ -74,7 +74,7 @@ public:
     // One "A_SID" reply added to the version list.
     void updateAllSID(const QStringList &arrData);
 
-    // --- the grid's events (balance editing, Part of the port actions) ----------------------------
+    // --- the grid's events (the balance, edited and sent from the grid) ----------------------------
     void lstASR_EnterCell(std::int32_t row, std::int32_t col);
     // The "update" button of a row: "C_ABF" key "," SIM "," balance ",", after checking the balance.
     void lstASR_CellButtonClick(std::int32_t row, std::int32_t col);
