@@ -18,7 +18,10 @@
 #include "model/groups.h"
 #include "model/grouptree.h"
 #include "monitor/dtmf.h"
+#include "monitor/monitorform.h"
 #include "monitor/ui/dialler.h"
+#include "monitor/ui/frmcolors.h"
+#include "monitor/ui/frmsimstatus.h"
 #include "monitor/ui/frmstatics.h"
 #include "monitor/ui/timetablechart.h"
 #include "records/callrecords.h"
@@ -30,6 +33,8 @@
 #include "support/temphome.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QAccessible>
 #include <QComboBox>
 #include <QtTest>
@@ -189,6 +194,31 @@ private slots:
         QVERIFY(chart);
         QVERIFY(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description).startsWith(
             QStringLiteral("X : Sim active time , Y : Port number. Monday")));
+    }
+
+    // The monitor window with every floating part shown, and its colour legend.
+    void monitorWindows()
+    {
+        ProgramState state;
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        FrmPRIGroups::Options o;
+        o.transports = fakes.factory();
+        o.installPrompt = false;
+        FrmPRIGroups w(o);
+        FrmSimStatus *monitor = w.monitorWindow();
+        QVERIFY(monitor);
+        QStringList missing = unnamedControls(monitor);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        // The port menu's items are named by their captions.
+        for (QAction *a : monitor->buildPortMenu(1)->actions())
+            QVERIFY(a->isSeparator() || !a->text().isEmpty());
+
+        FrmColors legend(w.monitor());
+        missing = unnamedControls(&legend);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
     }
 
     void selectGroupWindow()
