@@ -7,9 +7,12 @@
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/frmconnectionselect.h"
 #include "link/ui/ucprogress.h"
+#include "mainwindow/debugconsole.h"
+#include "mainwindow/forwardsocket.h"
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/frmpsw.h"
 #include "mainwindow/ui/frmsplash.h"
 #include "mainwindow/ui/pages_calls.h"
 #include "mainwindow/ui/pages_debug.h"
@@ -160,6 +163,12 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
 
     buildWindow();
 
+    // The debug console: its command line, and the forwarding socket, which copies the traffic to
+    // its peer while the Debug right is granted.
+    debugConsole_ = std::make_unique<DebugConsole>(*core_, pageDebug_->filterBox());
+    forward_ = std::make_unique<ForwardSocket>(*core_, pageDebug_->clientBox());
+    pageDebug_->bind(*core_, *debugConsole_, *forward_);
+
     // The trees click through on their own only while the main page's button is the one pressed;
     // the present-ports reply of a login loads the gateway's groups and redraws both trees.
     trees_->pressedToolbarKey = [toolbar = QPointer<ucToolBar>(toolbar_)] {
@@ -206,6 +215,9 @@ void FrmPRIGroups::releaseLink()
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
     }
+    // The forwarding socket closes before the link goes.
+    forward_.reset();
+    debugConsole_.reset();
     // The connection goes first: nothing reaches the windows through the link after this.
     connection_.reset();
     callsReport_.reset();
@@ -678,6 +690,8 @@ void FrmPRIGroups::applyRights()
         const auto item = static_cast<rights::Item>(i);
         const bool on = r.enabled(item);
         const int pageIndex = rights::pageOf(item);
+        if (item == rights::Debug && forward_)
+            forward_->setAllowed(on); // a withdrawn Debug right stops the forwarding socket
         if (pageIndex >= 0) {
             if (MainPageBase *p = page(pageIndex))
                 p->setEnabled(on);
@@ -727,6 +741,14 @@ void FrmPRIGroups::cmdAbout_Click()
 void FrmPRIGroups::cmbTrayIcon_Click()
 {
     tray_->AddTrayIcon(QStringLiteral("Halvane"));
+}
+
+void FrmPRIGroups::showPasswordsDialog()
+{
+    if (!core_)
+        return;
+    FrmPsw dialog(*core_, this);
+    dialog.exec();
 }
 
 // ---- shutdown -----------------------------------------------------------------------------------

@@ -32,7 +32,9 @@ class CallsReport;
 class Connection;
 class ConsoleCore;
 class CoolProgressWidget;
+class DebugConsole;
 class DebugPage;
+class ForwardSocket;
 class GroupTrees;
 class GroupsPage;
 class HandsetPage;
@@ -115,6 +117,12 @@ public:
     void cmdAbout_Click();
     // cmbTrayIcon: the window into the notification area (where there is one).
     void cmbTrayIcon_Click();
+    // The passwords and user-rights dialog, modal (the system page's "Passwords").
+    void showPasswordsDialog();
+
+    // The debug console's command line and its forwarding socket.
+    DebugConsole &debugConsole() { return *debugConsole_; }
+    ForwardSocket &forwardSocket() { return *forward_; }
 
     // The enabled state of a rights-governed control as the window shows it.
     bool governedEnabled(rights::Item item) const;
@@ -181,6 +189,8 @@ private:
     std::unique_ptr<MonitorFlag> monitorFlag_;
     std::unique_ptr<CallRecords> records_;
     std::unique_ptr<CallsReport> callsReport_;
+    std::unique_ptr<DebugConsole> debugConsole_;
+    std::unique_ptr<ForwardSocket> forward_;
 
     ucToolBar *toolbar_ = nullptr;
     QWidget *framTOP_ = nullptr;
