@@ -6,7 +6,9 @@
 #include "controls/ui/uctoolbar.h"
 #include "link/ui/frmconnectionselect.h"
 #include "mainwindow/grouptrees.h"
+#include "link/consolecore.h"
 #include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/ui/frmpsw.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/groupeditorpage.h"
 #include "mainwindow/ui/grouptreeview.h"
@@ -160,6 +162,17 @@ private slots:
     void selectGroupWindow()
     {
         FrmSelectGroup d;
+        const QStringList missing = unnamedControls(&d);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    void passwordsWindow()
+    {
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        GatewayData.FeatureMask = QStringLiteral("65535");
+        FrmPsw d(core);
         const QStringList missing = unnamedControls(&d);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
     }
