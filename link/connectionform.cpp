@@ -351,11 +351,6 @@ ConnectionForm::Focus ConnectionForm::takeFocusRequest()
     return f;
 }
 
-bool ConnectionForm::holdsLineBreakOrComma(const QString &text)
-{
-    return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
-
 bool ConnectionForm::validateHost(const QString &host, const QString &port, bool checkHost)
 {
     bool result = true;
@@ -376,7 +371,7 @@ bool ConnectionForm::ok()
     // The password and the unit ID travel as fields of command lines ("C_CPW" + password, the relay's
     // "SRV<id>:PSW<password>,<unit>"): a comma would shift the fields and a CR or LF would end the
     // line early, so such texts are refused here.
-    if (holdsLineBreakOrComma(text::trimBlanks(m_password)) || holdsLineBreakOrComma(m_unitId)) {
+    if (text::holdsFieldBreak(text::trimBlanks(m_password)) || text::holdsFieldBreak(m_unitId)) {
         prompts().info(QStringLiteral("The password and the unit ID may not hold a comma or a line break."),
                        QStringLiteral("info"), Prompt::Icon::Information);
         return false;

@@ -53,8 +53,6 @@ public:
 
     // A port is a whole number from 1 to 65535 (blanks around it allowed).
     static bool isValidPort(const QString &port);
-    // True for a text that may not stand in a command field (a comma, CR or LF).
-    static bool holdsLineBreakOrComma(const QString &text);
 
     // serialDevices: the devices the port lists offer (presentSerialDevices() in the program).
     // settingsFile / dataFile: empty means Setting.xml / Data.xml in the home folder.

@@ -68,7 +68,11 @@ void ConsoleCore::objSpool_WriteResult(bool isOK)
     else
         WriteFailed = kTrue;
     // The queue step waiting for this answer runs at once instead of at the end of its time-out.
-    ucProgress.setProgressSpeed(ucProgress.g_PROG_MOD, 1);
+    // Every write-family run is paced by timer 3, whatever its write mode (7 for the handset dial).
+    if (ucProgress.timer(3).isActive())
+        ucProgress.setProgressSpeed(3, 1);
+    else
+        ucProgress.setProgressSpeed(ucProgress.g_PROG_MOD, 1);
 }
 
 void ConsoleCore::objSpool_onSplAction(std::int32_t splCode)

@@ -322,10 +322,13 @@ void writeStepBody(ConsoleCore &core, QString &errText)
     const QString message = QStringLiteral("Error: can't write : ") + item.Caption + kCrLf
                             + QStringLiteral("please check your data.") + QStringLiteral("\r") + errText;
 
+    // A firmware record is never skipped: its box offers Abort and Retry only.
+    const Prompt::Buttons choices = onLast                     ? Prompt::RetryCancel
+                                    : isFirmwareLine(item.Key) ? Prompt::Buttons(Prompt::Abort | Prompt::Retry)
+                                                               : Prompt::AbortRetryIgnore;
     PacingHold hold(core, status.timer(3));
     const Prompt::Button answer = prompts().message(
-        {message, item.Caption, Prompt::Icon::Information,
-         onLast ? Prompt::RetryCancel : Prompt::AbortRetryIgnore, onLast ? Prompt::Cancel : Prompt::Retry});
+        {message, item.Caption, Prompt::Icon::Information, choices, onLast ? Prompt::Cancel : Prompt::Retry});
 
     if (answer == Prompt::Retry) {
         status.setWritePosition(-1);
@@ -336,7 +339,7 @@ void writeStepBody(ConsoleCore &core, QString &errText)
         return;
     }
 
-    if (answer == Prompt::Ignore && !onLast) {
+    if (answer == Prompt::Ignore && (choices & Prompt::Ignore)) {
         WriteErrors += item.Caption + kCrLf;
         ++q.Index;
         WriteOK = kFalse;
@@ -396,6 +399,16 @@ void ConsoleCore::ucProgress_statusProgress(int tCode, int pIndex)
 // ---------------------------------------------------------------------------------------------
 // Starts
 
+bool isFirmwareLine(const QString &key)
+{
+    return key.startsWith(u"C_HFL") || key == u"C_FLM";
+}
+
+bool writeRunActive(ConsoleCore &core)
+{
+    return core.ucProgress.timer(3).isActive() || core.ucProgress.timerTag(3) == u"P";
+}
+
 void showNotConnected()
 {
     prompts().message({QStringLiteral("the gateway not connected, you must to connect first."), QStringLiteral("info"),
@@ -440,6 +453,14 @@ void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items, const QStri
         CmdQueueItem &item = WriteCmds.append(e.key, e.caption);
         item.Respons = e.respons;
     }
+    startLoadedWrite(core, kind, perItemMs, panelText);
+}
+
+void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs, const QString &panelText)
+{
+    if (WriteCmds.Count <= 0 || WriteCmds.Items.isEmpty())
+        return;
+    WriteCmds.Index = 0;
     WriteOK = kFalse;
     WriteFailed = kFalse;
     send(core, WriteCmds.Items[0].Key);

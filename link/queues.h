@@ -41,6 +41,21 @@ void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items,
                 const QString &kind = QStringLiteral("write"), std::int32_t perItemMs = 3000,
                 const QString &panelText = QString());
 
+// The same contract for a list the caller filled in WriteCmds itself (the command-file loader):
+// flags cleared, item 0 sent, Mode 0, the status bar started with kind, the list's count, timer 3
+// and perItemMs, and the "connect" panel set as startWrite does. An empty list starts nothing.
+void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs,
+                      const QString &panelText = QString());
+
+// True for a line of a firmware load ("C_FLM", "C_HFL..."): a failed one is retried or the load is
+// aborted, never skipped, since a skipped record would leave a partial image in the gateway.
+bool isFirmwareLine(const QString &key);
+
+// True while a write-family run of the status bar is in progress (its timer runs, or the pause
+// picture holds it). Commands sent beside the queue would have their replies taken as the answer
+// to the item in flight, so the pages refuse them meanwhile.
+bool writeRunActive(ConsoleCore &core);
+
 // The box every page shows when it needs the link and finds it down.
 void showNotConnected();
 

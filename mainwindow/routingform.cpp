@@ -109,11 +109,7 @@ QString RoutingForm::notReadText()
 
 bool RoutingForm::fitsCommandField(const QString &text)
 {
-    for (const QChar ch : kCommandRefused) {
-        if (text.contains(ch))
-            return false;
-    }
-    return true;
+    return !text::holdsFieldBreak(text);
 }
 
 RoutingForm::RoutingForm(ConsoleCore &core, QObject *parent)

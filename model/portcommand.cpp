@@ -25,11 +25,6 @@ QString digitsMessage(const char *name)
     return QStringLiteral("ERROR: '") + QLatin1String(name) + QStringLiteral("' must hold digits only .");
 }
 
-bool emptyOrDigits(const QString &s)
-{
-    return s.isEmpty() || text::isDigits(s);
-}
-
 } // namespace
 
 const QStringList &simSwitchingEntries()
@@ -140,15 +135,15 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
     }
 
     // Numeric texts travel as they stand: digits only (or empty, which keeps the gateway's value).
-    if (inc[NoRegTimer] && !emptyOrDigits(noRegTimer))
+    if (inc[NoRegTimer] && !text::isEmptyOrDigits(noRegTimer))
         return refuse(digitsMessage("No REG Timer"));
-    if (inc[MinDigits] && !emptyOrDigits(v.minDigits))
+    if (inc[MinDigits] && !text::isEmptyOrDigits(v.minDigits))
         return refuse(digitsMessage("Min. Digits"));
-    if (inc[MaxDigits] && !emptyOrDigits(v.maxDigits))
+    if (inc[MaxDigits] && !text::isEmptyOrDigits(v.maxDigits))
         return refuse(digitsMessage("Max. Digits"));
-    if (inc[DigitPause] && !emptyOrDigits(v.digitPause))
+    if (inc[DigitPause] && !text::isEmptyOrDigits(v.digitPause))
         return refuse(digitsMessage("Inter digit pause"));
-    if (inc[SimSwitching] && !emptyOrDigits(swap))
+    if (inc[SimSwitching] && !text::isEmptyOrDigits(swap))
         return refuse(digitsMessage("SIM Swapping"));
 
     // 5. The relax time in 20 ms units: whole milliseconds (half to even), the remainder dropped.

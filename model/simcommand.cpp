@@ -35,11 +35,6 @@ QString digitsMessage(const char *name)
     return QStringLiteral("ERROR: '") + QLatin1String(name) + QStringLiteral("' must hold digits only .");
 }
 
-bool emptyOrDigits(const QString &s)
-{
-    return s.isEmpty() || text::isDigits(s);
-}
-
 QString twoDigits(const QString &s)
 {
     return s.size() >= 2 ? s : QString(2 - s.size(), u'0') + s;
@@ -165,18 +160,18 @@ SimCommandResult build(const QString &key, SimPageValues &v, bool validate, bool
         return refuse(fieldBreakMessage("Predial"));
     if (v.include[Pin] && text::holdsFieldBreak(v.pin))
         return refuse(fieldBreakMessage("PIN Code"));
-    if (v.include[Recharge] && !emptyOrDigits(v.monthlyContract))
+    if (v.include[Recharge] && !text::isEmptyOrDigits(v.monthlyContract))
         return refuse(digitsMessage("Periodic SIM - recharge value"));
-    if (v.include[BillingTime] && !emptyOrDigits(v.billingTime))
+    if (v.include[BillingTime] && !text::isEmptyOrDigits(v.billingTime))
         return refuse(digitsMessage("Billing time interval"));
-    if (v.include[BillingCost] && !emptyOrDigits(v.billingCost))
+    if (v.include[BillingCost] && !text::isEmptyOrDigits(v.billingCost))
         return refuse(digitsMessage("Cost per billing interval"));
     if (cellLockSent && !text::isDigits(cellLock))
         return refuse(digitsMessage("BCCH Lock"));
     if (v.include[Network]) {
-        if (!emptyOrDigits(v.bcchTimer))
+        if (!text::isEmptyOrDigits(v.bcchTimer))
             return refuse(digitsMessage("BCCH Timer"));
-        if (!emptyOrDigits(v.operatorId))
+        if (!text::isEmptyOrDigits(v.operatorId))
             return refuse(digitsMessage("BCCH Operator ID"));
     }
 

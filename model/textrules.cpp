@@ -467,4 +467,9 @@ bool isDigits(QStringView s)
     return true;
 }
 
+bool isEmptyOrDigits(QStringView s)
+{
+    return s.isEmpty() || isDigits(s);
+}
+
 } // namespace halvane::text

@@ -60,6 +60,8 @@ bool holdsFieldBreak(QStringView s);
 
 // True when a text is one or more ASCII digits and nothing else (no blank, sign or point).
 bool isDigits(QStringView s);
+// True for an empty text or one that isDigits: a numeric field left empty keeps the gateway's value.
+bool isEmptyOrDigits(QStringView s);
 
 } // namespace text
 } // namespace halvane

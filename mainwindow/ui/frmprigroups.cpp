@@ -348,12 +348,12 @@ void FrmPRIGroups::buildWindow()
     framMenu_ = new QStackedWidget(central);
     framMenu_->setObjectName(QStringLiteral("framMenu"));
     pagePorts_ = new PortsPage(*trees_, framMenu_);
-    pageIsdn_ = new IsdnPage(framMenu_);
-    pageSystem_ = new SystemPage(framMenu_);
+    pageIsdn_ = new IsdnPage(*core_, framMenu_);
+    pageSystem_ = new SystemPage(*core_, framMenu_);
     pageCalls_ = new CallsPage(*callsReport_, core_->ucCDRProg, framMenu_);
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
     pageDebug_ = new DebugPage(framMenu_);
-    pageHandset_ = new HandsetPage(framMenu_);
+    pageHandset_ = new HandsetPage(*core_, framMenu_);
     pageRouting_ = new RoutingPage(*core_, framMenu_);
     for (MainPageBase *p : {static_cast<MainPageBase *>(pagePorts_), static_cast<MainPageBase *>(pageIsdn_),
                             static_cast<MainPageBase *>(pageSystem_), static_cast<MainPageBase *>(pageCalls_),
@@ -421,7 +421,7 @@ void FrmPRIGroups::InitForm()
     step("port lists", [this] {
         hstPortKeys_ = startup::portKeys();
         const QStringList names = startup::portNames();
-        pageHandset_->fillPorts(names);
+        pageHandset_->fillPorts(names, hstPortKeys_);
         pagePorts_->fillPortChooser(names);
         pageGroups_->fillPortChooser(names);
     });
@@ -574,6 +574,7 @@ void FrmPRIGroups::ShowData(const QString &sKey, const std::vector<std::int16_t>
 void FrmPRIGroups::ShowIsdnSetting()
 {
     pageIsdn_->ShowIsdnSetting();
+    pageSystem_->setSystemVersion(GatewayData.IsdnSetting.SystemVersion);
 }
 
 void FrmPRIGroups::InitTime()
@@ -610,6 +611,21 @@ void FrmPRIGroups::setEsnLabel(const QString &text)
 void FrmPRIGroups::setUpdateStatus(const QString &text)
 {
     pageSystem_->setUpdateStatus(text);
+}
+
+void FrmPRIGroups::setSystemVersion(const QString &text)
+{
+    pageSystem_->setSystemVersion(text);
+}
+
+void FrmPRIGroups::setDatePicker(const QDate &date)
+{
+    pageSystem_->setDatePicker(date);
+}
+
+void FrmPRIGroups::setWeekdayIndex(int index)
+{
+    pageSystem_->setWeekdayIndex(index);
 }
 
 bool FrmPRIGroups::callsPageVisible() const

@@ -138,6 +138,9 @@ public:
     void setToolbarButtonEnable(const QString &key, bool enable) override;
     void setEsnLabel(const QString &text) override;
     void setUpdateStatus(const QString &text) override;
+    void setSystemVersion(const QString &text) override;
+    void setDatePicker(const QDate &date) override;
+    void setWeekdayIndex(int index) override;
     bool callsPageVisible() const override;
     void refreshCallsReport() override;
     void setCaption(const QString &caption) override;

@@ -396,6 +396,7 @@ void TestTextRules::commandFields()
     QFETCH(bool, digits);
     QCOMPARE(text::holdsFieldBreak(text), breaksField);
     QCOMPARE(text::isDigits(text), digits);
+    QCOMPARE(text::isEmptyOrDigits(text), digits || text.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

@@ -1,0 +1,299 @@
+// The ISDN, system and handset pages in the real window against the fake gateway: the toolbar's
+// keys read the pages, the replies fill the controls (a code the lists do not know shown as an
+// extra entry), a click writes, the rights and a running write enable the buttons, and every
+// control a person can focus carries a name.
+#include "controls/ui/uctoolbar.h"
+#include "link/cmdqueue.h"
+#include "link/connection.h"
+#include "link/consolecore.h"
+#include "mainwindow/handsetform.h"
+#include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/ui/pages_handset.h"
+#include "mainwindow/ui/pages_isdn.h"
+#include "mainwindow/ui/pages_system.h"
+#include "model/gatewaydata.h"
+#include "support/fakegateway.h"
+#include "support/linkpump.h"
+#include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/recordingviews.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QAbstractButton>
+#include <QSet>
+#include <QTabBar>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+const QString kPass = QStringLiteral("Gw-pass9");
+
+struct Console {
+    ProgramState state;
+    TempHome home;
+    ManualTimerFactory timers;
+    ScriptedPrompt prompt;
+    ScriptedDialog dialog;
+    FakeGateway gw;
+    std::unique_ptr<FrmPRIGroups> window;
+
+    // mask: the rights the login grants.
+    bool start(const QString &mask)
+    {
+        if (!gw.listen())
+            return false;
+        gw.expect(QStringLiteral("C_CPW") + kPass)
+            .sendLine(QStringLiteral("A_CPW") + mask)
+            .expect(QStringLiteral("R_ESN"))
+            .sendLine(QStringLiteral("A_ESNGW-7"))
+            .expect(QStringLiteral("R_CLK"))
+            .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
+            .expect(QStringLiteral("R_PPR"))
+            .sendLine(QStringLiteral("A_PPR") + QString(32, u'1'));
+        // The main page reads the first port once the trees are drawn.
+        gw.respond(QStringLiteral("R_MOD11"), QByteArrayLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,20,9\r"));
+        ConnectionChoice choice;
+        choice.g_Mode = QStringLiteral("NET");
+        choice.g_ip = QStringLiteral("127.0.0.1");
+        choice.g_port = QString::number(gw.port());
+        choice.g_Pass = kPass;
+        choice.g_Server = QStringLiteral("0");
+        choice.g_Login = QStringLiteral("0");
+        choice.g_UnitID = QStringLiteral("1");
+        dialog.always(choice);
+        FrmPRIGroups::Options o;
+        o.dialog = &dialog;
+        o.installPrompt = false;
+        window = std::make_unique<FrmPRIGroups>(o);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+
+        window->toolbar()->click(QStringLiteral("connect"));
+        if (!pumpUntil([this] { return core().objSpool.isConnected(); }))
+            return false;
+        ManualTimer::of(core().ucProgress.timer(0)).fire();
+        if (!pumpUntil([this] { return isSet(PortsReceived) && !writeTimer().isActive(); }))
+            return false;
+        if (!pumpUntil([this] { return gw.lines().contains(QStringLiteral("R_MOD11")) && isSet(ReadOK); }))
+            return false;
+        finishRead();
+        gw.clearReceived();
+        return true;
+    }
+    ~Console()
+    {
+        if (window) {
+            window->connection().ConnectChange(QStringLiteral("disconnect"), false);
+            window.reset();
+        }
+    }
+
+    FrmPRIGroups &w() { return *window; }
+    ConsoleCore &core() { return window->core(); }
+    ManualTimer &writeTimer() { return ManualTimer::of(core().ucProgress.timer(3)); }
+    ManualTimer &loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
+    bool pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
+    void finishRead()
+    {
+        for (int tick = 0; tick < 500 && loadingTimer().isActive(); ++tick)
+            loadingTimer().fire();
+    }
+    // A read the toolbar started: every item answered, then the bar runs out.
+    bool readAnswered(int lines)
+    {
+        if (!pumpUntil([&] { return gw.lines().size() >= lines && isSet(ReadOK) && ReadCmds.Index >= ReadCmds.last(); }))
+            return false;
+        finishRead();
+        return true;
+    }
+};
+
+// The focusable controls of a page without a name of their own: a button's text, an accessible
+// name, or a label that names the control as its buddy.
+QStringList unnamedControls(QWidget *page)
+{
+    QSet<QWidget *> labelled;
+    for (QLabel *l : page->findChildren<QLabel *>()) {
+        if (l->buddy() && !l->text().trimmed().isEmpty())
+            labelled.insert(l->buddy());
+    }
+    QStringList unnamed;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->focusProxy() || !w->isVisibleTo(page))
+            continue;
+        if (qobject_cast<QTabBar *>(w) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            continue; // tabs carry their texts; a date box's editor is named by the box
+        const auto *button = qobject_cast<QAbstractButton *>(w);
+        const bool named = !w->accessibleName().trimmed().isEmpty() || labelled.contains(w)
+                           || (button && !button->text().trimmed().isEmpty());
+        if (!named)
+            unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+    }
+    return unnamed;
+}
+
+// With HALVANE_SHOTS_DIR set, a picture of the window is kept there.
+void saveShot(QWidget &window, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
+    if (dir.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    QDir().mkpath(dir);
+    QVERIFY(window.grab().toImage().save(dir + u'/' + name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestSettingsPagesUi : public QObject {
+    Q_OBJECT
+private slots:
+    void isdnPageReadAndWrite();
+    void systemPageShowsTheGateway();
+    void rightsAndRunsEnableTheButtons();
+    void everyControlIsNamed();
+};
+
+void TestSettingsPagesUi::isdnPageReadAndWrite()
+{
+    Console c;
+    QVERIFY2(c.start(QStringLiteral("1")), qPrintable(c.gw.failure()));
+    c.gw.respond(QStringLiteral("R_ISD"), QByteArrayLiteral("A_ISD1.2,8,4,2,44,23,0,0,5551234,2,3,6,2,1,0,150\r"));
+    c.gw.respond(QStringLiteral("C_ISD*"), QByteArrayLiteral("OK\r"));
+
+    IsdnPage &page = *c.w().isdnPage();
+    // Start-up: every list on its first entry, the alert timer off.
+    QCOMPARE(page.combo(IsdnList::Country)->currentText(), QStringLiteral("USA and Canada"));
+    QVERIFY(!page.alertTimerBox()->isEnabled());
+
+    c.w().toolbar()->click(QStringLiteral("isdn"));
+    QVERIFY(c.readAnswered(1));
+    QCOMPARE(c.w().currentPage(), 1);
+    QCOMPARE(page.ismVersionBox()->text(), QStringLiteral("1.2"));
+    QCOMPARE(page.combo(IsdnList::IsdnVersion)->currentText(), QStringLiteral("AT&T 5ESS"));
+    QCOMPARE(page.combo(IsdnList::Country)->currentText(), QStringLiteral("44 (not in list)"));
+    QVERIFY(!page.combo(IsdnList::Country)->isEnabled());
+    QCOMPARE(page.combo(IsdnList::NumberingPlan)->currentText(), QStringLiteral("Land mobile numbering plan"));
+    QCOMPARE(page.localNumberBox()->text(), QStringLiteral("5551234"));
+    QCOMPARE(page.alertTimerBox()->text(), QStringLiteral("150"));
+    QVERIFY(!page.alertTimerBox()->isEnabled()); // "Real Processing"
+
+    // The operator picks "Imitation Processing" and types a timer.
+    page.combo(IsdnList::IncomingMode)->setFocus();
+    QTest::keyClick(page.combo(IsdnList::IncomingMode), Qt::Key_Down);
+    QVERIFY(page.alertTimerBox()->isEnabled());
+    page.alertTimerBox()->clear();
+    QTest::keyClicks(page.alertTimerBox(), QStringLiteral("25"));
+    QTest::mouseClick(page.writeButton(), Qt::LeftButton);
+    QVERIFY(c.pumpUntil([&] { return c.gw.lines().size() == 2 && !c.writeTimer().isActive(); }));
+    QCOMPARE(c.gw.lines(), (QStringList{"R_ISD", "C_ISD8,4,2,44,23,0,0,5551234,2,3,6,2,1,1,025"}));
+}
+
+void TestSettingsPagesUi::systemPageShowsTheGateway()
+{
+    Console c;
+    QVERIFY2(c.start(QStringLiteral("1")), qPrintable(c.gw.failure()));
+    SystemPage &page = *c.w().systemPage();
+    // The login's clock report reached the date picker and the weekday list (as reported).
+    QCOMPARE(page.datePicker()->date(), QDate(2007, 2, 5));
+    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Tuesday "));
+    QVERIFY(!page.weekdayList()->isEnabled());
+    // A date the operator picks brings its own weekday.
+    page.datePicker()->setFocus();
+    page.datePicker()->setDate(QDate(2024, 3, 3));
+    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Sunday "));
+
+    c.gw.respond(QStringLiteral("R_CLK"), QByteArrayLiteral("A_CLK29,02,24,5,23,59\r"));
+    c.gw.respond(QStringLiteral("R_SYS"), QByteArrayLiteral("A_SYS6.1.4,2,2,2\r"));
+    c.w().toolbar()->click(QStringLiteral("system"));
+    QVERIFY(c.readAnswered(2));
+    QCOMPARE(c.gw.lines(), (QStringList{"R_CLK", "R_SYS"}));
+    QCOMPARE(c.w().systemVersionText(), QStringLiteral("6.1.4"));
+    QCOMPARE(page.datePicker()->date(), QDate(2024, 2, 29));
+    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Thursday "));
+
+    // Opened again with data held: the clock frame is filled from the record.
+    c.w().toolbar()->click(QStringLiteral("main"));
+    c.w().toolbar()->click(QStringLiteral("system"));
+    QCOMPARE(page.hoursBox()->text(), QStringLiteral("23"));
+    QCOMPARE(page.minutesBox()->text(), QStringLiteral("59"));
+
+    // The firmware tab's status label follows the gateway's progress lines.
+    c.gw.sendNow("Master Updating 40%\r");
+    QVERIFY(c.pumpUntil([&] { return page.updateStatusText() == QStringLiteral("Master Updating 40%"); }));
+}
+
+void TestSettingsPagesUi::rightsAndRunsEnableTheButtons()
+{
+    Console c;
+    // "SIM / Port" and "Handset" only: no system settings.
+    QVERIFY2(c.start(QStringLiteral("36")), qPrintable(c.gw.failure()));
+    SystemPage &system = *c.w().systemPage();
+    HandsetPage &handset = *c.w().handsetPage();
+    QVERIFY(!system.timeFrame()->isEnabled());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!system.conSwitch(i)->isEnabled());
+    QVERIFY(handset.isEnabled());
+    QVERIFY(!handset.dialButton()->isEnabled());
+
+    // A dial waits for its answer: the commands beside the queue wait with it.
+    c.gw.respond(QStringLiteral("C_TST1"), QByteArrayLiteral("OK\r"));
+    c.w().toolbar()->click(QStringLiteral("hst"));
+    QTest::mouseClick(handset.logonButton(), Qt::LeftButton);
+    QVERIFY(c.pumpUntil([&] { return handset.dialButton()->isEnabled(); }));
+    QVERIFY(c.pumpUntil([&] { return !ManualTimer::of(c.core().ucProgress.timer(1)).isActive(); }));
+    QTest::keyClicks(handset.numberBox(), QStringLiteral("5550100"));
+    QTest::mouseClick(handset.dialButton(), Qt::LeftButton);
+    QVERIFY(c.pumpUntil([&] { return c.writeTimer().isActive(); }));
+    QVERIFY(!handset.dialButton()->isEnabled());
+    QVERIFY(!handset.stopButton()->isEnabled());
+    QVERIFY(!handset.logonButton()->isEnabled());
+    QVERIFY(!handset.logoutButton()->isEnabled());
+    QVERIFY(c.gw.waitForLines(2));
+    QCOMPARE(c.gw.lines().last(), QStringLiteral("C_HST11,5550100"));
+
+    c.gw.sendNow("OK\r");
+    QVERIFY(c.pumpUntil([&] { return handset.stopButton()->isEnabled(); }));
+    QVERIFY(handset.logoutButton()->isEnabled());
+    QCOMPARE(c.core().ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Start Call to 5550100"));
+}
+
+void TestSettingsPagesUi::everyControlIsNamed()
+{
+    Console c;
+    QVERIFY2(c.start(QStringLiteral("1")), qPrintable(c.gw.failure()));
+    for (MainPageBase *page : {static_cast<MainPageBase *>(c.w().isdnPage()),
+                               static_cast<MainPageBase *>(c.w().systemPage()),
+                               static_cast<MainPageBase *>(c.w().handsetPage())}) {
+        c.w().ShowMenuFrame(page->pageIndex());
+        if (page == c.w().systemPage()) {
+            for (int tab = 0; tab < 2; ++tab) {
+                c.w().systemPage()->tabs()->setCurrentIndex(tab);
+                QCOMPARE(unnamedControls(page), QStringList{});
+                saveShot(c.w(), QStringLiteral("page2_tab%1").arg(tab));
+            }
+        } else {
+            QCOMPARE(unnamedControls(page), QStringList{});
+            saveShot(c.w(), QStringLiteral("page%1").arg(page->pageIndex()));
+        }
+    }
+}
+
+QTEST_MAIN(TestSettingsPagesUi)
+#include "tst_settingspages_ui.moc"
