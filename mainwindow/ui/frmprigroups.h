@@ -13,6 +13,7 @@
 #include "model/rights.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -31,10 +32,13 @@ class CallsPage;
 class CallsReport;
 class Connection;
 class ConsoleCore;
+class BackupWizard;
 class CoolProgressWidget;
 class DebugConsole;
 class DebugPage;
 class ForwardSocket;
+class FrmBackup;
+class FrmFileload;
 class GroupTrees;
 class GroupsPage;
 class HandsetPage;
@@ -119,6 +123,14 @@ public:
     void cmbTrayIcon_Click();
     // The passwords and user-rights dialog, modal (the system page's "Passwords").
     void showPasswordsDialog();
+    // The command-file loader "File Load", modal ("Macro CMD"); kept between openings.
+    void showFileLoader();
+    FrmFileload *fileLoader() const;
+    // The backup and restore wizard, not modal ("Backup \ Restore" and the wizard link); a second
+    // press brings the open window forward. Refused without the Backup / Restore right.
+    void showBackupWizard();
+    FrmBackup *backupWindow() const;
+    BackupWizard &backupWizard() { return *backup_; }
 
     // The debug console's command line and its forwarding socket.
     DebugConsole &debugConsole() { return *debugConsole_; }
@@ -194,6 +206,9 @@ private:
     std::unique_ptr<CallsReport> callsReport_;
     std::unique_ptr<DebugConsole> debugConsole_;
     std::unique_ptr<ForwardSocket> forward_;
+    std::unique_ptr<BackupWizard> backup_;
+    QPointer<FrmBackup> backupWindow_;
+    QPointer<FrmFileload> fileLoad_;
 
     ucToolBar *toolbar_ = nullptr;
     QWidget *framTOP_ = nullptr;
