@@ -395,6 +395,12 @@ private slots:
         QTest::newRow("MOD without kind") << "R_MOD11" << "A_MOD11,,60,1" << "C_MOD11,,60,1,";
         QTest::newRow("SIM") << "R_SIM243" << "A_SIM243,5,6,,7" << "C_SIM243,5,6,,7";
         QTest::newRow("other reply holding the text") << "R_SEL" << "xA_SEL5,4,1" << "CA_SEL5,4,1";
+        QTest::newRow("CCC") << "R_CCC" << "A_CCC1,2,3,4" << "C_CCC1,2,3,4";
+        QTest::newRow("WTP") << "R_WTP" << "A_WTP50" << "C_WTP50";
+        QTest::newRow("EDN row") << "R_EDN" << "A_EDN01,2,12" << "C_EDN01,2,12";
+        QTest::newRow("BCH of a two-digit read") << "R_BCH01" << "A_BCH01,0,5501" << "C_BCH01,0,5501";
+        QTest::newRow("a long reply is kept whole")
+            << "R_SIM111" << "A_SIM111," + QString(300, u'9') << "C_SIM111," + QString(300, u'9');
     }
 
     void backupConversion()

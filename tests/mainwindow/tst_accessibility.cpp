@@ -8,6 +8,9 @@
 #include "mainwindow/grouptrees.h"
 #include "link/consolecore.h"
 #include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/backupwizard.h"
+#include "mainwindow/ui/frmbackup.h"
+#include "mainwindow/ui/frmfileload.h"
 #include "mainwindow/ui/frmpsw.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/groupeditorpage.h"
@@ -174,6 +177,23 @@ private slots:
         GatewayData.FeatureMask = QStringLiteral("65535");
         FrmPsw d(core);
         const QStringList missing = unnamedControls(&d);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    void fileLoaderAndBackupWindows()
+    {
+        TempHome home;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        FrmFileload loader(core);
+        QStringList missing = unnamedControls(&loader);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        QVERIFY(!announcedName(loader.presetList()).isEmpty());
+
+        BackupWizard wizard(core);
+        FrmBackup backup(wizard);
+        missing = unnamedControls(&backup);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
     }
 };
