@@ -91,7 +91,12 @@ void DebugLog::append(Segment &s)
         emit lineCountChanged(lineCount_);
     }
     plain_ += shown;
-    segments_.push_back(s);
+    // Pieces of one colour and font in a row are kept as one (a flood of short lines costs the
+    // characters only).
+    if (!segments_.empty() && segments_.back().colour == s.colour && segments_.back().font == s.font)
+        segments_.back().text += s.text;
+    else
+        segments_.push_back(s);
     emit appended(s);
 }
 

@@ -78,7 +78,8 @@ public:
     int lineCount() const { return lineCount_; }     // lblDBGLineCount
     // The log as its text box holds it: each line ended by LF.
     const QString &plainText() const { return plain_; }
-    // The segments the log holds now, in order (emptied with it).
+    // What the log holds now, in order (emptied with it): the appended segments, those of one
+    // colour and font in a row joined into one.
     const std::vector<Segment> &segments() const { return segments_; }
 
     // The font lines in "the log's font" take: DbgFontSetting as it is now.

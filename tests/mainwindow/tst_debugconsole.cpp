@@ -129,7 +129,8 @@ private slots:
             rig.core.objSpool.AnalyzeCmd(line, true);
         QVERIFY(rig.core.debug.plainText().size() <= DebugLog::kMaxLogChars);
         QCOMPARE(clears, 1);
-        QCOMPARE(rig.core.debug.lineCount(), int(rig.core.debug.segments().size()));
+        QCOMPARE(rig.core.debug.segments().size(), std::size_t(1)); // one colour, one font: one run
+        QCOMPARE(rig.core.debug.plainText().size(), rig.core.debug.lineCount() * (line.size() + 1));
     }
 
     void sendAndAnalyze()
@@ -149,8 +150,9 @@ private slots:
         rig.console.cmdSEND_Click();
         QVERIFY(rig.console.sendText.isEmpty());
         QCOMPARE(cleared.size(), 1);
-        QCOMPARE(rig.core.debug.segments().size(), std::size_t(2));
-        QCOMPARE(rig.core.debug.segments()[1].colour, DebugLog::kSentColour);
+        QCOMPARE(rig.core.debug.segments().size(), std::size_t(1)); // two green lines in one run
+        QCOMPARE(rig.core.debug.segments()[0].text, QStringLiteral(" R_CLK \r\nR_SYS\r\n"));
+        QCOMPARE(rig.core.debug.segments()[0].colour, DebugLog::kSentColour);
 
         // A typed login line is sent but not echoed.
         rig.console.sendText = QStringLiteral("C_CPW1234");
