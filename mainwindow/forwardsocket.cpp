@@ -205,17 +205,29 @@ void ForwardSocket::adoptPeer(QTcpSocket *socket)
     peerLineDropped_ = 0;
     afterCr_ = false;
     afterCrNul_ = false;
+    // What this socket reports later is about this peer only (a call still queued when another
+    // peer came is dropped).
+    const quint64 generation = ++peerGeneration_;
     connect(socket, &QTcpSocket::readyRead, this, &ForwardSocket::onReadyRead);
-    connect(socket, &QTcpSocket::disconnected, this, &ForwardSocket::onPeerGone, Qt::QueuedConnection);
-    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket == peer_ && mode_ == Mode::Client && socket->state() != QAbstractSocket::ConnectedState)
+    connect(socket, &QTcpSocket::disconnected, this, [this, generation] { peerGoneLater(generation); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket, generation](QAbstractSocket::SocketError) {
+        if (generation == peerGeneration_ && mode_ == Mode::Client
+            && socket->state() != QAbstractSocket::ConnectedState)
             setState(QStringLiteral("Connection to ") + clientTarget_ + QStringLiteral(" failed: ")
                      + socket->errorString());
-        QMetaObject::invokeMethod(this, [this, socket] {
-            if (socket == peer_)
-                onPeerGone();
-        }, Qt::QueuedConnection);
+        peerGoneLater(generation);
     });
+}
+
+void ForwardSocket::peerGoneLater(quint64 generation)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation] {
+            if (generation == peerGeneration_)
+                onPeerGone();
+        },
+        Qt::QueuedConnection);
 }
 
 void ForwardSocket::closePeer()
@@ -224,6 +236,7 @@ void ForwardSocket::closePeer()
         return;
     QTcpSocket *socket = peer_;
     peer_ = nullptr;
+    ++peerGeneration_; // whatever it still had queued is dropped
     disconnect(socket, nullptr, this, nullptr);
     socket->abort();
     socket->deleteLater();
@@ -288,8 +301,8 @@ void ForwardSocket::cmdDBGConnect_Click()
     ledSteady();
     check_->start();
     setState(QStringLiteral("Connecting to ") + clientTarget_);
-    connect(socket, &QTcpSocket::connected, this, [this, socket] {
-        if (socket == peer_)
+    connect(socket, &QTcpSocket::connected, this, [this, generation = peerGeneration_] {
+        if (generation == peerGeneration_)
             setState(QStringLiteral("Connected to ") + peerText());
     });
     socket->connectToHost(host, *port);
@@ -350,7 +363,7 @@ void ForwardSocket::sendLine(const QString &line)
     if (peer_->bytesToWrite() > kMaxPeerBacklog) {
         // The peer does not read what it is sent: it is dropped rather than kept in memory.
         qCWarning(lcLink) << "forwarding socket: the peer stopped reading; it is disconnected";
-        QMetaObject::invokeMethod(this, &ForwardSocket::onPeerGone, Qt::QueuedConnection);
+        peerGoneLater(peerGeneration_);
         peer_->abort();
         return;
     }

@@ -108,6 +108,7 @@ private:
     void onNewConnection();
     void adoptPeer(QTcpSocket *socket);
     void onPeerGone();
+    void peerGoneLater(quint64 generation);
     void onClientCheck();
     void onBlink();
     void onReadyRead();
@@ -126,6 +127,7 @@ private:
     HistoryList &clientHost_;
     std::unique_ptr<QTcpServer> server_;
     QPointer<QTcpSocket> peer_;
+    quint64 peerGeneration_ = 0;
     std::unique_ptr<TickTimer> blink_;
     std::unique_ptr<TickTimer> check_;
     Mode mode_ = Mode::Idle;
