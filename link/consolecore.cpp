@@ -6,6 +6,7 @@ ConsoleCore::ConsoleCore(TransportFactory transportFactory, QObject *parent)
     : QObject(parent), transports(std::move(transportFactory)), objSpool(*this)
 {
     prgLoading.setText(QStringLiteral("Loading Progress"));
+    statisticsBar.setText(QStringLiteral("Loading Progress"));
     ucProgress.SetTimeOut();
     ucProgress.setPausedBars(&ucCDRProg, &monitorBar);
     ucProgress.isLinkUp = [this] { return objSpool.isConnected(); };
@@ -30,5 +31,6 @@ void ConsoleCore::setMonitor(MonitorView *m) { monitor_ = m ? m : &defaultMonito
 void ConsoleCore::setForward(ForwardSink *f) { forward_ = f ? f : &defaultForward_; }
 void ConsoleCore::setBackup(BackupSink *b) { backup_ = b ? b : &defaultBackup_; }
 void ConsoleCore::setRecords(RecordsHooks *r) { records_ = r ? r : &defaultRecords_; }
+void ConsoleCore::setStatistics(StatisticsView *s) { statistics_ = s ? s : &defaultStatistics_; }
 
 } // namespace halvane

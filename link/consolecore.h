@@ -40,6 +40,7 @@ public:
     CoolProgressBar prgLoading;  // the main window's loading bar (reads)
     CoolProgressBar ucCDRProg;   // the main window's call-record download bar
     CoolProgressBar monitorBar;  // the monitor window's bar (frmSimStatus.ucCoolProgressBar)
+    CoolProgressBar statisticsBar; // the statistics window's bar (frmStatics.prgLoading)
     TransportFactory transports;
     CSpooling objSpool;
 
@@ -50,12 +51,14 @@ public:
     ForwardSink &forward() { return *forward_; }
     BackupSink &backup() { return *backup_; }
     RecordsHooks &records() { return *records_; }
+    StatisticsView &statistics() { return *statistics_; }
     void setConnection(ConnectionControl *c);
     void setMainView(MainWindowView *v);
     void setMonitor(MonitorView *m);
     void setForward(ForwardSink *f);
     void setBackup(BackupSink *b);
     void setRecords(RecordsHooks *r);
+    void setStatistics(StatisticsView *s);
 
     // --- the main window's handlers of the link events ---
     void objSpool_WriteResult(bool isOK);
@@ -94,12 +97,14 @@ private:
     ForwardSink defaultForward_;
     BackupSink defaultBackup_;
     RecordsHooks defaultRecords_;
+    StatisticsView defaultStatistics_;
     ConnectionControl *connection_ = &defaultConnection_;
     MainWindowView *main_ = &defaultMain_;
     MonitorView *monitor_ = &defaultMonitor_;
     ForwardSink *forward_ = &defaultForward_;
     BackupSink *backup_ = &defaultBackup_;
     RecordsHooks *records_ = &defaultRecords_;
+    StatisticsView *statistics_ = &defaultStatistics_;
     bool inWriteStep_ = false;
     bool inReadStep_ = false;
 };

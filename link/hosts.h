@@ -136,6 +136,15 @@ public:
     virtual void loadHidden() {}
 };
 
+// The statistics window (frmStatics), as the parser uses it: while its statistics batch runs, the
+// "A_STR" replies fill its list instead of going to the monitor.
+class StatisticsView {
+public:
+    virtual ~StatisticsView() = default;
+    virtual bool g_GetAllASR() const { return false; }
+    virtual void updateAllSTR(const QStringList &arrData) {}
+};
+
 // The debug forwarding socket (sckNetForward): a copy of the traffic goes to its peer.
 class ForwardSink {
 public:
@@ -175,8 +184,14 @@ public:
     virtual void cdrReply(const QStringList &fields) {}
     // An "I_ALR" event of code "19" (a SIM's SMS event) for a card 1 to 8, module 1 to 4 and SIM
     // 1 to 4, after the monitor has had the event; fields are the line's split fields (a field the
-    // line did not carry reads "").
+    // line did not carry reads ""). Value 2 (field 3) of 2 or 3 reports a send (logged here; the
+    // parser then answers the SMS write); otherwise it may announce a message in the module.
     virtual void smsEvent(std::int16_t card, std::int16_t module, std::int16_t sim,
+                          const QStringList &fields) {}
+    // An "A_SMS" reply received from the gateway for card 1 to 8 and module 1 to 4 (field 0, two
+    // digits): flags is field 2 as a whole number (0x70 set: the module's SMS status; otherwise a
+    // message read, 0x50 its first part, 0x60 its last); fields as for smsEvent.
+    virtual void smsReply(std::int16_t card, std::int16_t module, std::int32_t flags,
                           const QStringList &fields) {}
 };
 

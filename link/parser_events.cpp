@@ -72,7 +72,7 @@ void gatewayEvent(ReplyParser &p, ReplyLine &l)
 
     // A SIM's SMS event (the code compared as exact text); every other code reached only the monitor.
     if (f.at(1) == u"19")
-        core.records().smsEvent(card, module, sim, f.record());
+        stages::smsEvent(p, l, card, module, sim);
 }
 
 } // namespace

@@ -152,7 +152,7 @@ bool relayServer(ReplyParser &p, ReplyLine &l)
 void readAcknowledge(ReplyParser &p, ReplyLine &l)
 {
     ConsoleCore &core = p.core();
-    if (!core.prgLoading.Visible() && !core.monitorBar.Visible())
+    if (!core.prgLoading.Visible() && !core.monitorBar.Visible() && !core.statisticsBar.Visible())
         return;
     if (!ReadCmds.hasCurrent())
         return;
@@ -168,6 +168,7 @@ void readAcknowledge(ReplyParser &p, ReplyLine &l)
     ReadOK = kTrue;
     core.prgLoading.setProgressSpeed(3, 2);
     core.monitorBar.setProgressSpeed(3, 2);
+    core.statisticsBar.setProgressSpeed(3, 2);
 }
 
 void transferAcknowledge(ReplyParser &p, ReplyLine &l)

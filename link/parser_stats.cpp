@@ -30,11 +30,16 @@ void slaveVersion(ReplyParser &p, ReplyLine &l)
     monitor.updateAllSID(f.record());
 }
 
-// "A_STR": the call statistics of one SIM: a row of the statistics grid while the monitor's
-// statistics batch runs, otherwise the single-SIM display.
+// "A_STR": the call statistics of one SIM: a row of the statistics window's list while its batch
+// runs, else a row of the monitor's statistics grid while the monitor's batch runs, otherwise the
+// single-SIM display.
 void simStatistics(ReplyParser &p, ReplyLine &l)
 {
     const ReplyFields f(l.fields());
+    if (StatisticsView &window = p.core().statistics(); window.g_GetAllASR()) {
+        window.updateAllSTR(f.record());
+        return;
+    }
     MonitorView &monitor = monitorOf(p.core());
     if (monitor.g_GetAllASR())
         monitor.updateAllSTR(f.record());

@@ -71,6 +71,7 @@ void ReplyParser::registerBuiltInHandlers()
     registerEventReplies(*this);
     registerRoutingReplies(*this);
     registerRecordReplies(*this);
+    registerSmsReplies(*this);
 }
 
 void ReplyParser::registerHandler(const QString &code, Handler handler)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -78,6 +79,7 @@ void registerEventReplies(ReplyParser &p);  // events: I_ALR; installs the live 
 void registerRoutingReplies(ReplyParser &p); // routing tables: A_SEL/C_SEL, A_WTP, A_PRT/C_PRT, A_BCH/C_BCH,
                                              // A_CCC, A_EDN, A_PRF/C_PRF, A_ICL, A_IIL
 void registerRecordReplies(ReplyParser &p); // call records: A_CDR
+void registerSmsReplies(ReplyParser &p);    // SMS: A_SMS
 
 // The connection stages of the parser (parser_link.cpp), run by ReplyParser::analyze in order.
 // Each returns true when it ends the line.
@@ -88,6 +90,8 @@ bool relayServer(ReplyParser &p, ReplyLine &l);        // stage 8: lines matchin
 void readAcknowledge(ReplyParser &p, ReplyLine &l);    // stage 9: the read queue's answer test
 void transferAcknowledge(ReplyParser &p, ReplyLine &l); // stage 10: file transfer and backup runs
 bool modemResult(ReplyParser &p, ReplyLine &l);        // stage 11: CONNECT and the failure words
+// The SMS event of an "I_ALR" line with code "19" for a SIM of the gateway (parser_sms.cpp).
+void smsEvent(ReplyParser &p, ReplyLine &l, std::int16_t card, std::int16_t module, std::int16_t sim);
 } // namespace stages
 
 } // namespace halvane

@@ -111,14 +111,4 @@ void ucToolBar_BtnClick(ConsoleCore &core, ToolbarHost &host, const QString &sKe
     }
 }
 
-MonitorFlag::MonitorFlag()
-{
-    resetToken_ = onGatewayDataReset([this] { mon_ = false; });
-}
-
-MonitorFlag::~MonitorFlag()
-{
-    removeGatewayDataResetHandler(resetToken_);
-}
-
 } // namespace halvane

@@ -59,21 +59,4 @@ public:
 // The handler of the toolbar's BtnClick: does what the key means (letter case ignored).
 void ucToolBar_BtnClick(ConsoleCore &core, ToolbarHost &host, const QString &sKey);
 
-// The monitor's "opening reads ran in this connection" flag, kept for the monitor window until that
-// window takes it over. It is cleared whenever the gateway data are reset (a new connection).
-class MonitorFlag : public MonitorView {
-public:
-    MonitorFlag();
-    ~MonitorFlag() override;
-    MonitorFlag(const MonitorFlag &) = delete;
-    MonitorFlag &operator=(const MonitorFlag &) = delete;
-
-    bool g_MON() const override { return mon_; }
-    void setG_MON(bool on) override { mon_ = on; }
-
-private:
-    bool mon_ = false;
-    int resetToken_ = 0;
-};
-
 } // namespace halvane

@@ -179,6 +179,11 @@ CallRecordDb::~CallRecordDb()
     QSqlDatabase::removeDatabase(connection_);
 }
 
+QSqlDatabase CallRecordDb::connection() const
+{
+    return QSqlDatabase::database(connection_, false);
+}
+
 bool CallRecordDb::fail(const QSqlQuery &q)
 {
     lastError_ = q.lastError().text();

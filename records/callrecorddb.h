@@ -23,6 +23,7 @@
 #include <optional>
 #include <vector>
 
+class QSqlDatabase;
 class QSqlQuery;
 
 namespace halvane {
@@ -111,6 +112,13 @@ public:
     // Deletes the rows of one port ("" for every port).
     bool deleteSms(const QString &port = QString());
     bool deleteLog(const QString &port = QString());
+
+    // --- for tables other records code keeps in the same file -------------------------------
+    // The open connection (statements on it join a transaction run by transaction()).
+    QSqlDatabase connection() const;
+    // Runs work in one transaction: committed when it returns true, rolled back otherwise. False
+    // when the database is not open or the commit fails.
+    bool transaction(const std::function<bool()> &work) { return open_ && inTransaction(work); }
 
 private:
     struct Statements;

@@ -5,6 +5,7 @@
 #include "model/homefolder.h"
 #include "model/prompt.h"
 #include "records/callrecorddb.h"
+#include "records/smscenter.h"
 
 #include <QFileInfo>
 
@@ -65,6 +66,7 @@ RowSource callsUpTo(CallRecordDb &db, qint64 lastId, bool *failed)
 CallRecords::CallRecords(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core)
 {
     download_ = std::make_unique<CdrDownload>(core_, *this);
+    sms_ = std::make_unique<SmsCenter>(core_, *this);
     core_.setRecords(this);
 }
 
@@ -72,6 +74,7 @@ CallRecords::~CallRecords()
 {
     if (&core_.records() == this)
         core_.setRecords(nullptr);
+    sms_.reset();
     download_.reset();
     open_.clear();
 }
@@ -123,6 +126,16 @@ void CallRecords::hashLine(const QString &line, const QString &marker)
 void CallRecords::cdrReply(const QStringList &fields)
 {
     download_->cdrReply(fields);
+}
+
+void CallRecords::smsEvent(std::int16_t card, std::int16_t module, std::int16_t sim, const QStringList &fields)
+{
+    sms_->smsEvent(card, module, sim, fields);
+}
+
+void CallRecords::smsReply(std::int16_t card, std::int16_t module, std::int32_t flags, const QStringList &fields)
+{
+    sms_->smsReply(card, module, flags, fields);
 }
 
 std::optional<std::vector<qint64>> CallRecords::storeCalls(const std::vector<CdrColumns> &rows, QString *error)

@@ -23,6 +23,7 @@ namespace halvane {
 
 class CallRecordDb;
 class ConsoleCore;
+class SmsCenter;
 
 class CallRecords : public QObject, public RecordsHooks {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
     CallRecords &operator=(const CallRecords &) = delete;
 
     CdrDownload &download() { return *download_; }
+    // The short messages: receipt, send results, the SMS windows.
+    SmsCenter &sms() { return *sms_; }
     ConsoleCore &core() { return core_; }
 
     // The connected gateway's database: CDRDbPath, or the no-serial database while that is empty
@@ -48,6 +51,8 @@ public:
     // --- RecordsHooks ------------------------------------------------------------------------------
     void hashLine(const QString &line, const QString &marker) override;
     void cdrReply(const QStringList &fields) override;
+    void smsEvent(std::int16_t card, std::int16_t module, std::int16_t sim, const QStringList &fields) override;
+    void smsReply(std::int16_t card, std::int16_t module, std::int32_t flags, const QStringList &fields) override;
 
     // --- storing ---------------------------------------------------------------------------------
     // Stores calls in one transaction and announces them (callsStored); nullopt and error on failure.
@@ -86,6 +91,7 @@ private:
     std::vector<std::unique_ptr<CallRecordDb>> open_;
     QString warnedPath_; // a database that failed to open is reported once
     std::unique_ptr<CdrDownload> download_;
+    std::unique_ptr<SmsCenter> sms_;
     bool exporting_ = false;
     bool exportFailureShown_ = false;
 };

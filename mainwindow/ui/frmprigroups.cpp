@@ -33,6 +33,9 @@
 #include "model/portnumbers.h"
 #include "model/prompt.h"
 #include "model/settingsfile.h"
+#include "monitor/monitorform.h"
+#include "monitor/ui/frmsimstatus.h"
+#include "monitor/ui/frmstatics.h"
 #include "records/callrecords.h"
 #include "records/callsreport.h"
 
@@ -142,8 +145,11 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     setWindowTitle(loadedCaption());
     core_ = std::make_unique<ConsoleCore>(options_.transports);
     core_->setMainView(this);
-    monitorFlag_ = std::make_unique<MonitorFlag>();
-    core_->setMonitor(monitorFlag_.get());
+    // The monitor window: its logic is the parser's monitor; its window is a top-level window of
+    // its own, hidden until the "sim" key shows it.
+    monitor_ = std::make_unique<MonitorForm>(*core_);
+    core_->setMonitor(monitor_.get());
+    monitorWindow_ = std::make_unique<FrmSimStatus>(*monitor_);
     trees_ = std::make_unique<GroupTrees>(*core_);
 
     ConnectionDialogSeam *dialog = options_.dialog;
@@ -224,6 +230,8 @@ FrmPRIGroups::~FrmPRIGroups()
 
 void FrmPRIGroups::releaseLink()
 {
+    // The statistics window goes first: it reads and paces through the core.
+    delete statics_.data();
     if (core_) {
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
@@ -235,6 +243,9 @@ void FrmPRIGroups::releaseLink()
     forward_.reset();
     debugConsole_.reset();
     backup_.reset();
+    // The monitor window goes with the link: its window first, then its logic.
+    monitorWindow_.reset();
+    monitor_.reset();
     // The connection goes first: nothing reaches the windows through the link after this.
     connection_.reset();
     callsReport_.reset();
@@ -419,9 +430,7 @@ void FrmPRIGroups::InitForm()
             page(i)->selectFirstEntries();
     });
     step("default trees", [this] { BuildGroupTree(*trees_, false, 2); });
-    step("monitor window", [] {
-        // The monitor window is loaded hidden here once it exists.
-    });
+    step("monitor window", [this] { monitor_->loadHidden(); });
     step("BCCH option", [this] { pagePorts_->selectBcchOption(2); });
     step("BCCH RSSI list", [this] { pagePorts_->fillBcchRssi(startup::bcchRssiEntries()); });
     step("data folder", [] { startup::ensureDataFolder(); });
@@ -548,12 +557,19 @@ void FrmPRIGroups::loadCallsReport()
 
 void FrmPRIGroups::showMonitorWindow()
 {
-    // The monitor window is shown here once it exists.
+    if (monitor_)
+        monitor_->show();
 }
 
 void FrmPRIGroups::showStatisticsWindow()
 {
-    // The statistics window is shown here once it exists.
+    if (!core_)
+        return;
+    if (!statics_)
+        statics_ = new FrmStatics(*core_, this);
+    statics_->show();
+    statics_->raise();
+    statics_->activateWindow();
 }
 
 void FrmPRIGroups::closeMainWindow()
@@ -733,6 +749,8 @@ void FrmPRIGroups::applyRights()
         switch (item) {
         case rights::Monitor:
             toolbar_->setButtonEnable(QStringLiteral("sim"), on);
+            if (monitor_)
+                monitor_->setRightsEnabled(on);
             break;
         case rights::BackupRestore:
             cmdBackupWizard_->setEnabled(on);

@@ -39,11 +39,14 @@ class DebugPage;
 class ForwardSocket;
 class FrmBackup;
 class FrmFileload;
+class FrmStatics;
 class GroupTrees;
 class GroupsPage;
 class HandsetPage;
+class FrmSimStatus;
 class IsdnPage;
 class MainPageBase;
+class MonitorForm;
 class PortsPage;
 class QtPrompt;
 class RoutingPage;
@@ -78,6 +81,9 @@ public:
     // The call records (download, database, exports) and the calls report of page 3.
     CallRecords &callRecords() { return *records_; }
     CallsReport &callsReport() { return *callsReport_; }
+    // The monitor window (frmSimStatus): its logic, the parser's monitor, and its window.
+    MonitorForm &monitor() { return *monitor_; }
+    FrmSimStatus *monitorWindow() const { return monitorWindow_.get(); }
 
     // --- the trees ----------------------------------------------------------------------------------
     // A click in tree index (0: the ports tree of page 0, 1: the group editor's tree).
@@ -201,7 +207,8 @@ private:
     std::unique_ptr<GroupTrees> trees_;
     std::unique_ptr<ConnectionDialogSeam> ownDialog_;
     std::unique_ptr<Connection> connection_;
-    std::unique_ptr<MonitorFlag> monitorFlag_;
+    std::unique_ptr<MonitorForm> monitor_;
+    std::unique_ptr<FrmSimStatus> monitorWindow_;
     std::unique_ptr<CallRecords> records_;
     std::unique_ptr<CallsReport> callsReport_;
     std::unique_ptr<DebugConsole> debugConsole_;
@@ -209,6 +216,8 @@ private:
     std::unique_ptr<BackupWizard> backup_;
     QPointer<FrmBackup> backupWindow_;
     QPointer<FrmFileload> fileLoad_;
+    // The statistics window while it is open (it deletes itself when closed).
+    QPointer<FrmStatics> statics_;
 
     ucToolBar *toolbar_ = nullptr;
     QWidget *framTOP_ = nullptr;

@@ -2,9 +2,11 @@
 // the group editor among them), the connection dialog (each mode) and the "Select Group" window
 // has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box
 // counts as named only through a label that names it (on Linux its name is its current text), and
-// tree nodes say what they are and whether they are marked.
+// tree nodes say what they are and whether they are marked. The SMS window of a port, too.
 #include "controls/ui/uctoolbar.h"
+#include "link/consolecore.h"
 #include "link/ui/frmconnectionselect.h"
+#include "link/consolecore.h"
 #include "mainwindow/grouptrees.h"
 #include "link/consolecore.h"
 #include "mainwindow/ui/frmprigroups.h"
@@ -20,12 +22,24 @@
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
+#include "monitor/dtmf.h"
+#include "monitor/monitorform.h"
+#include "monitor/ui/dialler.h"
+#include "monitor/ui/frmcolors.h"
+#include "monitor/ui/frmsimstatus.h"
+#include "monitor/ui/frmstatics.h"
+#include "monitor/ui/timetablechart.h"
+#include "records/callrecords.h"
+#include "records/ui/frmsms.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
+#include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QAccessible>
 #include <QComboBox>
 #include <QtTest>
@@ -162,6 +176,56 @@ private slots:
             QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
     }
 
+    void diallerAndStatisticsWindow()
+    {
+        ProgramState state;
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        SilentTonePlayer player;
+        zDial dialler(core, nullptr, &player);
+        QStringList missing = unnamedControls(&dialler);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        for (QComboBox *c : dialler.findChildren<QComboBox *>())
+            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+
+        FrmStatics statics(core);
+        missing = unnamedControls(&statics);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        // The painted chart tells what it shows.
+        auto *chart = statics.findChild<TimeTableChartView *>();
+        QVERIFY(chart);
+        QVERIFY(QAccessible::queryAccessibleInterface(chart)->text(QAccessible::Description).startsWith(
+            QStringLiteral("X : Sim active time , Y : Port number. Monday")));
+    }
+
+    // The monitor window with every floating part shown, and its colour legend.
+    void monitorWindows()
+    {
+        ProgramState state;
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        FrmPRIGroups::Options o;
+        o.transports = fakes.factory();
+        o.installPrompt = false;
+        FrmPRIGroups w(o);
+        FrmSimStatus *monitor = w.monitorWindow();
+        QVERIFY(monitor);
+        QStringList missing = unnamedControls(monitor);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        // The port menu's items are named by their captions.
+        for (QAction *a : monitor->buildPortMenu(1)->actions())
+            QVERIFY(a->isSeparator() || !a->text().isEmpty());
+
+        FrmColors legend(w.monitor());
+        missing = unnamedControls(&legend);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
     void selectGroupWindow()
     {
         FrmSelectGroup d;
@@ -195,6 +259,19 @@ private slots:
         FrmBackup backup(wizard);
         missing = unnamedControls(&backup);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    void smsWindow()
+    {
+        TempHome home;
+        ManualTimerFactory timers;
+        ConsoleCore core;
+        CallRecords records(core);
+        FrmSMS w(records.sms(), 7);
+        const QStringList missing = unnamedControls(&w);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        for (QComboBox *c : w.findChildren<QComboBox *>())
+            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
     }
 };
 

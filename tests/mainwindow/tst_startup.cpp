@@ -25,6 +25,8 @@
 #include "mainwindow/ui/pages_system.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
+#include "monitor/monitorform.h"
+#include "monitor/ui/frmsimstatus.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
 #include "model/settingsfile.h"
@@ -285,7 +287,11 @@ private slots:
             QCOMPARE(c.w().connection().tmrEnableCmd(i).interval(), 1000);
             QVERIFY(!c.w().connection().tmrEnableCmd(i).isActive());
         }
-        QVERIFY(c.timers.activeTimers().empty());
+        // The only timer running is the monitor's one-second total of call minutes, which runs
+        // from the monitor window's load, hidden or not.
+        const auto active = c.timers.activeTimers();
+        QCOMPARE(active.size(), std::size_t(1));
+        QCOMPARE(static_cast<TickTimer *>(active.front()), &w.monitor().totalCounterTimer());
 
         // The port keys as data, in port order.
         const QStringList keys = w.hstPortKeys();
@@ -457,6 +463,7 @@ private slots:
         for (int n : {0, 1, 3, 5, 6, 7})
             QVERIFY(w.page(n)->isEnabled());
         QVERIFY(w.governedEnabled(rights::Monitor));
+        QVERIFY(w.monitor().rightsEnabled());
         QVERIFY(w.governedEnabled(rights::SystemSetting));
         QVERIFY(w.governedEnabled(rights::BackupRestore));
         // Both openers of the wizard follow the right.
@@ -595,15 +602,20 @@ private slots:
         ScriptedPrompt prompt;
         Console c;
         c.linkUp();
+        QVERIFY(!c.w().monitorWindow()->isVisible());
         c.w().ucToolBar_BtnClick(QStringLiteral("sim"));
         QCOMPARE(c.sent(), QByteArray("R_SYS\r"));
+        QVERIFY(c.w().monitorWindow()->isVisible());
         c.fakes.client()->clearWritten();
         c.w().ucToolBar_BtnClick(QStringLiteral("sim"));
         QCOMPARE(c.sent(), QByteArray());
 
-        ResetGatewayData(); // a new connection
+        ResetGatewayData(); // a new connection unloads the monitor window
+        QVERIFY(!c.w().monitorWindow()->isVisible());
+        QVERIFY(!c.w().monitor().isLoaded());
         c.w().ucToolBar_BtnClick(QStringLiteral("sim"));
         QCOMPARE(c.sent(), QByteArray("R_SYS\r"));
+        QVERIFY(c.w().monitorWindow()->isVisible());
     }
 
     // The toolbar's "connect" runs the connection: the dialog, the link, the login; when the link is

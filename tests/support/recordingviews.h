@@ -244,6 +244,11 @@ public:
         log.add(QStringLiteral("records.smsEvent"),
                 QStringLiteral("%1%2%3|").arg(card).arg(module).arg(sim) + CallLog::record(fields));
     }
+    void smsReply(std::int16_t card, std::int16_t module, std::int32_t flags, const QStringList &fields) override
+    {
+        log.add(QStringLiteral("records.smsReply"),
+                QStringLiteral("%1%2|%3|").arg(card).arg(module).arg(flags) + CallLog::record(fields));
+    }
 
     CallLog &log;
 };

@@ -1,0 +1,161 @@
+// Speed of the gateway monitor under a burst: 10,000 "I_ALR" event lines and "A_STS" port-status
+// replies, received by the link in chunks as a port or socket delivers them, framed, parsed and
+// interpreted into the monitor's model while the monitor window is shown (offscreen). Each chunk
+// is one pass of the event loop: the chunk's lines, then the window's repaint.
+//
+// Reported: lines per second over the whole burst ("lines/s") and the longest single pass of the
+// event loop ("max_stall_ms"). Goals: at least 50,000 lines/s and no pass over 16 ms. A gateway
+// sends a few hundred lines a second in normal traffic and thousands after a reconnect.
+//
+// Chunk sizes: 1024 bytes (the serial link's input buffer) and 16 KiB (a large socket read).
+
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "model/gatewaydata.h"
+#include "model/homefolder.h"
+#include "monitor/monitorform.h"
+#include "monitor/ui/frmsimstatus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// A recorded mix: call progress, registration, signal, counters and B-channel causes on all 32
+// ports, with a port-status reply every eighth line.
+QByteArray burst(int lines)
+{
+    // "P" stands for the port key (card digit, module digit), "V" for a value.
+    static const char *const events[] = {
+        "I_ALRP1,25,V",      "I_ALRP1,3",      "I_ALRP1,4,000V:12", "I_ALRP1,104,000V:13",
+        "I_ALRP2,2,09123V",  "I_ALRP1,23",     "I_ALRP0,22",        "I_ALRP1,15,V,0,12",
+        "I_ALR000,101,V,16", "I_ALRP1,6,V",    "I_ALRP3,16",        "I_ALR000,140,V",
+        "I_ALRP1,40",        "I_ALRP1,5",      "I_ALRP1,18,000V:00",
+    };
+    constexpr int kEvents = int(sizeof(events) / sizeof(events[0]));
+    QByteArray out;
+    for (int i = 0; i < lines; ++i) {
+        const QString port = QString::number(i % 8 + 1) + QString::number((i / 8) % 4 + 1);
+        const QString value = QString::number(i % 30 + 1);
+        QString line;
+        if (i % 8 == 7)
+            line = QStringLiteral("A_STSP,23,0,,40,000V:07,0,,0,,1,V,42501,F,62")
+                       .replace(u'F', i % 3 == 0 ? QStringLiteral("8") : QStringLiteral("0"));
+        else
+            line = QString::fromLatin1(events[i % kEvents]);
+        line.replace(u'P', port).replace(u'V', value);
+        out += line.toLatin1();
+        out += '\r';
+    }
+    return out;
+}
+
+void BM_MonitorBurst(benchmark::State &state)
+{
+    QTemporaryDir home;
+    halvane::home::setOverride(home.path());
+    halvane::resetQueueState();
+    halvane::ResetGatewayData();
+    {
+        halvane::ConsoleCore core;
+        halvane::MonitorForm form(core);
+        core.setMonitor(&form);
+        core.vars.g_Receiving = halvane::kTrue;
+        halvane::FrmSimStatus window(form);
+        form.show();
+        QApplication::processEvents();
+
+        constexpr int kLines = 10000;
+        const QByteArray bytes = burst(kLines);
+        const qsizetype chunk = qsizetype(state.range(0));
+        double worstMs = 0;
+        double totalMs = 0;
+        QElapsedTimer pass;
+        for (auto _ : state) {
+            for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+                pass.start();
+                core.objSpool.receiveChunk(bytes.mid(at, chunk));
+                QApplication::processEvents();
+                const double ms = double(pass.nsecsElapsed()) / 1e6;
+                worstMs = std::max(worstMs, ms);
+                totalMs += ms;
+            }
+            // The end of the burst drawn at once, as one more pass.
+            pass.start();
+            window.refreshNow();
+            QApplication::processEvents();
+            const double ms = double(pass.nsecsElapsed()) / 1e6;
+            worstMs = std::max(worstMs, ms);
+            totalMs += ms;
+        }
+        state.SetItemsProcessed(state.iterations() * kLines);
+        state.counters["lines/s"] = double(state.iterations()) * kLines / (totalMs / 1000.0);
+        state.counters["max_stall_ms"] = worstMs;
+        core.setMonitor(nullptr);
+    }
+    halvane::resetQueueState();
+    halvane::ResetGatewayData();
+    halvane::home::setOverride(QString());
+}
+BENCHMARK(BM_MonitorBurst)->Arg(1024)->Arg(16 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One refresh of the window in which every cell, row and label changed: the longest repaint a
+// burst can cause.
+void BM_MonitorFullRepaint(benchmark::State &state)
+{
+    QTemporaryDir home;
+    halvane::home::setOverride(home.path());
+    halvane::resetQueueState();
+    halvane::ResetGatewayData();
+    {
+        halvane::ConsoleCore core;
+        halvane::MonitorForm form(core);
+        core.setMonitor(&form);
+        halvane::FrmSimStatus window(form);
+        form.show();
+        window.cmdOpenWindow_Click();
+        QApplication::processEvents();
+        int round = 0;
+        for (auto _ : state) {
+            ++round;
+            for (int n = 1; n <= 32; ++n) {
+                const QString key = QString::number((n - 1) / 4 + 1) + QString::number((n - 1) % 4 + 1);
+                form.UpdateSimStatus(QStringLiteral("ALR"),
+                                     {key.left(1), key.right(1), QStringLiteral("1"), QStringLiteral("104"),
+                                      QStringLiteral("00%1:00").arg(round % 1000, 3, 10, QLatin1Char('0')),
+                                      QString(), QString()});
+            }
+            for (int c = 1; c <= 30; ++c)
+                form.UpdateSimStatus(QStringLiteral("ALR"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                             QStringLiteral("101"), QString::number(c),
+                                                             QString::number(round), QString()});
+            window.refreshNow();
+            QApplication::processEvents();
+        }
+        core.setMonitor(nullptr);
+    }
+    halvane::resetQueueState();
+    halvane::ResetGatewayData();
+    halvane::home::setOverride(QString());
+}
+BENCHMARK(BM_MonitorFullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

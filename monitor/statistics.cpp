@@ -1,0 +1,626 @@
+#include "monitor/statistics.h"
+
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "link/linklog.h"
+#include "link/queues.h"
+#include "model/gatewaydata.h"
+#include "model/prompt.h"
+#include "model/textrules.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace halvane {
+
+namespace {
+
+constexpr int kRows = 129; // heading row and 128 SIMs
+constexpr int kCols = 12;
+constexpr int kBatchItemMs = 1000;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
+const QString kReadAskText = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
+
+QString element(const QStringList &a, int i)
+{
+    return i >= 0 && i < a.size() ? a.at(i) : QString();
+}
+
+// A count as the grid takes it: the numeric value to the nearest whole number, held within what
+// the arithmetic below can carry.
+std::int64_t wholeCount(const QString &s)
+{
+    double v = text::roundHalfEven(text::val(s));
+    if (!std::isfinite(v))
+        return 0;
+    v = std::clamp(v, -1e15, 1e15);
+    return std::int64_t(v);
+}
+
+// a / b to the nearest whole number, an exact half to the even neighbour (b != 0).
+std::int64_t divideHalfEven(std::int64_t a, std::int64_t b)
+{
+    const bool negative = (a < 0) != (b < 0);
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    std::int64_t q = a / b;
+    const std::int64_t r = a % b;
+    if (2 * r > b || (2 * r == b && (q & 1)))
+        ++q;
+    return negative ? -q : q;
+}
+
+// The shift of an "A_STR" reply: 0 when field 1 is the SIM number 1 to 4, else 1.
+int shiftOf(const QStringList &arrData)
+{
+    const double sim = text::val(element(arrData, 1));
+    return (sim >= 1 && sim <= 4 && sim == std::floor(sim)) ? 0 : 1;
+}
+
+// The card and module digits of a reply's port key; a key that is not two digits naming a port
+// throws.
+std::pair<int, int> cardModule(const QString &key)
+{
+    if (key.size() < 2 || !key.at(0).isDigit() || !key.at(1).isDigit())
+        throw std::invalid_argument("port key");
+    const int card = key.at(0).unicode() - u'0';
+    const int module = key.at(1).unicode() - u'0';
+    if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
+        throw std::out_of_range("port key");
+    return {card, module};
+}
+
+// The talk time "minutes, separator, two-digit seconds" in seconds; a time of fewer than three
+// characters counts as 0.
+std::int64_t talkSeconds(const QString &talk)
+{
+    if (talk.size() < 3)
+        return 0;
+    return wholeCount(talk.left(talk.size() - 3)) * 60 + wholeCount(talk.right(2));
+}
+
+// A field as RFC 4180 writes it: quoted (quotes doubled) when it holds a comma, a quote, CR or LF.
+QString csvField(const QString &s)
+{
+    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n'))
+        return s;
+    QString q = s;
+    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+bool presentModule(int card, int module)
+{
+    return text::trimBlanks(GatewayData.port(card, module).Type) != u"ERR";
+}
+
+} // namespace
+
+StatisticsPanel::StatisticsPanel(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core)
+{
+    setupGrid();
+    connect(&grid_, &RozoRude::EnterCell, this,
+            [this](std::int32_t row, std::int32_t col, const QString &) { lstASR_EnterCell(row, col); });
+    connect(&grid_, &RozoRude::CellButtonClick, this,
+            [this](std::int32_t row, std::int32_t col, std::int16_t) { lstASR_CellButtonClick(row, col); });
+}
+
+StatisticsPanel::~StatisticsPanel() = default;
+
+void StatisticsPanel::setupGrid()
+{
+    grid_.setCols(kCols);
+    grid_.setRows(kRows);
+    grid_.setEditEnable(false);
+    grid_.setEditTextLenght(5);
+    grid_.SortOnHeaderClick(false, 1);
+    // A balance goes into a command line: the editor never takes a separator or a line break.
+    grid_.setRefusedCharacters(QStringLiteral(",\r\n"));
+    static const struct {
+        const char *caption;
+        int width;
+    } columns[kCols] = {{"#", 400},      {"Port", 400},   {"Sim", 400},     {"Talk time", 1100},
+                        {"Dialed", 800}, {"Success", 800}, {"ASR", 600},    {"ACD", 1800},
+                        {"SIM ID", 1700}, {"IMSI", 1500}, {"balance", 700}, {"update", 700}};
+    for (int c = 0; c < kCols; ++c) {
+        grid_.setTextMatrix(0, c, QString::fromLatin1(columns[c].caption));
+        grid_.setColWidth(c, columns[c].width);
+        grid_.ColType(c, c == 11 ? RozoRude::ButtonCell : RozoRude::TextCell, c == 11 ? std::optional<bool>(true)
+                                                                                     : std::nullopt);
+    }
+    for (int r = 1; r < kRows; ++r)
+        grid_.setTextMatrix(r, 0, QString::number(r));
+    grid_.rIndex = 1;
+}
+
+void StatisticsPanel::reset()
+{
+    if (running_ != Batch::None)
+        endBatch(QString());
+    grid_.commitEditor();
+    grid_.fillRange(1, kRows - 1, 1, kCols - 1, QString());
+    grid_.rIndex = 1;
+    versions_.clear();
+    panelVisible_ = false;
+    messageVisible_ = false;
+    messageCaption_.clear();
+    messageText_.clear();
+    emit panelChanged();
+    emit messageChanged();
+    emit versionsChanged();
+}
+
+// ---- batches ---------------------------------------------------------------------------------------
+
+QVector<StatisticsPanel::Item> StatisticsPanel::simItems(const QString &prefix, bool commaForm) const
+{
+    QVector<Item> items;
+    for (int card = 1; card <= kCards; ++card) {
+        for (int module = 1; module <= kModulesPerCard; ++module) {
+            if (!presentModule(card, module))
+                continue;
+            const QString key = QString::number(card) + QString::number(module);
+            const QString caption = QStringLiteral("Port ") + QString::number((card - 1) * 4 + module);
+            for (int sim = 1; sim <= kSimsPerModule; ++sim) {
+                const QString s = QString::number(sim);
+                items.append({prefix + key + (commaForm ? u',' + s + u',' : s), caption});
+            }
+        }
+    }
+    return items;
+}
+
+bool StatisticsPanel::cmdGetAllSTR_Click()
+{
+    return startBatch(Batch::Statistics, simItems(QStringLiteral("R_STR"), true));
+}
+
+bool StatisticsPanel::cmdResetAllASR_Click()
+{
+    return startBatch(Batch::Reset, simItems(QStringLiteral("C_STR"), true));
+}
+
+bool StatisticsPanel::cmdGetASRSimData_Click()
+{
+    return startBatch(Batch::SimSettings, simItems(QStringLiteral("R_SIM"), false));
+}
+
+bool StatisticsPanel::cmdGeSID_Click()
+{
+    QVector<Item> items;
+    for (int card = 1; card <= kCards; ++card) {
+        for (int module : {1, 3}) {
+            if (!presentModule(card, module))
+                continue;
+            items.append({QStringLiteral("R_SID") + QString::number(card) + QString::number(module),
+                          QStringLiteral("Port ") + QString::number((card - 1) * 4 + module)});
+        }
+    }
+    return startBatch(Batch::Versions, items);
+}
+
+bool StatisticsPanel::startBatch(Batch kind, const QVector<Item> &items)
+{
+    if (!actionsEnabled)
+        return false;
+    if (!core_.objSpool.isConnected()) {
+        showNotConnected();
+        return false;
+    }
+    // Every module absent: nothing to ask, nothing starts.
+    if (items.isEmpty())
+        return false;
+
+    // A read of the main window that still runs gives way: its bar no longer walks this queue.
+    if (core_.prgLoading.timer(3).isActive()) {
+        core_.prgLoading.EndProgress(3);
+        core_.mainView().FormEnableProgress(true);
+    }
+
+    mark_ = QStringLiteral("monitor batch %1").arg(++generation_);
+    ReadCmds.clear();
+    ReadCmds.Index = 0;
+    ReadCmds.Expect.clear();
+    for (const Item &i : items) {
+        CmdQueueItem &it = ReadCmds.append(i.key, i.caption);
+        it.Spare = mark_;
+    }
+
+    getAllAsr_ = kind == Batch::Statistics;
+    getAllSid_ = kind == Batch::Versions;
+    switch (kind) {
+    case Batch::Statistics:
+        grid_.commitEditor();
+        grid_.fillRange(1, kRows - 1, 1, kCols - 1, QString());
+        grid_.rIndex = 1;
+        break;
+    case Batch::Reset:
+        ReadCmds.Expect = QStringLiteral("OK*");
+        break;
+    case Batch::Versions:
+        versions_.clear();
+        emit versionsChanged();
+        break;
+    default:
+        break;
+    }
+
+    // The call-record bar waits for the batch; it is resumed at the end only when this batch paused
+    // it (a write may have paused it before).
+    if (running_ == Batch::None) {
+        const bool wasPaused = core_.ucCDRProg.g_Pause_Happen;
+        core_.ucCDRProg.PauseProgress(true);
+        pausedCdr_ = !wasPaused && core_.ucCDRProg.g_Pause_Happen;
+    }
+    running_ = kind;
+    ReadOK = kFalse;
+
+    CmdQueueItem &first = ReadCmds.Items[0];
+    first.Tries = 2;
+    core_.objSpool.SendCommand(first.Key);
+
+    CoolProgressBar &bar = core_.monitorBar;
+    bar.setVisible(true);
+    bar.StartProgress(3, kBatchItemMs, ReadCmds.Count);
+    bar.setText(QStringLiteral("Loading ") + first.Caption);
+    emit batchChanged();
+    return true;
+}
+
+bool StatisticsPanel::ownsQueue() const
+{
+    return !mark_.isEmpty() && ReadCmds.Count > 0 && ReadCmds.Items.size() >= ReadCmds.Count
+           && ReadCmds.Items.at(0).Spare == mark_;
+}
+
+void StatisticsPanel::endBatch(const QString &message)
+{
+    if (pausedCdr_)
+        core_.ucCDRProg.PauseProgress(false);
+    pausedCdr_ = false;
+    getAllAsr_ = false;
+    getAllSid_ = false;
+    running_ = Batch::None;
+    // The reset's "OK*" answers nothing once its batch is over (also when a read of the main
+    // window has taken the queue meanwhile: clearing the queue keeps its pattern).
+    if (ReadCmds.Expect == u"OK*")
+        ReadCmds.Expect.clear();
+    mark_.clear();
+    CoolProgressBar &bar = core_.monitorBar;
+    if (bar.g_PROG_MOD == 3) {
+        bar.setVisible(false);
+        bar.EndProgress(3);
+    }
+    emit batchChanged();
+    if (!message.isEmpty())
+        prompts().message({message, QString(), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+    emit chartRedrawRequested();
+}
+
+void StatisticsPanel::endIfRunning()
+{
+    if (running_ != Batch::None)
+        endBatch(QString());
+}
+
+void StatisticsPanel::sendNextQueued()
+{
+    if (running_ == Batch::None || inStep_)
+        return;
+    if (!ownsQueue() || !core_.objSpool.isConnected()) {
+        // Another read took the queue, or the link went: the batch is over.
+        endBatch(QString());
+        return;
+    }
+    inStep_ = true;
+    struct Leave {
+        bool &flag;
+        ~Leave() { flag = false; }
+    } leave{inStep_};
+
+    CmdList &q = ReadCmds;
+    const std::int16_t last = q.last();
+    CoolProgressBar &bar = core_.monitorBar;
+
+    if (q.Index > last) {
+        endBatch(kReadFailedText);
+        return;
+    }
+    if (isSet(ReadOK)) {
+        if (q.Index >= last) {
+            endBatch(QString());
+            return;
+        }
+        ReadOK = kFalse;
+        ++q.Index;
+        CmdQueueItem &next = q.current();
+        next.Tries = 1;
+        core_.objSpool.SendCommand(next.Key);
+        return;
+    }
+
+    CmdQueueItem &item = q.current();
+    if (item.Tries <= 3) {
+        bar.g_PROG_PERCENT = std::int16_t(std::max(0, int(bar.g_PROG_PERCENT) - int(bar.writeStop)));
+        bar.SetProgress(bar.g_PROG_PERCENT);
+        ++item.Tries;
+        ReadOK = kFalse;
+        core_.objSpool.SendCommand(item.Key);
+        return;
+    }
+    if (q.Index >= last) {
+        endBatch(kReadFailedText);
+        return;
+    }
+
+    // Skip the unanswered item and ask whether to go on; the bar waits while the box is open.
+    ++q.Index;
+    TickTimer &timer = bar.timer(3);
+    const bool wasActive = timer.isActive();
+    timer.stop();
+    const Prompt::Button answer =
+        prompts().message({kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
+    if (running_ == Batch::None)
+        return; // ended while the box was open
+    if (answer != Prompt::Yes || !ownsQueue() || !core_.objSpool.isConnected()) {
+        endBatch(QString());
+        return;
+    }
+    CmdQueueItem &next = q.current();
+    next.Tries = 1;
+    ReadOK = kFalse;
+    if (wasActive && !timer.isActive() && bar.g_PROG_MOD == 3)
+        timer.start();
+    core_.objSpool.SendCommand(next.Key);
+}
+
+void StatisticsPanel::progressTime()
+{
+    core_.monitorBar.RestoreSpeed(3);
+    try {
+        sendNextQueued();
+        if (running_ == Batch::None || !ReadCmds.hasCurrent())
+            return;
+        const double done = double(ReadCmds.Index) / double(ReadCmds.Count) * 100.0;
+        core_.monitorBar.setText(QStringLiteral("Loading ") + ReadCmds.current().Caption + QStringLiteral("   ")
+                                 + text::numberText(text::roundHalfEven(done)) + u'%');
+    } catch (...) {
+        logDropped("monitor batch step", ReadCmds.hasCurrent() ? ReadCmds.current().Key : QString());
+    }
+}
+
+// ---- replies -----------------------------------------------------------------------------------------
+
+QString StatisticsPanel::asrText(std::int64_t successful, std::int64_t dialled)
+{
+    if (dialled == 0)
+        return QStringLiteral("0 %");
+    const std::int64_t ratio = divideHalfEven(successful * 10000, dialled); // four decimals
+    const std::int64_t percent = ratio <= 0 ? 0 : ratio / 100;             // cut to two
+    return QString::number(percent) + QStringLiteral(" %");
+}
+
+QString StatisticsPanel::acdText(const QString &talkTime, std::int64_t successful)
+{
+    if (successful == 0)
+        return QStringLiteral("0 Minutes");
+    const std::int64_t t = divideHalfEven(talkSeconds(talkTime), successful);
+    if (t <= 0)
+        return QStringLiteral("0 Minutes ");
+    return QStringLiteral("%1 Minutes %2 Seconds ")
+        .arg(t / 60, 2, 10, QLatin1Char('0'))
+        .arg(t % 60, 2, 10, QLatin1Char('0'));
+}
+
+void StatisticsPanel::updateAllSTR(const QStringList &arrData)
+{
+    const auto [card, module] = cardModule(element(arrData, 0));
+    const int s = shiftOf(arrData);
+    const QString port = QString::number((card - 1) * 4 + module);
+    const QString sim = element(arrData, 1);
+
+    // A late or repeated reply for a SIM already listed writes over its row.
+    int row = 0;
+    for (int r = 1; r < grid_.rIndex && r < kRows; ++r) {
+        if (grid_.TextMatrix(r, 1) == port && grid_.TextMatrix(r, 2) == sim) {
+            row = r;
+            break;
+        }
+    }
+    const bool newRow = row == 0;
+    if (newRow) {
+        row = grid_.rIndex;
+        if (row < 1 || row >= kRows)
+            return; // beyond row 128
+    }
+
+    const QString talk = element(arrData, 2 - s);
+    const std::int64_t dialled = wholeCount(element(arrData, 3 - s));
+    const std::int64_t successful = wholeCount(element(arrData, 4 - s));
+    grid_.setTextMatrix(row, 1, port);
+    grid_.setTextMatrix(row, 2, sim);
+    grid_.setTextMatrix(row, 3, talk);
+    grid_.setTextMatrix(row, 4, text::normalized(element(arrData, 3 - s)));
+    grid_.setTextMatrix(row, 5, text::normalized(element(arrData, 4 - s)));
+    grid_.setTextMatrix(row, 6, asrText(successful, dialled));
+    grid_.setTextMatrix(row, 7, acdText(talk, successful));
+    grid_.setTextMatrix(row, 8, element(arrData, 6 - s));
+    grid_.setTextMatrix(row, 9, element(arrData, 7 - s));
+    grid_.setTextMatrix(row, 10, element(arrData, 5 - s));
+    if (newRow)
+        ++grid_.rIndex;
+}
+
+void StatisticsPanel::updateSTR(const QStringList &arrData)
+{
+    const int s = shiftOf(arrData);
+    const QString talk = element(arrData, 2 - s);
+    const std::int64_t dialled = wholeCount(element(arrData, 3 - s));
+    const std::int64_t successful = wholeCount(element(arrData, 4 - s));
+    const QStringList lines = {
+        QStringLiteral("Minutes of the conversation : ") + talk,
+        QStringLiteral("Number dialed calls : ") + text::normalized(element(arrData, 3 - s)),
+        QStringLiteral("Number success calls : ") + text::normalized(element(arrData, 4 - s)),
+        QStringLiteral("ASR : ") + asrText(successful, dialled),
+        QStringLiteral("ACD : ") + acdText(talk, successful),
+        QStringLiteral("SIM ID : ") + element(arrData, 6 - s),
+        QStringLiteral("IMSI : ") + element(arrData, 7 - s),
+        QStringLiteral("Balance : ") + element(arrData, 5 - s),
+    };
+    messageText_ = lines.join(kCrLf);
+    if (s == 0) {
+        const QString key = element(arrData, 0);
+        if (!key.isEmpty()) {
+            const double card = text::val(key.left(1));
+            const double module = text::val(key.right(1));
+            messageCaption_ = QStringLiteral("Statistics for sim : ") + element(arrData, 1) + QStringLiteral(" ,Port : ")
+                              + text::numberText((card - 1) * 4 + module);
+        }
+    }
+    messageVisible_ = true;
+    emit messageChanged();
+}
+
+void StatisticsPanel::updateAllSID(const QStringList &arrData)
+{
+    const QString key = element(arrData, 0);
+    if (key.isEmpty() || !key.at(0).isDigit())
+        throw std::invalid_argument("slave key");
+    const int card = key.at(0).unicode() - u'0';
+    const bool first = key.right(1) == u"1";
+    const VersionRow row{QString::number(first ? card * 2 - 1 : card * 2), first ? QStringLiteral("1") : QStringLiteral("2"),
+                         element(arrData, 7)};
+    // A repeated reply for a slave writes over its row, so the list holds one row per slave.
+    for (VersionRow &r : versions_) {
+        if (r.slave == row.slave) {
+            r = row;
+            emit versionsChanged();
+            return;
+        }
+    }
+    versions_.append(row);
+    emit versionsChanged();
+}
+
+// ---- balance ----------------------------------------------------------------------------------------
+
+void StatisticsPanel::lstASR_EnterCell(std::int32_t row, std::int32_t col)
+{
+    Q_UNUSED(row);
+    grid_.setEditEnable(col > 9);
+}
+
+void StatisticsPanel::lstASR_CellButtonClick(std::int32_t row, std::int32_t col)
+{
+    if (col != 11 || row < 1 || row >= kRows || !actionsEnabled)
+        return;
+    const QString port = text::trimBlanks(grid_.TextMatrix(row, 1));
+    if (port.isEmpty())
+        return;
+    const double n = text::val(port);
+    if (n < 1 || n > 32 || n != std::floor(n))
+        return;
+    const QString sim = text::trimBlanks(grid_.TextMatrix(row, 2));
+    const QString balance = text::trimBlanks(grid_.TextMatrix(row, 10));
+
+    // The balance goes into a command line: only a number is sent.
+    bool digit = false;
+    bool ok = !balance.isEmpty();
+    int points = 0;
+    for (const QChar ch : balance) {
+        if (ch.isDigit() && ch.unicode() < 128)
+            digit = true;
+        else if (ch == u'.' && ++points == 1)
+            continue;
+        else
+            ok = false;
+    }
+    bool simOk = !sim.isEmpty();
+    for (const QChar ch : sim)
+        simOk = simOk && ch.isDigit() && ch.unicode() < 128;
+    if (!ok || !digit || !simOk) {
+        prompts().message({QStringLiteral("The balance must be a number (digits and at most one decimal point)."),
+                           QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+        return;
+    }
+    const int p = int(n);
+    const QString key = QString::number((p - 1) / 4 + 1) + QString::number((p - 1) % 4 + 1);
+    core_.objSpool.SendCommand(QStringLiteral("C_ABF") + key + u',' + sim + u',' + balance + u',');
+}
+
+// ---- export -----------------------------------------------------------------------------------------
+
+bool StatisticsPanel::writeStatisticsCsv(const QString &path, QString *error)
+{
+    grid_.commitEditor();
+    QString out;
+    for (int r = 1; r < kRows; ++r) {
+        if (text::trimBlanks(grid_.TextMatrix(r, 1)).isEmpty())
+            break;
+        for (int c = 1; c <= 10; ++c)
+            out += csvField(grid_.TextMatrix(r, c)) + u',';
+        out += kCrLf;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(out.toUtf8());
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void StatisticsPanel::cmdExportCsv_Click()
+{
+    if (grid_.rIndex <= 1) {
+        prompts().message({QStringLiteral("There is no data to export ! "), QStringLiteral("export"),
+                           Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+        return;
+    }
+    Prompt::FileDialog d;
+    d.title = QStringLiteral("Export to file");
+    d.filter = QStringLiteral("Comma Separated Values file (*.csv)");
+    d.defaultSuffix = QStringLiteral("csv");
+    const std::optional<QString> path = prompts().saveFile(d);
+    if (!path || path->isEmpty())
+        return;
+    if (QFileInfo::exists(*path)) {
+        const Prompt::Button b = prompts().message({*path + QStringLiteral("  already exists.") + kCrLf
+                                                        + QStringLiteral("Do you want to replace it?"),
+                                                    QString(), Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
+        if (b != Prompt::Yes)
+            return;
+    }
+    QString error;
+    if (!writeStatisticsCsv(*path, &error)) {
+        prompts().message({QStringLiteral("Can't save the statistics to the file:") + kCrLf + *path + kCrLf + error,
+                           QStringLiteral("export"), Prompt::Icon::Warning, Prompt::OkOnly, Prompt::Ok});
+    }
+}
+
+// ---- panel --------------------------------------------------------------------------------------------
+
+void StatisticsPanel::cmdShowBcch_Click()
+{
+    panelVisible_ = !panelVisible_;
+    emit panelChanged();
+}
+
+void StatisticsPanel::cmdMSG_BOX_Click()
+{
+    messageVisible_ = false;
+    emit messageChanged();
+}
+
+} // namespace halvane

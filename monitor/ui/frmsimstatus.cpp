@@ -1,0 +1,554 @@
+#include "monitor/ui/frmsimstatus.h"
+
+#include "controls/ui/ucequalizer.h"
+#include "link/consolecore.h"
+#include "link/ui/coolprogresswidget.h"
+#include "monitor/cellinfo.h"
+#include "monitor/monitorform.h"
+#include "monitor/monitormodel.h"
+#include "monitor/portactions.h"
+#include "monitor/statistics.h"
+#include "monitor/ui/cellinfowidget.h"
+#include "monitor/ui/frmcolors.h"
+#include "monitor/ui/portgridview.h"
+#include "monitor/ui/statisticspanelwidget.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+
+namespace halvane {
+
+namespace {
+
+constexpr int kGridLeft = 26;
+constexpr int kGridTop = 68;
+constexpr int kPanelWidth = 430;
+constexpr int kPanelEdge = 25; // the part of the B-channel panel that stays in view
+
+QLabel *plainLabel(const QString &text, const QString &name, QWidget *parent, const QRect &geometry, bool bold = false)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QPushButton *windowButton(const QString &text, const QString &name, QWidget *parent, const QRect &geometry)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    return b;
+}
+
+QPixmap ledPixmap(Led l)
+{
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    if (l == Led::None)
+        return pm;
+    QColor c = l == Led::Red ? QColor(220, 30, 30) : l == Led::Yellow ? QColor(240, 200, 20) : QColor(30, 190, 40);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(c.darker(160));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(1, 1, 11, 11));
+    return pm;
+}
+
+QString ledWord(Led l)
+{
+    switch (l) {
+    case Led::Red:
+        return QStringLiteral("red");
+    case Led::Yellow:
+        return QStringLiteral("yellow");
+    case Led::Green:
+        return QStringLiteral("green");
+    case Led::None:
+        break;
+    }
+    return QStringLiteral("no report");
+}
+
+} // namespace
+
+FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent) : QWidget(parent, Qt::Window), form_(form)
+{
+    setObjectName(QStringLiteral("frmSimStatus"));
+    setWindowTitle(QStringLiteral("Gateway Monitor"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(kWidth, kHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(224, 224, 224));
+    setPalette(pal);
+
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(kRefreshMs);
+    connect(&refresh_, &QTimer::timeout, this, &FrmSimStatus::refreshNow);
+
+    buildTop();
+    grid_ = new PortGridView(form_.model(), this, false);
+    grid_->move(kGridLeft, kGridTop);
+    connect(grid_, &PortGridView::enableClicked, this, [this](int n) { form_.actions().chkSTPEnable_Click(n); });
+    connect(grid_, &PortGridView::menuRequested, this, &FrmSimStatus::openPortMenu);
+    buildChannelPanel();
+    buildFloating();
+
+    // A burst of events is drawn a few times a second, each time with every change since the last.
+    MonitorModel &model = form_.model();
+    connect(&model, &MonitorModel::portChanged, this, [this](int n) {
+        dirtyPorts_.set(std::size_t(n));
+        scheduleRefresh();
+    });
+    connect(&model, &MonitorModel::channelChanged, this, [this](int r) {
+        dirtyChannels_.set(std::size_t(r));
+        scheduleRefresh();
+    });
+    connect(&model, &MonitorModel::headerChanged, this, [this] {
+        dirtyHeader_ = true;
+        scheduleRefresh();
+    });
+    connect(&model, &MonitorModel::cellsReset, this, [this] {
+        dirtyPorts_.reset();
+        dirtyChannels_.reset();
+        syncHeader();
+    });
+    connect(&form_, &MonitorForm::visibilityRequested, this, [this](bool shown) {
+        if (shown) {
+            show();
+            raise();
+            activateWindow();
+        } else {
+            hide();
+        }
+    });
+    connect(&form_, &MonitorForm::loadedChanged, this, &FrmSimStatus::onLoaded);
+    connect(&form_, &MonitorForm::rightsChanged, this, &FrmSimStatus::syncRights);
+    connect(&form_, &MonitorForm::dialerRequested, this, [this](int) {
+        if (!dialler_)
+            return;
+        centre(dialler_);
+        dialler_->show();
+        dialler_->raise();
+    });
+    connect(&form_, &MonitorForm::dialerHideRequested, this, [this] {
+        if (dialler_)
+            dialler_->hide();
+    });
+    connect(&form_.statistics(), &StatisticsPanel::messageChanged, this, &FrmSimStatus::syncMessage);
+    connect(&form_.core().monitorBar, &CoolProgressBar::changed, this, [this] {
+        if (form_.core().monitorBar.Visible()) {
+            centre(progress_);
+            progress_->raise();
+        }
+    });
+
+    syncHeader();
+    syncMessage();
+    syncRights(form_.rightsEnabled());
+    onLoaded(form_.isLoaded());
+}
+
+FrmSimStatus::~FrmSimStatus()
+{
+    disconnect(&form_, nullptr, this, nullptr);
+    disconnect(&form_.core().monitorBar, nullptr, this, nullptr);
+}
+
+void FrmSimStatus::buildTop()
+{
+    plainLabel(QStringLiteral("Version of slave program :"), QStringLiteral("lblSlaveVerCaption"), this,
+               QRect(kGridLeft, 6, 170, 16));
+    plainLabel(QString(), QStringLiteral("lblSlaveVer"), this, QRect(198, 6, 200, 16), true);
+
+    auto *legend = windowButton(QStringLiteral("Legend"), QStringLiteral("cmdColors"), this, QRect(440, 3, 70, 22));
+    auto *ports = windowButton(QStringLiteral("Ports information"), QStringLiteral("cmdShowBcch"), this,
+                               QRect(514, 3, 120, 22));
+    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdSTSRefresh"), this, QRect(638, 3, 70, 22));
+    auto *dtmf = windowButton(QStringLiteral("DTMF Dialer"), QStringLiteral("cmdDTMF"), this, QRect(712, 3, 100, 22));
+    auto *hide = windowButton(QStringLiteral("Hide"), QStringLiteral("cmdClose"), this, QRect(816, 3, 70, 22));
+    // Boxes and modal windows open after the click has returned.
+    connect(legend, &QPushButton::clicked, this, [this] { FrmColors::showLegend(form_, this); }, Qt::QueuedConnection);
+    connect(ports, &QPushButton::clicked, this, [this] { form_.statistics().cmdShowBcch_Click(); });
+    connect(refresh, &QPushButton::clicked, this, [this] { form_.actions().cmdSTSRefresh_Click(); }, Qt::QueuedConnection);
+    connect(dtmf, &QPushButton::clicked, this, [this] { form_.cmdDTMF_Click(); });
+    connect(hide, &QPushButton::clicked, this, [this] { form_.hide(); });
+
+    // framTOP: the gateway's clock, serial and allocation mode.
+    auto *top = new QFrame(this);
+    top->setObjectName(QStringLiteral("framTOP"));
+    top->setFrameShape(QFrame::StyledPanel);
+    top->setGeometry(kGridLeft, 27, 883, 19);
+    plainLabel(QStringLiteral("Halvane System Time:"), QStringLiteral("lblTimeCaption"), top, QRect(4, 1, 136, 16));
+    plainLabel(QString(), QStringLiteral("lblHoure"), top, QRect(142, 1, 18, 16), true);
+    plainLabel(QStringLiteral(":"), QStringLiteral("lblColon1"), top, QRect(160, 1, 5, 16), true);
+    plainLabel(QString(), QStringLiteral("lblMinute"), top, QRect(166, 1, 18, 16), true);
+    plainLabel(QStringLiteral(":"), QStringLiteral("lblColon2"), top, QRect(184, 1, 5, 16), true);
+    plainLabel(QString(), QStringLiteral("lblSecond"), top, QRect(190, 1, 18, 16), true);
+    plainLabel(QString(), QStringLiteral("lblDate"), top, QRect(216, 1, 80, 16), true);
+    plainLabel(QStringLiteral("Gateway ESN:"), QStringLiteral("lblEsnCaption"), top, QRect(302, 1, 90, 16));
+    plainLabel(QString(), QStringLiteral("lblESN"), top, QRect(394, 1, 140, 16), true);
+    plainLabel(QString(), QStringLiteral("lblSYS_Status"), top, QRect(538, 1, 342, 16), true);
+
+    // The load bar.
+    plainLabel(QStringLiteral("Loading :"), QStringLiteral("lblLoadingCaption"), this, QRect(kGridLeft, 49, 56, 16));
+    plainLabel(QStringLiteral("0"), QStringLiteral("lblLoading"), this, QRect(84, 49, 24, 16), true);
+    meter_ = new ucEqualizer(this);
+    meter_->setObjectName(QStringLiteral("ucEqualizer"));
+    meter_->setAccessibleName(QStringLiteral("Calls in progress"));
+    meter_->setGeometry(QRect(QPoint(112, 50), meter_->sizeHint()));
+    plainLabel(QStringLiteral("Total calls minute:"), QStringLiteral("lblTotalCaption"), this, QRect(300, 49, 110, 16));
+    plainLabel(QStringLiteral("0"), QStringLiteral("lblTotalCounter"), this, QRect(412, 49, 100, 16), true);
+}
+
+void FrmSimStatus::buildChannelPanel()
+{
+    auto *panel = new QFrame(this);
+    framSTB_ = panel;
+    panel->setObjectName(QStringLiteral("framSTB"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(kPanelEdge - kPanelWidth, kGridTop, kPanelWidth, 600);
+
+    plainLabel(QStringLiteral("B-Ch Status"), QStringLiteral("lblSTBTitle"), panel, QRect(6, 4, 190, 16), true);
+    plainLabel(QStringLiteral("        #     Cause"), QStringLiteral("lblSTBHeader"), panel, QRect(6, 22, 190, 16));
+    channels_ = new QTableView(panel);
+    channels_->setObjectName(QStringLiteral("channelTable"));
+    channels_->setAccessibleName(QStringLiteral("B-channel status"));
+    channelModel_ = new ChannelTableModel(form_.model(), channels_, false);
+    channels_->setModel(channelModel_);
+    channels_->setCornerButtonEnabled(false);
+    if (auto *corner = channels_->findChild<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("Grid corner"));
+    channels_->horizontalHeader()->hide();
+    channels_->verticalHeader()->hide();
+    channels_->verticalHeader()->setMinimumSectionSize(1);
+    channels_->verticalHeader()->setDefaultSectionSize(16);
+    channels_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    channels_->setColumnWidth(0, 62);
+    channels_->setColumnWidth(1, 120);
+    channels_->setSelectionMode(QAbstractItemView::NoSelection);
+    channels_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    channels_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    channels_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    channels_->setGeometry(6, 40, 186, 30 * 16 + 2);
+    channels_->installEventFilter(this);
+    connect(channels_, &QAbstractItemView::pressed, this, [this](const QModelIndex &i) {
+        if (i.column() == 0)
+            form_.actions().chkSTBEnable_MouseDown(i.row());
+    });
+
+    plainLabel(QStringLiteral("  ISDN Statistic"), QStringLiteral("lblIsdnTitle"), panel, QRect(204, 40, 190, 16), true);
+    static const char *const captions[5] = {"Signal lost", "Remote Alarm/RAI", "Alarm Indication/AIS", "CRC Errors",
+                                            "Deactivation"};
+    for (int i = 0; i < 5; ++i) {
+        auto *caption = plainLabel(QString::fromLatin1(captions[i]), QStringLiteral("lblIsdnCaption%1").arg(i), panel,
+                                   QRect(204, 60 + i * 20, 130, 18));
+        auto *value = plainLabel(QString(), QStringLiteral("lblIsdnStatus%1").arg(i), panel,
+                                 QRect(336, 60 + i * 20, 60, 18), true);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+        value->setAccessibleName(QString::fromLatin1(captions[i]));
+        caption->setBuddy(value);
+        isdn_[std::size_t(i)] = value;
+    }
+    auto *reset = windowButton(QStringLiteral("Reset"), QStringLiteral("cmdResetIsdn"), panel, QRect(204, 164, 70, 22));
+    reset->setAccessibleName(QStringLiteral("Reset the ISDN counters"));
+    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdIsdnRefresh"), panel, QRect(280, 164, 70, 22));
+    refresh->setAccessibleName(QStringLiteral("Refresh the ISDN counters"));
+    connect(reset, &QPushButton::clicked, this, [this] { form_.actions().cmdResetIsdn_Click(); }, Qt::QueuedConnection);
+    connect(refresh, &QPushButton::clicked, this, [this] { form_.actions().cmdIsdnRefresh_Click(); }, Qt::QueuedConnection);
+
+    auto *system = new QGroupBox(QStringLiteral("System Status"), panel);
+    system->setObjectName(QStringLiteral("framSystemStatus"));
+    system->setGeometry(204, 200, 192, 86);
+    static const char *const lamps[3] = {"Com Port :", "Network  :", "ISDN Line :"};
+    for (int i = 0; i < 3; ++i) {
+        plainLabel(QString::fromLatin1(lamps[i]), QStringLiteral("lblSystemStatus%1").arg(i), system,
+                   QRect(10, 20 + i * 20, 80, 16));
+        auto *led = new QLabel(system);
+        led->setObjectName(QStringLiteral("imgSystemStatus%1").arg(i));
+        led->setGeometry(96, 21 + i * 20, 14, 14);
+        systemLeds_[std::size_t(i)] = led;
+    }
+
+    auto *open = windowButton(QStringLiteral(">"), QStringLiteral("cmdOpenWindow"), panel, QRect(kPanelWidth - 23, 250, 20, 40));
+    open->setAccessibleName(QStringLiteral("Show the B-channel panel"));
+    auto *close = windowButton(QStringLiteral("<"), QStringLiteral("cmdHideWindow"), panel, QRect(kPanelWidth - 23, 294, 20, 40));
+    close->setAccessibleName(QStringLiteral("Hide the B-channel panel"));
+    connect(open, &QPushButton::clicked, this, &FrmSimStatus::cmdOpenWindow_Click);
+    connect(close, &QPushButton::clicked, this, &FrmSimStatus::cmdHideWindow_Click);
+    panel->raise();
+}
+
+void FrmSimStatus::buildFloating()
+{
+    cellInfo_ = new CellInfoWidget(form_.cellInfo(), this);
+    statistics_ = new StatisticsPanelWidget(form_.statistics(), this);
+    statistics_->setGeometry(77, 30, 799, 630);
+
+    auto *msg = new QFrame(this);
+    framMSG_ = msg;
+    msg->setObjectName(QStringLiteral("framMSG"));
+    msg->setFrameShape(QFrame::Panel);
+    msg->setFrameShadow(QFrame::Raised);
+    msg->setAutoFillBackground(true);
+    msg->resize(320, 190);
+    msgCaption_ = plainLabel(QString(), QStringLiteral("framMSGCaption"), msg, QRect(8, 6, 304, 18), true);
+    msgText_ = plainLabel(QString(), QStringLiteral("lblMSG_BOX"), msg, QRect(8, 28, 304, 124));
+    msgText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    msgText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    msgText_->setAccessibleName(QStringLiteral("Statistics of the SIM"));
+    auto *close = windowButton(QStringLiteral("Close"), QStringLiteral("cmdMSG_BOX"), msg, QRect(124, 158, 72, 24));
+    connect(close, &QPushButton::clicked, this, [this] { form_.statistics().cmdMSG_BOX_Click(); });
+    msg->hide();
+
+    progress_ = new CoolProgressWidget(form_.core().monitorBar, this);
+    progress_->setObjectName(QStringLiteral("ucCoolProgressBar"));
+    progress_->resize(progress_->sizeHint());
+    centre(progress_);
+}
+
+void FrmSimStatus::scheduleRefresh()
+{
+    if (!refresh_.isActive())
+        refresh_.start();
+}
+
+void FrmSimStatus::refreshNow()
+{
+    refresh_.stop();
+    if (dirtyPorts_.any()) {
+        for (int n = 1; n <= 32; ++n) {
+            if (dirtyPorts_.test(std::size_t(n)))
+                grid_->gridModel()->cellChanged(n);
+        }
+        dirtyPorts_.reset();
+    }
+    if (dirtyChannels_.any()) {
+        for (int r = 0; r < 30; ++r) {
+            if (dirtyChannels_.test(std::size_t(r)))
+                channelModel_->rowChanged(r);
+        }
+        dirtyChannels_.reset();
+    }
+    if (dirtyHeader_) {
+        dirtyHeader_ = false;
+        syncHeader();
+    }
+}
+
+void FrmSimStatus::setDiallerWidget(QWidget *w)
+{
+    if (dialler_ == w)
+        return;
+    dialler_ = w;
+    if (w) {
+        w->setParent(this);
+        w->hide();
+    }
+}
+
+void FrmSimStatus::setChartWidget(QWidget *w)
+{
+    statistics_->setChartWidget(w);
+}
+
+QPushButton *FrmSimStatus::button(const QString &objectName) const
+{
+    return findChild<QPushButton *>(objectName);
+}
+
+QLabel *FrmSimStatus::label(const QString &objectName) const
+{
+    return findChild<QLabel *>(objectName);
+}
+
+void FrmSimStatus::centre(QWidget *w)
+{
+    if (!w)
+        return;
+    w->move((width() - w->width()) / 2, (height() - w->height()) / 2);
+}
+
+void FrmSimStatus::syncHeader()
+{
+    const MonitorHeader &h = form_.model().header();
+    label(QStringLiteral("lblSlaveVer"))->setText(h.slaveVer);
+    label(QStringLiteral("lblHoure"))->setText(h.hour);
+    label(QStringLiteral("lblMinute"))->setText(h.minute);
+    label(QStringLiteral("lblSecond"))->setText(h.second);
+    label(QStringLiteral("lblDate"))->setText(h.date);
+    label(QStringLiteral("lblESN"))->setText(h.esn);
+    label(QStringLiteral("lblSYS_Status"))->setText(h.sysStatus);
+    label(QStringLiteral("lblLoading"))->setText(QString::number(h.loading));
+    label(QStringLiteral("lblTotalCounter"))->setText(h.totalCounter);
+    meter_->ShowEqualizer(h.loading);
+    for (int i = 0; i < 5; ++i)
+        isdn_[std::size_t(i)]->setText(h.isdn[std::size_t(i)]);
+    static const char *const lamps[3] = {"Com Port", "Network", "ISDN Line"};
+    for (int i = 0; i < 3; ++i) {
+        QLabel *led = systemLeds_[std::size_t(i)];
+        led->setPixmap(ledPixmap(h.system[std::size_t(i)]));
+        led->setAccessibleName(QString::fromLatin1(lamps[i]) + QStringLiteral(" lamp: ") + ledWord(h.system[std::size_t(i)]));
+    }
+}
+
+void FrmSimStatus::syncMessage()
+{
+    StatisticsPanel &s = form_.statistics();
+    msgCaption_->setText(s.messageCaption());
+    msgText_->setText(s.messageText());
+    if (s.messageVisible()) {
+        centre(framMSG_);
+        framMSG_->show();
+        framMSG_->raise();
+    } else {
+        framMSG_->hide();
+    }
+}
+
+void FrmSimStatus::syncRights(bool on)
+{
+    for (const char *name : {"cmdSTSRefresh", "cmdDTMF", "cmdResetIsdn", "cmdIsdnRefresh"}) {
+        if (QPushButton *b = button(QString::fromLatin1(name)))
+            b->setEnabled(on);
+    }
+    channels_->setEnabled(on);
+    grid_->setActionsEnabled(on);
+    statistics_->setActionsEnabled(on);
+}
+
+void FrmSimStatus::onLoaded(bool loaded)
+{
+    if (!loaded)
+        return;
+    // Everything floating as at load; the B-channel panel back at its edge.
+    cmdHideWindow_Click();
+    if (dialler_)
+        dialler_->hide();
+    syncHeader();
+    syncMessage();
+    cellInfo_->sync();
+    statistics_->sync();
+    centre(progress_);
+}
+
+void FrmSimStatus::cmdOpenWindow_Click()
+{
+    framSTB_->move(1, kGridTop);
+    framSTB_->raise();
+}
+
+void FrmSimStatus::cmdHideWindow_Click()
+{
+    framSTB_->move(kPanelEdge - kPanelWidth, kGridTop);
+}
+
+bool FrmSimStatus::channelPanelOpen() const
+{
+    return framSTB_->x() >= 0;
+}
+
+QMenu *FrmSimStatus::buildPortMenu(int n)
+{
+    if (menu_)
+        menu_->deleteLater();
+    PortActions &a = form_.actions();
+    const PortActions::Menu &m = a.openPortMenu(n);
+    auto *menu = new QMenu(QStringLiteral("PORT"), this);
+    menu->setObjectName(QStringLiteral("mnuSims"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool on = form_.rightsEnabled();
+    // Every item acts after the menu has closed, so its boxes open on their own.
+    const auto add = [this, menu](QMenu *into, const QString &text, bool enabled, std::function<void()> act) {
+        QAction *action = into->addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [act = std::move(act)] { act(); }, Qt::QueuedConnection);
+        Q_UNUSED(menu);
+        return action;
+    };
+    add(menu, m.enableCaption, on, [&a] { a.mnuPortEnable_Click(); })->setObjectName(QStringLiteral("mnuPortEnable"));
+    add(menu, QStringLiteral("Refresh Port"), on, [&a] { a.mnuRefreshPort_Click(); });
+    add(menu, QStringLiteral("DTMF Dialer"), on, [&a] { a.mnuDTMFDialer_Click(); });
+    add(menu, QStringLiteral("Get cell information"), on && m.getCellEnabled, [&a] { a.mnuGetCell_Click(); })
+        ->setObjectName(QStringLiteral("mnuGetCell"));
+    add(menu, m.resetCaption, on, [&a] { a.mnuResetPort_Click(); })->setObjectName(QStringLiteral("mnuResetPort"));
+    menu->addSeparator();
+    QMenu *dialled = menu->addMenu(QStringLiteral("Last 5 dialed numbers"));
+    dialled->setObjectName(QStringLiteral("mnuDialedNum"));
+    for (int i = 0; i < 6; ++i)
+        add(dialled, m.lastDial[std::size_t(i)], true, [&a, i] { a.mnuLastDial_Click(i); });
+    menu->addSeparator();
+    QMenu *resetSt = menu->addMenu(QStringLiteral("Reset statistics"));
+    resetSt->setObjectName(QStringLiteral("mnuRestSt"));
+    resetSt->setEnabled(on);
+    QMenu *readSt = menu->addMenu(QStringLiteral("Read statistics"));
+    readSt->setObjectName(QStringLiteral("mnuReadSt"));
+    readSt->setEnabled(on);
+    for (int i = 0; i < 4; ++i) {
+        add(resetSt, QStringLiteral("SIM %1").arg(i + 1), on, [&a, i] { a.mnuResetSim_Click(i); });
+        add(readSt, QStringLiteral("SIM %1").arg(i + 1), on, [&a, i] { a.mnuReadSim_Click(i); });
+    }
+    menu_ = menu;
+    return menu;
+}
+
+void FrmSimStatus::openPortMenu(int n, const QPoint &globalPos)
+{
+    buildPortMenu(n)->popup(globalPos);
+}
+
+void FrmSimStatus::closeEvent(QCloseEvent *e)
+{
+    // The close box only hides the window: its cells and timers stay.
+    form_.closeBox();
+    e->ignore();
+}
+
+void FrmSimStatus::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (placed_)
+        return;
+    placed_ = true;
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect r(QPoint(0, 0), frameGeometry().size());
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+bool FrmSimStatus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == channels_ && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Space && channels_->currentIndex().isValid()) {
+            form_.actions().chkSTBEnable_MouseDown(channels_->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace halvane

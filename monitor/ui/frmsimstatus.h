@@ -1,0 +1,118 @@
+// frmSimStatus ("Gateway Monitor"): the monitor window. A fixed 920 x 676 window of light grey:
+// the slave version and the window's buttons along the top, the gateway clock, serial and
+// allocation mode, the call-load meter and the total of call minutes, the grid of the 32 port
+// cells, and the B-channel panel that slides out from the left edge with its rows, the ISDN line
+// counters and the three system lamps. Floating over it when asked: the cell information, the
+// statistics panel, the message frame of one SIM's statistics, the dialler and the progress bar.
+//
+// The logic is MonitorForm (monitor/monitorform.h); this widget draws its model and hands every
+// click to it. The hosted dialler and chart are set in by whoever builds them (setDiallerWidget,
+// setChartWidget).
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <bitset>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace halvane {
+
+class CellInfoWidget;
+class ChannelTableModel;
+class CoolProgressWidget;
+class MonitorForm;
+class PortGridView;
+class StatisticsPanelWidget;
+class ucEqualizer;
+
+class FrmSimStatus : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 920;
+    static constexpr int kHeight = 676;
+
+    explicit FrmSimStatus(MonitorForm &form, QWidget *parent = nullptr);
+    ~FrmSimStatus() override;
+
+    MonitorForm &form() { return form_; }
+
+    // --- hosted controls ---
+    // The dialler (ucDTMF) is shown, centred, when the form asks for it and hidden with it.
+    void setDiallerWidget(QWidget *w);
+    QWidget *diallerWidget() const { return dialler_; }
+    void setChartWidget(QWidget *w);
+
+    // --- parts, for hosts and tests ---
+    PortGridView *grid() const { return grid_; }
+    QTableView *channelTable() const { return channels_; }
+    QWidget *channelPanel() const { return framSTB_; }
+    CellInfoWidget *cellInfoWidget() const { return cellInfo_; }
+    StatisticsPanelWidget *statisticsWidget() const { return statistics_; }
+    QWidget *messageFrame() const { return framMSG_; }
+    CoolProgressWidget *progressWidget() const { return progress_; }
+    QPushButton *button(const QString &objectName) const;
+    QLabel *label(const QString &objectName) const;
+    // The port menu as last opened (built anew each time); null before.
+    QMenu *portMenu() const { return menu_; }
+    // ">" and "<": the B-channel panel slid fully out, or back to its edge.
+    void cmdOpenWindow_Click();
+    void cmdHideWindow_Click();
+    bool channelPanelOpen() const;
+
+    // Builds the port menu of cell n (as a click on its menu button does) without showing it.
+    QMenu *buildPortMenu(int n);
+
+    // Changes of the cells, rows and labels are drawn together, at most once per this period,
+    // however many events came in between.
+    static constexpr int kRefreshMs = 40;
+    // Draws what changed since the last refresh now (the refresh timer does it on its own).
+    void refreshNow();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTop();
+    void buildChannelPanel();
+    void buildFloating();
+    void syncHeader();
+    void syncMessage();
+    void syncRights(bool on);
+    void centre(QWidget *w);
+    void onLoaded(bool loaded);
+    void openPortMenu(int n, const QPoint &globalPos);
+    void scheduleRefresh();
+
+    MonitorForm &form_;
+    PortGridView *grid_ = nullptr;
+    QWidget *framSTB_ = nullptr;
+    QTableView *channels_ = nullptr;
+    std::array<QLabel *, 5> isdn_{};
+    std::array<QLabel *, 3> systemLeds_{};
+    ucEqualizer *meter_ = nullptr;
+    CellInfoWidget *cellInfo_ = nullptr;
+    StatisticsPanelWidget *statistics_ = nullptr;
+    QWidget *framMSG_ = nullptr;
+    QLabel *msgCaption_ = nullptr;
+    QLabel *msgText_ = nullptr;
+    CoolProgressWidget *progress_ = nullptr;
+    QPointer<QWidget> dialler_;
+    QPointer<QMenu> menu_;
+    ChannelTableModel *channelModel_ = nullptr;
+    QTimer refresh_;
+    std::bitset<33> dirtyPorts_;
+    std::bitset<30> dirtyChannels_;
+    bool dirtyHeader_ = false;
+    bool placed_ = false;
+};
+
+} // namespace halvane

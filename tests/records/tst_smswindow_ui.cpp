@@ -1,0 +1,126 @@
+// The SMS window's widgets over its logic: one window per port (opened again, it is the same one,
+// and only a new one reads the module's status), what the boxes and labels show (the counter as
+// the operator types, the status reply, received texts as plain text in their colours), the Send
+// button acting once its click has returned, and the windows closing with the call records.
+// With HALVANE_SHOTS_DIR set, pictures of the three tabs are kept there.
+#include "link/ui/coolprogresswidget.h"
+#include "records/smscenter.h"
+#include "records/ui/frmsms.h"
+#include "support/smsrig.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace halvane;
+using namespace halvane::test;
+
+class TestSmsWindowUi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void oneWindowPerPort()
+    {
+        SmsRig rig;
+        FrmSMS *w = openSmsWindow(rig.sms(), 7);
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Port 7"));
+        QCOMPARE(w->size(), QSize(352, 368));
+        QCOMPARE(w->tabs()->currentIndex(), 0);
+        QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_SMS23,0,122,,")});
+        QVERIFY(w->progressWidget()->isVisible());
+
+        QCOMPARE(openSmsWindow(rig.sms(), 7), w);
+        QCOMPARE(rig.sent(), QStringList());
+        FrmSMS *other = openSmsWindow(rig.sms(), 8);
+        QVERIFY(other != w);
+        delete other;
+        delete w;
+        QCOMPARE(rig.sms().window(7), nullptr);
+    }
+
+    void boxesFollowTheLogic()
+    {
+        SmsRig rig;
+        FrmSMS w(rig.sms(), 7);
+        QCOMPARE(w.counterLabel()->text(), QStringLiteral("CharCount:0/160  Split into 1 PDUs"));
+        QCOMPARE(w.statusLabel()->text(), QStringLiteral("- -"));
+        QTest::keyClicks(w.messageBox(), QStringLiteral("Hello"));
+        QCOMPARE(w.form().message(), QStringLiteral("Hello"));
+        QCOMPARE(w.counterLabel()->text(), QStringLiteral("CharCount:5/160  Split into 1 PDUs"));
+        w.formatList()->setCurrentIndex(2);
+        emit w.formatList()->activated(2);
+        QCOMPARE(w.counterLabel()->text(), QStringLiteral("CharCount:5/70  Split into 1 PDUs"));
+        w.rtlBox()->click();
+        QVERIFY(w.form().rightToLeft());
+        QCOMPARE(w.messageBox()->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
+        QTest::keyClicks(w.phoneBox(), QStringLiteral("5550100"));
+        QCOMPARE(w.form().phone, QStringLiteral("5550100"));
+        w.bulkBox()->click();
+        QVERIFY(w.form().useBulk);
+
+        rig.feed(QStringLiteral("A_SMS23,0,112,+31624000000,356938035643809,204043212345678,,,,,<b>Ready</b>"));
+        QCOMPARE(w.statusLabel()->text(), QStringLiteral("<b>Ready</b>"));
+        QCOMPARE(w.statusLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(w.imeiLabel()->text(), QStringLiteral("356938035643809"));
+        QCOMPARE(w.smscBox()->text(), QStringLiteral("+31624000000"));
+
+        // Received texts are plain text; the message line is blue.
+        QVERIFY(rig.db().insertSms({"7", "1", "2024-03-09 10:00:00", "+3161", "<b>bold</b> & <i>"}));
+        w.tabs()->setCurrentIndex(1);
+        const QString shown = w.receivedBox()->toPlainText();
+        QVERIFY2(shown.contains(u"<b>bold</b> & <i>"), qPrintable(shown));
+        QTextBlock message = w.receivedBox()->document()->findBlockByNumber(4);
+        QCOMPARE(message.text(), QStringLiteral("<b>bold</b> & <i>"));
+        QCOMPARE(message.begin().fragment().charFormat().foreground().color(), QColor(Qt::blue));
+
+        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
+        for (int t = 0; t < w.tabs()->count(); ++t) {
+            w.tabs()->setCurrentIndex(t);
+            const QImage shot = w.grab().toImage();
+            QVERIFY(!shot.isNull());
+            if (!dir.isEmpty()) {
+                QDir().mkpath(dir);
+                QVERIFY(shot.save(dir + QStringLiteral("/sms%1.png").arg(t + 1)));
+            }
+        }
+    }
+
+    void sendActsAfterItsClick()
+    {
+        SmsRig rig;
+        FrmSMS w(rig.sms(), 7);
+        w.form().setMessage(QStringLiteral("Hi"));
+        w.form().phone = QStringLiteral("5550100");
+        w.sendButton()->click();
+        QCOMPARE(rig.sent(), QStringList());
+        QCoreApplication::processEvents();
+        const QStringList sent = rig.sent();
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent[0].startsWith(u"C_SMS23,0,392,,"));
+    }
+
+    void windowsCloseWithTheCallRecords()
+    {
+        ProgramState state;
+        TempHome home;
+        ManualTimerFactory timers;
+        ConsoleCore core;
+        auto records = std::make_unique<CallRecords>(core);
+        QPointer<FrmSMS> w = openSmsWindow(records->sms(), 3);
+        QVERIFY(w);
+        records.reset();
+        QVERIFY(w.isNull());
+    }
+};
+
+QTEST_MAIN(TestSmsWindowUi)
+#include "tst_smswindow_ui.moc"
