@@ -234,6 +234,13 @@ void CSpooling::ShowCommand(const QString &text)
     }
 }
 
+bool CSpooling::sendRawSerial(const QByteArray &bytes)
+{
+    if (!serial_ || !serial_->isConnected())
+        return false;
+    return serial_->write(bytes);
+}
+
 void CSpooling::Disconnect()
 {
     if (ConnectMode == kNet) {

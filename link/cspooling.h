@@ -48,6 +48,9 @@ public:
     void SendCommand(const QString &strCmd, bool fRemote = false);
     // Shows a text in the debug console without sending it.
     void ShowCommand(const QString &text);
+    // Writes bytes to the serial port exactly as given (the debug console's Binary), whatever link
+    // is in use: no CR is added and nothing is echoed. False when the serial port is not open.
+    bool sendRawSerial(const QByteArray &bytes);
     void Disconnect();
 
     // The reply parser's one entry: every received line, and the debug console's Analyze.
