@@ -234,6 +234,13 @@ void CSpooling::ShowCommand(const QString &text)
     }
 }
 
+bool CSpooling::sendRawSerial(const QByteArray &bytes)
+{
+    if (!serial_ || !serial_->isConnected())
+        return false;
+    return serial_->write(bytes);
+}
+
 void CSpooling::Disconnect()
 {
     if (ConnectMode == kNet) {
@@ -323,8 +330,17 @@ void CSpooling::receiveChunk(const QByteArray &chunk)
 {
     if (chunk.isEmpty())
         return;
+    if (draining_ && waitingBytes_ + chunk.size() > kMaxWaitingBytes) {
+        // A box has kept the line in progress waiting for long: what does not fit is dropped,
+        // and so are the lines it cuts into.
+        if (inbound_.empty() || inbound_.back().lost == 0 || inbound_.back().event)
+            inbound_.push_back(Inbound{});
+        inbound_.back().lost += chunk.size();
+        return;
+    }
     Inbound in;
     in.bytes = chunk;
+    waitingBytes_ += chunk.size();
     inbound_.push_back(std::move(in));
     drainInbound();
 }
@@ -335,6 +351,7 @@ void CSpooling::resetFraming()
     dropNul_ = false;
     overlong_ = false;
     droppedBytes_ = 0;
+    lostLine_ = false;
 }
 
 void CSpooling::keepLineBytes(const char *from, qsizetype count)
@@ -363,6 +380,17 @@ void CSpooling::reportDroppedLine(qint64 bytes)
     }
 }
 
+void CSpooling::reportLostBytes(qint64 bytes)
+{
+    try {
+        core_.debug.showNotice(QStringLiteral("Dropped %1 received bytes while a line was being handled (more than %2 "
+                                              "bytes waiting)")
+                                   .arg(bytes)
+                                   .arg(kMaxWaitingBytes));
+    } catch (...) {
+    }
+}
+
 void CSpooling::drainInbound()
 {
     if (draining_)
@@ -385,6 +413,19 @@ void CSpooling::drainInbound()
             continue;
         }
 
+        if (front.lost > 0) {
+            // The line in progress and the one the gap cuts into are incomplete: both go, up to
+            // the next CR after the gap.
+            const qint64 lost = front.lost;
+            inbound_.pop_front();
+            rxBuffer_ = QByteArray();
+            overlong_ = true;
+            lostLine_ = true;
+            dropNul_ = false;
+            reportLostBytes(lost);
+            continue;
+        }
+
         const QByteArray &chunk = front.bytes;
         if (front.pos == 0 && dropNul_) {
             // "CR NUL" split across two receive events: the NUL still belongs to no line.
@@ -398,15 +439,18 @@ void CSpooling::drainInbound()
                 keepLineBytes(chunk.constData() + front.pos, chunk.size() - front.pos);
                 dropNul_ = false;
             }
+            waitingBytes_ -= chunk.size();
             inbound_.pop_front();
             continue;
         }
         keepLineBytes(chunk.constData() + front.pos, cr - front.pos);
         const bool dropped = overlong_;
+        const bool silently = lostLine_;
         const qint64 droppedBytes = droppedBytes_;
         QByteArray line;
         line.swap(rxBuffer_);
         overlong_ = false;
+        lostLine_ = false;
         droppedBytes_ = 0;
         qsizetype next = cr + 1;
         if (next < chunk.size()) {
@@ -417,11 +461,14 @@ void CSpooling::drainInbound()
             dropNul_ = true;
         }
         front.pos = next;
-        if (front.pos >= chunk.size())
+        if (front.pos >= chunk.size()) {
+            waitingBytes_ -= chunk.size();
             inbound_.pop_front();
+        }
 
         if (dropped) {
-            reportDroppedLine(droppedBytes);
+            if (!silently)
+                reportDroppedLine(droppedBytes);
             continue;
         }
         try {

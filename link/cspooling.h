@@ -48,6 +48,9 @@ public:
     void SendCommand(const QString &strCmd, bool fRemote = false);
     // Shows a text in the debug console without sending it.
     void ShowCommand(const QString &text);
+    // Writes bytes to the serial port exactly as given (the debug console's Binary), whatever link
+    // is in use: no CR is added and nothing is echoed. False when the serial port is not open.
+    bool sendRawSerial(const QByteArray &bytes);
     void Disconnect();
 
     // The reply parser's one entry: every received line, and the debug console's Analyze.
@@ -64,6 +67,10 @@ public:
     // The longest line kept: gateway lines are short. The bytes of a longer line are dropped up
     // to its CR, and the debug console shows one line saying how many were dropped.
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+    // The most received bytes that wait while a line is being handled (a box of the parser is
+    // open). Bytes beyond it are dropped, with the line they cut into; the debug console says how
+    // many.
+    static constexpr qsizetype kMaxWaitingBytes = 4 * 1024 * 1024;
     void receiveChunk(const QByteArray &chunk);
 
     QString hostIP() const { return hostIP_; }
@@ -86,6 +93,7 @@ private:
         qsizetype pos = 0;            // bytes of the chunk already framed
         std::function<void()> event;  // a link event (chunks: empty)
         quint64 generation = 0;       // the link's generation when the event arrived
+        qint64 lost = 0;              // bytes dropped here because too many were waiting
     };
     void post(std::function<void()> event);
     void drainInbound();
@@ -93,6 +101,7 @@ private:
     // Adds bytes to the line being received, or only counts them once the line is too long.
     void keepLineBytes(const char *from, qsizetype count);
     void reportDroppedLine(qint64 bytes);
+    void reportLostBytes(qint64 bytes);
     bool isServerMode() const;
     Transport *netTransport(bool server, QString *error);
     void onPeerClosed();
@@ -111,6 +120,8 @@ private:
     bool dropNul_ = false;            // the last chunk ended with CR: a NUL opening the next is dropped
     bool overlong_ = false;           // the line being received passed kMaxLineBytes: dropped to its CR
     qint64 droppedBytes_ = 0;         // bytes of that line so far
+    bool lostLine_ = false;           // the line being received lost bytes while waiting: dropped silently
+    qsizetype waitingBytes_ = 0;      // received bytes in inbound_ not framed yet
     quint64 generation_ = 0;          // raised whenever the link is opened, closed or re-bound
     QString netHost_;                 // parameters the current net_ was made with
     quint16 netPort_ = 0;

@@ -6,7 +6,10 @@
 
 #include "link/fieldsplit.h"
 #include "link/secrets.h"
+#include "model/gatewaydata.h"
 #include "model/textrules.h"
+
+#include <QDateTime>
 
 namespace halvane {
 
@@ -32,14 +35,68 @@ QString firstPatterns(const QString &filter)
 
 DebugLog::DebugLog(QObject *parent) : QObject(parent) {}
 
-QString DebugLog::stamp() const
+DebugLog::Font DebugLog::logFont()
 {
-    return now().toString(QStringLiteral("HH:mm:ss"));
+    Font f;
+    f.name = DbgFontSetting.FontName;
+    f.size = text::val(DbgFontSetting.FontSize);
+    f.bold = DbgFontSetting.FontBold == QLatin1String("1");
+    return f;
 }
 
-void DebugLog::append(const Segment &s)
+QString DebugLog::displayed(const QString &text)
 {
-    plain_ += s.text;
+    if (!text.contains(u'\r'))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+QString DebugLog::stamp()
+{
+    if (now)
+        return now().toString(QStringLiteral("HH:mm:ss"));
+    // Reading the local time looks the time zone up; a busy link stamps thousands of lines a
+    // second, so the text is made once per second of the system clock.
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (second != stampSecond_) {
+        stampSecond_ = second;
+        stampText_ = QDateTime::fromMSecsSinceEpoch(second * 1000).time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    return stampText_;
+}
+
+void DebugLog::emptyLog()
+{
+    plain_.clear();
+    segments_.clear();
+}
+
+void DebugLog::append(Segment &s)
+{
+    if (s.useLogFont || segments_.empty())
+        s.font = logFont();
+    else
+        s.font = segments_.back().font;
+
+    const QString shown = displayed(s.text);
+    if (plain_.size() + shown.size() > kMaxLogChars) {
+        // The log is full: it starts again, as "Max lines" empties it.
+        emptyLog();
+        lineCount_ = 0;
+        emit cleared();
+        emit lineCountChanged(lineCount_);
+    }
+    plain_ += shown;
+    // Pieces of one colour and font in a row are kept as one (a flood of short lines costs the
+    // characters only).
+    if (!segments_.empty() && segments_.back().colour == s.colour && segments_.back().font == s.font)
+        segments_.back().text += s.text;
+    else
+        segments_.push_back(s);
     emit appended(s);
 }
 
@@ -79,23 +136,32 @@ void DebugLog::showNotice(const QString &text)
     append(s);
 }
 
+const std::vector<QString> &DebugLog::patterns() const
+{
+    if (!patternsMade_ || patternsOf_ != filter) {
+        patternsOf_ = filter;
+        patternsMade_ = true;
+        patterns_.clear();
+        const QStringList pieces = splitString(firstPatterns(filter), QStringLiteral("|"));
+        for (int i = 0; i < kFilterPatterns; ++i) {
+            const QString &piece = pieces.at(i);
+            patterns_.push_back(piece.isEmpty() ? QString() : QString(u'*' + piece + u'*'));
+        }
+    }
+    return patterns_;
+}
+
 bool DebugLog::filterHides(const QString &line) const
 {
     if (!enableFilter)
         return false;
-    const QStringList patterns = splitString(firstPatterns(filter), QStringLiteral("|"));
-    bool hidden = false;
-    for (int i = 0; i < kFilterPatterns; ++i) {
-        const QString &pattern = patterns.at(i);
-        if (!pattern.isEmpty()
-            && text::matchesLike(line, QString(u'*' + pattern + u'*'))) {
-            // The first matching pattern decides.
+    // The first matching pattern decides: "Normal" hides the line, "Invert" shows it. A line no
+    // pattern matches is shown in "Normal" mode and hidden in "Invert" mode.
+    for (const QString &pattern : patterns()) {
+        if (!pattern.isEmpty() && text::matchesLike(line, pattern))
             return !invertFilter;
-        }
-        if (invertFilter)
-            hidden = true;
     }
-    return hidden;
+    return invertFilter;
 }
 
 void DebugLog::echoReceived(const QString &line)
@@ -116,7 +182,7 @@ void DebugLog::echoReceived(const QString &line)
     // is emptied, the line just shown included, and the counter starts again at 1.
     ++lineCount_;
     if (text::val(maxLinesText) < lineCount_) {
-        plain_.clear();
+        emptyLog();
         lineCount_ = 1;
         emit cleared();
     }
@@ -125,7 +191,7 @@ void DebugLog::echoReceived(const QString &line)
 
 void DebugLog::clear()
 {
-    plain_.clear();
+    emptyLog();
     lineCount_ = 0;
     emit cleared();
     emit lineCountChanged(lineCount_);

@@ -2,6 +2,11 @@
 // sends and what it receives through this object; the debug page (mainwindow/ui) draws the
 // appended segments and writes the switches when the operator changes them. "Enable Analyze" also
 // decides whether the reply parser acts on received lines at all.
+//
+// The log keeps what it shows as runs of one colour and one font (the saved rich-text file is
+// written from them) and as one plain text with every line ended by LF (what the page's text box
+// holds, character for character, so a search position is a position in the box). It holds at
+// most kMaxLogChars characters: a line that would pass that empties the log first.
 #pragma once
 
 #include <QObject>
@@ -9,6 +14,7 @@
 #include <QTime>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace halvane {
 
@@ -19,6 +25,9 @@ public:
     static constexpr std::uint32_t kSentColour = 0x00FF00;      // RGB(0, 255, 0)
     static constexpr std::uint32_t kRemoteColour = 0x6464FF;    // RGB(255, 100, 100)
     static constexpr std::uint32_t kReceivedColour = 0x00FFFF;  // RGB(255, 255, 0)
+
+    // The most characters the log holds (its plain text).
+    static constexpr qsizetype kMaxLogChars = 4 * 1024 * 1024;
 
     // The page's switches, with their values at start.
     bool enableDebug = false;   // chkDBGEnableDbg "Enable Debug"
@@ -31,11 +40,21 @@ public:
     // g_DBG_Filter: the active filter, patterns separated by "|".
     QString filter = QStringLiteral("I_ALR*,25*|A_CDR*|C_CDR*");
 
+    // A font of the log.
+    struct Font {
+        QString name;
+        double size = 11;
+        bool bold = true;
+        bool operator==(const Font &o) const { return name == o.name && size == o.size && bold == o.bold; }
+    };
+
     // One appended piece of the log. useLogFont false: the font the end of the log already has.
+    // font is the font it is shown in, either way.
     struct Segment {
-        QString text;
+        QString text;              // as appended (sent lines end with CR LF)
         std::uint32_t colour = 0;
         bool useLogFont = true;
+        Font font;
     };
 
     explicit DebugLog(QObject *parent = nullptr);
@@ -57,10 +76,20 @@ public:
     void clear();
 
     int lineCount() const { return lineCount_; }     // lblDBGLineCount
+    // The log as its text box holds it: each line ended by LF.
     const QString &plainText() const { return plain_; }
+    // What the log holds now, in order (emptied with it): the appended segments, those of one
+    // colour and font in a row joined into one.
+    const std::vector<Segment> &segments() const { return segments_; }
 
-    // The clock that stamps lines when "Add line time" is ticked (tests fix it).
-    std::function<QTime()> now = [] { return QTime::currentTime(); };
+    // The font lines in "the log's font" take: DbgFontSetting as it is now.
+    static Font logFont();
+    // A text as the log's box shows it: CR LF and a lone CR become LF.
+    static QString displayed(const QString &text);
+
+    // The clock that stamps lines when "Add line time" is ticked; unset: the time of day, the
+    // local time worked out once a second (tests set a fixed clock).
+    std::function<QTime()> now;
 
 signals:
     void appended(const halvane::DebugLog::Segment &segment);
@@ -68,11 +97,23 @@ signals:
     void lineCountChanged(int count);
 
 private:
-    void append(const Segment &s);
-    QString stamp() const;
+    void append(Segment &s);
+    void emptyLog();
+    QString stamp();
+    const std::vector<QString> &patterns() const;
 
     int lineCount_ = 0;
     QString plain_;
+    std::vector<Segment> segments_;
+
+    // The time stamp of the current second, made once a second.
+    qint64 stampSecond_ = -1;
+    QString stampText_;
+
+    // The filter's patterns ("*" + piece + "*", empty pieces kept empty), made when it changes.
+    mutable QString patternsOf_;
+    mutable bool patternsMade_ = false;
+    mutable std::vector<QString> patterns_;
 };
 
 } // namespace halvane

@@ -161,6 +161,10 @@ public:
     // Writes one line followed by CR LF; throws std::runtime_error when the file is not open or
     // the write fails (the parser then drops the line and the item stays unacknowledged).
     virtual void writeLine(const QString &line) { throw std::runtime_error("backup file not open"); }
+    // The run reached its end (every read answered, or passed over with Ignore): the file is to be
+    // kept when it closes. A file closed without this (Abort, Cancel, the stop picture, a lost
+    // link) is thrown away, and the backup made before stays as it was.
+    virtual void complete() {}
     virtual void close() {}
     // The backup wizard's progress (prgStatus and lblCount) moved by the write tick.
     virtual void setProgress(int value) {}

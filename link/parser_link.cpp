@@ -186,11 +186,24 @@ void transferAcknowledge(ReplyParser &p, ReplyLine &l)
             return;
         // "R_MOD11" awaits "A_MOD11": a late reply to the previous item is not taken for this one.
         WriteCmds.Expect = QStringLiteral("A_") + WriteCmds.current().Key.mid(2);
+        // A restore runs in the same kind without a file: nothing is written or acknowledged here,
+        // and the line goes on through the parser.
+        if (!core.backup().isOpen())
+            return;
     }
 
     const QString &expect = WriteCmds.Expect;
-    if (expect.isEmpty() || !l.line.contains(expect))
+    if (expect.isEmpty() || !l.line.contains(expect)) {
+        // A read answered by several lines ("R_EDN": a line per table row) is kept whole: the
+        // lines of the item just answered that arrive after the next read went out are written
+        // too, without acknowledging anything.
+        if (backup && WriteCmds.Index > 0 && WriteCmds.Index <= WriteCmds.Items.size()) {
+            const QString previous = QStringLiteral("A_") + WriteCmds.Items.at(WriteCmds.Index - 1).Key.mid(2);
+            if (previous.size() > 2 && l.line.contains(previous))
+                core.backup().writeLine(backupLine(l));
+        }
         return;
+    }
 
     // A failed write throws: the line is dropped and the item stays unacknowledged.
     if (backup)

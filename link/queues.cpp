@@ -289,6 +289,8 @@ void writeStepBody(ConsoleCore &core, QString &errText)
 
         if (q.Index >= last) {
             resumePausedBars(core);
+            if (kind == StatusProgress::LoadBackup)
+                core.backup().complete(); // the backup file is kept when the end closes it
             status.EndProgress(3);
             if (WriteErrors.isEmpty()) {
                 setConnectPanel(core, QStringLiteral("Write data complete successful.."));

@@ -7,9 +7,16 @@
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/frmconnectionselect.h"
 #include "link/ui/ucprogress.h"
+#include "mainwindow/backupwizard.h"
+#include "mainwindow/debugconsole.h"
+#include "mainwindow/forwardsocket.h"
 #include "mainwindow/grouptrees.h"
+#include "mainwindow/systemform.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/frmbackup.h"
+#include "mainwindow/ui/frmfileload.h"
+#include "mainwindow/ui/frmpsw.h"
 #include "mainwindow/ui/frmsplash.h"
 #include "mainwindow/ui/pages_calls.h"
 #include "mainwindow/ui/pages_debug.h"
@@ -169,6 +176,21 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
 
     buildWindow();
 
+    // The debug console: its command line, and the forwarding socket, which copies the traffic to
+    // its peer while the Debug right is granted.
+    debugConsole_ = std::make_unique<DebugConsole>(*core_, pageDebug_->filterBox());
+    forward_ = std::make_unique<ForwardSocket>(*core_, pageDebug_->clientBox());
+    pageDebug_->bind(*core_, *debugConsole_, *forward_);
+    connect(pageDebug_, &DebugPage::macroRequested, this, &FrmPRIGroups::showFileLoader);
+
+    // The backup file and the wizard's state live as long as the window: a run goes on when the
+    // wizard's window closes.
+    backup_ = std::make_unique<BackupWizard>(*core_);
+    connect(cmdBackupWizard_, &QPushButton::clicked, this, &FrmPRIGroups::showBackupWizard, Qt::QueuedConnection);
+    connect(pagePorts_->backupButton(), &QPushButton::clicked, this, &FrmPRIGroups::showBackupWizard,
+            Qt::QueuedConnection);
+    connect(&pageSystem_->form(), &SystemForm::passwordsRequested, this, &FrmPRIGroups::showPasswordsDialog);
+
     // The trees click through on their own only while the main page's button is the one pressed;
     // the present-ports reply of a login loads the gateway's groups and redraws both trees.
     trees_->pressedToolbarKey = [toolbar = QPointer<ucToolBar>(toolbar_)] {
@@ -217,6 +239,13 @@ void FrmPRIGroups::releaseLink()
         core_->setMainView(nullptr);
         core_->setMonitor(nullptr);
     }
+    // The windows and the forwarding socket close before the link goes; a backup still running
+    // never completed, so its file is thrown away.
+    delete backupWindow_.data();
+    delete fileLoad_.data();
+    forward_.reset();
+    debugConsole_.reset();
+    backup_.reset();
     // The monitor window goes with the link: its window first, then its logic.
     monitorWindow_.reset();
     monitor_.reset();
@@ -312,7 +341,7 @@ void FrmPRIGroups::buildWindow()
     row->addWidget(lblESN_);
     row->addStretch(1);
 
-    // The backup wizard comes with its own window; until then its link stays disabled.
+    // The backup wizard's link; the Backup / Restore right enables it.
     cmdBackupWizard_ = new QPushButton(QStringLiteral("Open Backup \\ Restore Wizard"), strip);
     cmdBackupWizard_->setObjectName(QStringLiteral("cmdBackupWizard"));
     cmdBackupWizard_->setFlat(true);
@@ -713,6 +742,8 @@ void FrmPRIGroups::applyRights()
         const auto item = static_cast<rights::Item>(i);
         const bool on = r.enabled(item);
         const int pageIndex = rights::pageOf(item);
+        if (item == rights::Debug && forward_)
+            forward_->setAllowed(on); // a withdrawn Debug right stops the forwarding socket
         if (pageIndex >= 0) {
             if (MainPageBase *p = page(pageIndex))
                 p->setEnabled(on);
@@ -725,8 +756,8 @@ void FrmPRIGroups::applyRights()
                 monitor_->setRightsEnabled(on);
             break;
         case rights::BackupRestore:
-            // The wizard is not part of this version: its link stays disabled.
-            cmdBackupWizard_->setEnabled(false);
+            cmdBackupWizard_->setEnabled(on);
+            pagePorts_->backupButton()->setEnabled(on);
             break;
         case rights::SystemSetting:
             pageSystem_->setSystemSettingsEnabled(on);
@@ -764,6 +795,51 @@ void FrmPRIGroups::cmdAbout_Click()
 void FrmPRIGroups::cmbTrayIcon_Click()
 {
     tray_->AddTrayIcon(QStringLiteral("Halvane"));
+}
+
+void FrmPRIGroups::showPasswordsDialog()
+{
+    if (!core_)
+        return;
+    FrmPsw dialog(*core_, this);
+    dialog.exec();
+}
+
+FrmFileload *FrmPRIGroups::fileLoader() const
+{
+    return fileLoad_;
+}
+
+FrmBackup *FrmPRIGroups::backupWindow() const
+{
+    return backupWindow_;
+}
+
+void FrmPRIGroups::showFileLoader()
+{
+    if (!core_)
+        return;
+    if (!fileLoad_)
+        fileLoad_ = new FrmFileload(*core_, this);
+    fileLoad_->exec();
+}
+
+void FrmPRIGroups::showBackupWizard()
+{
+    if (!backup_ || !connection_)
+        return;
+    if (!connection_->rights().enabled(rights::BackupRestore)) {
+        prompts().message({QStringLiteral("Backup and restore are not among the rights of this login."),
+                           QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+        return;
+    }
+    if (!backupWindow_) {
+        backupWindow_ = new FrmBackup(*backup_, this);
+        backupWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    backupWindow_->show();
+    backupWindow_->raise();
+    backupWindow_->activateWindow();
 }
 
 // ---- shutdown -----------------------------------------------------------------------------------

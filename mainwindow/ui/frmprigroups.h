@@ -32,8 +32,13 @@ class CallsPage;
 class CallsReport;
 class Connection;
 class ConsoleCore;
+class BackupWizard;
 class CoolProgressWidget;
+class DebugConsole;
 class DebugPage;
+class ForwardSocket;
+class FrmBackup;
+class FrmFileload;
 class FrmStatics;
 class GroupTrees;
 class GroupsPage;
@@ -122,6 +127,20 @@ public:
     void cmdAbout_Click();
     // cmbTrayIcon: the window into the notification area (where there is one).
     void cmbTrayIcon_Click();
+    // The passwords and user-rights dialog, modal (the system page's "Passwords").
+    void showPasswordsDialog();
+    // The command-file loader "File Load", modal ("Macro CMD"); kept between openings.
+    void showFileLoader();
+    FrmFileload *fileLoader() const;
+    // The backup and restore wizard, not modal ("Backup \ Restore" and the wizard link); a second
+    // press brings the open window forward. Refused without the Backup / Restore right.
+    void showBackupWizard();
+    FrmBackup *backupWindow() const;
+    BackupWizard &backupWizard() { return *backup_; }
+
+    // The debug console's command line and its forwarding socket.
+    DebugConsole &debugConsole() { return *debugConsole_; }
+    ForwardSocket &forwardSocket() { return *forward_; }
 
     // The enabled state of a rights-governed control as the window shows it.
     bool governedEnabled(rights::Item item) const;
@@ -192,6 +211,11 @@ private:
     std::unique_ptr<FrmSimStatus> monitorWindow_;
     std::unique_ptr<CallRecords> records_;
     std::unique_ptr<CallsReport> callsReport_;
+    std::unique_ptr<DebugConsole> debugConsole_;
+    std::unique_ptr<ForwardSocket> forward_;
+    std::unique_ptr<BackupWizard> backup_;
+    QPointer<FrmBackup> backupWindow_;
+    QPointer<FrmFileload> fileLoad_;
     // The statistics window while it is open (it deletes itself when closed).
     QPointer<FrmStatics> statics_;
 

@@ -27,8 +27,8 @@ public:
 
     // The tree with its "Auto Select Port :" list and "Expand all" / "Collapse all".
     PortTreePanel *treePanel() const { return panel_; }
-    // cmdBackup "Backup \ Restore" above the tree: opens the backup wizard, which is not part of
-    // this version, so it stays disabled.
+    // cmdBackup "Backup \ Restore" above the tree: opens the backup wizard (the main window
+    // connects it and enables it with the Backup / Restore right).
     QPushButton *backupButton() const { return cmdBackup_; }
 
     // The two frames' logic and their widgets.

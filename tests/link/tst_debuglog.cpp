@@ -108,7 +108,7 @@ private slots:
         log.echoReceived(QStringLiteral("A_MOD11"));
         QCOMPARE(rec.segments[1].text, QStringLiteral("14:05:09 > A_MOD11\r\n"));
         QVERIFY(rec.segments[1].useLogFont);
-        QCOMPARE(log.plainText(), QStringLiteral("A_SIM111\n14:05:09 > A_MOD11\r\n"));
+        QCOMPARE(log.plainText(), QStringLiteral("A_SIM111\n14:05:09 > A_MOD11\n"));
 
         // The login reply is never shown, filter or not, and is not counted.
         log.enableFilter = false;

@@ -101,6 +101,7 @@ private slots:
     void overlongLines();
     void initClearsPartialLine();
     void linesDuringABoxWaitTheirTurn();
+    void bytesWaitingBehindABoxAreBounded();
     void staleEventDuringABoxIsDropped();
 
     void send_data();
@@ -257,6 +258,45 @@ void TestFraming::linesDuringABoxWaitTheirTurn()
                                            "X_BOX", "<box closed>"}));
     QCOMPARE(prompt.count(), 2);
     QCOMPARE(prompt.at(1).depth, 1); // the second box opened after the first had closed
+}
+
+// A box left open while the gateway keeps sending: what waits is bounded. The bytes beyond the
+// bound are dropped with the lines they cut into, the debug console says so once, and the line
+// after the gap is framed as usual.
+void TestFraming::bytesWaitingBehindABoxAreBounded()
+{
+    Console c;
+    c.core.debug.enableDebug = true;
+    c.core.debug.enableFilter = false;
+    c.core.debug.showSend = false;
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    ScriptedPrompt prompt;
+    c.link().parser().registerHandler(QStringLiteral("X_BOX"), [](ReplyLine &) { prompts().info(QStringLiteral("asking")); });
+
+    // Lines of 60,000 bytes fill the waiting room to the byte, the last one cut short at its end.
+    QByteArray waiting = "A_ONE\r";
+    while (waiting.size() + 60000 <= CSpooling::kMaxWaitingBytes - 4)
+        waiting += 'F' + QByteArray(59998, 'f') + '\r';
+    waiting += QByteArray(CSpooling::kMaxWaitingBytes - 4 - waiting.size() - 1, 'g') + '\r';
+    waiting += "A_PA";
+    QCOMPARE(waiting.size(), CSpooling::kMaxWaitingBytes);
+    prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
+        t->deliver(waiting);
+        t->deliver("RT\rA_GONE\rA_HA"); // no room left: dropped
+    });
+    t->deliver("X_BOX\r");
+    t->deliver("LF\rA_NEXT\r");
+
+    QStringList kept;
+    for (const QString &l : c.lines()) {
+        if (!l.startsWith(u'F') && !l.startsWith(u'g'))
+            kept << l;
+    }
+    QCOMPARE(kept, (QStringList{"X_BOX", "A_ONE", "A_NEXT"}));
+    const QString log = c.core.debug.plainText();
+    QCOMPARE(log.count(QStringLiteral("Dropped 14 received bytes while a line was being handled")), 1);
+    QVERIFY(!log.contains(QStringLiteral("Dropped a received line")));
 }
 
 void TestFraming::staleEventDuringABoxIsDropped()

@@ -395,6 +395,12 @@ private slots:
         QTest::newRow("MOD without kind") << "R_MOD11" << "A_MOD11,,60,1" << "C_MOD11,,60,1,";
         QTest::newRow("SIM") << "R_SIM243" << "A_SIM243,5,6,,7" << "C_SIM243,5,6,,7";
         QTest::newRow("other reply holding the text") << "R_SEL" << "xA_SEL5,4,1" << "CA_SEL5,4,1";
+        QTest::newRow("CCC") << "R_CCC" << "A_CCC1,2,3,4" << "C_CCC1,2,3,4";
+        QTest::newRow("WTP") << "R_WTP" << "A_WTP50" << "C_WTP50";
+        QTest::newRow("EDN row") << "R_EDN" << "A_EDN01,2,12" << "C_EDN01,2,12";
+        QTest::newRow("BCH of a two-digit read") << "R_BCH01" << "A_BCH01,0,5501" << "C_BCH01,0,5501";
+        QTest::newRow("a long reply is kept whole")
+            << "R_SIM111" << "A_SIM111," + QString(300, u'9') << "C_SIM111," + QString(300, u'9');
     }
 
     void backupConversion()
@@ -425,8 +431,15 @@ private slots:
         QCOMPARE(WriteCmds.Expect, QStringLiteral("A_MOD11"));
 
         // A failed write drops the line: no acknowledgement, no dispatch.
+        rig.log.throwing.insert(QStringLiteral("backup.writeLine"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1,,,60"))), QStringLiteral("backup.writeLine(C_MOD11,,,,60,)"));
+        QCOMPARE(WriteOK, kFalse);
+        rig.log.throwing.clear();
+
+        // Without a file (a restore runs in this kind) nothing is written or acknowledged, and the
+        // line is parsed as usual.
         rig.backup.open = false;
-        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1,,,60"))), QString());
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1,,,60"))), QStringLiteral("code:A_MOD|11,1,,,60"));
         QCOMPARE(WriteOK, kFalse);
 
         // After the run the replies are parsed normally and nothing is written.
@@ -434,6 +447,35 @@ private slots:
         rig.core.ucProgress.EndProgress(3);
         QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadBackup));
         QCOMPARE(joined(rig.feed(QStringLiteral("A_MOD11,1,,,60"))), QStringLiteral("code:A_MOD|11,1,,,60"));
+    }
+
+    // A read answered by several lines: the lines of the item just answered that arrive after the
+    // next read went out are written too (without an acknowledgement); two-digit channel keys keep
+    // channel 1 apart from channels 10 to 19.
+    void backupKeepsMultiLineReplies()
+    {
+        Rig rig;
+        rig.probe(QStringLiteral("A_EDN"));
+        rig.probe(QStringLiteral("A_BCH"));
+        rig.backup.open = true;
+        WriteCmds.clear();
+        WriteCmds.append(QStringLiteral("R_EDN"), QStringLiteral("CMD: R_EDN4"));
+        WriteCmds.append(QStringLiteral("R_BCH01"), QStringLiteral("Command (1): R_BCH01"));
+        WriteCmds.append(QStringLiteral("R_BCH02"), QStringLiteral("Command (2): R_BCH02"));
+        WriteCmds.Index = 0;
+        rig.core.ucProgress.StartProgress(QStringLiteral("backup"), 3, 3, 3000);
+
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_EDN00,1"))),
+                 QStringLiteral("backup.writeLine(C_EDN00,1) ; ack:1 ; code:A_EDN|00,1"));
+        WriteCmds.Index = 1; // the write step moved on and sent R_BCH01
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_EDN01,2,3"))),
+                 QStringLiteral("backup.writeLine(C_EDN01,2,3) ; code:A_EDN|01,2,3"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_BCH10,1,555"))), QStringLiteral("code:A_BCH|10,1,555"));
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_BCH01,1,555"))),
+                 QStringLiteral("backup.writeLine(C_BCH01,1,555) ; ack:1 ; code:A_BCH|01,1,555"));
+        WriteCmds.Index = 2;
+        // An older item's lines are not taken any more.
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_EDN02,4,5"))), QStringLiteral("code:A_EDN|02,4,5"));
     }
 
     // ---- stage 9 -----------------------------------------------------------------------------

@@ -8,7 +8,12 @@
 #include "link/ui/frmconnectionselect.h"
 #include "link/consolecore.h"
 #include "mainwindow/grouptrees.h"
+#include "link/consolecore.h"
 #include "mainwindow/ui/frmprigroups.h"
+#include "mainwindow/backupwizard.h"
+#include "mainwindow/ui/frmbackup.h"
+#include "mainwindow/ui/frmfileload.h"
+#include "mainwindow/ui/frmpsw.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/groupeditorpage.h"
 #include "mainwindow/ui/grouptreeview.h"
@@ -230,6 +235,34 @@ private slots:
     {
         FrmSelectGroup d;
         const QStringList missing = unnamedControls(&d);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    void passwordsWindow()
+    {
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        GatewayData.FeatureMask = QStringLiteral("65535");
+        FrmPsw d(core);
+        const QStringList missing = unnamedControls(&d);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+    }
+
+    void fileLoaderAndBackupWindows()
+    {
+        TempHome home;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        FrmFileload loader(core);
+        QStringList missing = unnamedControls(&loader);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        QVERIFY(!announcedName(loader.presetList()).isEmpty());
+
+        BackupWizard wizard(core);
+        FrmBackup backup(wizard);
+        missing = unnamedControls(&backup);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
     }
 

@@ -411,7 +411,7 @@ private slots:
         QTest::newRow("BCCH / Prefixes") << 6 << "BCCH / Prefixes" << "B-Ch / Port" << "";
         QTest::newRow("Debug") << 7 << "Debug" << "Debug" << "";
         QTest::newRow("Monitor") << 8 << "Monitor" << "" << "monitor button";
-        QTest::newRow("Backup / Restore") << 9 << "Backup / Restore" << "" << "";
+        QTest::newRow("Backup / Restore") << 9 << "Backup / Restore" << "" << "backup link";
         QTest::newRow("System setting") << 10 << "System setting" << "" << "system settings";
     }
 
@@ -445,7 +445,8 @@ private slots:
         QVERIFY(monitor);
         QCOMPARE(monitor->isEnabled(), control == u"monitor button");
         QCOMPARE(w.systemPage()->systemSettingsEnabled(), control == u"system settings");
-        QVERIFY(!w.backupWizardLink()->isEnabled()); // the wizard is not in this version
+        QCOMPARE(w.backupWizardLink()->isEnabled(), control == u"backup link");
+        QCOMPARE(w.portsPage()->backupButton()->isEnabledTo(w.portsPage()), control == u"backup link");
         QCOMPARE(prompt.count(), 0);
     }
 
@@ -464,14 +465,14 @@ private slots:
         QVERIFY(w.governedEnabled(rights::Monitor));
         QVERIFY(w.monitor().rightsEnabled());
         QVERIFY(w.governedEnabled(rights::SystemSetting));
-        QVERIFY(!w.governedEnabled(rights::BackupRestore)); // the wizard is not in this version
-        // Both openers of the wizard are there and stay disabled, also on an enabled page 0.
+        QVERIFY(w.governedEnabled(rights::BackupRestore));
+        // Both openers of the wizard follow the right.
         QPushButton *backup = w.portsPage()->backupButton();
         QVERIFY(backup);
         QCOMPARE(backup->text(), QStringLiteral("Backup \\ Restore"));
-        QVERIFY(!backup->isEnabled());
+        QVERIFY(backup->isEnabled());
         QCOMPARE(w.backupWizardLink()->text(), QStringLiteral("Open Backup \\ Restore Wizard"));
-        QVERIFY(!w.backupWizardLink()->isEnabled());
+        QVERIFY(w.backupWizardLink()->isEnabled());
 
         GatewayData.FeatureMask = QStringLiteral("6"); // "SIM / Port" only
         w.ApplyFeatureMask();
@@ -480,6 +481,8 @@ private slots:
             QVERIFY(!w.page(n)->isEnabled());
         QVERIFY(!w.governedEnabled(rights::Monitor));
         QVERIFY(!w.governedEnabled(rights::SystemSetting));
+        QVERIFY(!w.governedEnabled(rights::BackupRestore));
+        QVERIFY(!backup->isEnabled());
         QCOMPARE(prompt.count(), 0);
     }
 

@@ -292,6 +292,7 @@ public:
             throw std::runtime_error("backup file not open");
         log.add(QStringLiteral("backup.writeLine"), line);
     }
+    void complete() override { log.add(QStringLiteral("backup.complete")); }
     void close() override
     {
         open = false;

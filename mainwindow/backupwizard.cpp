@@ -1,0 +1,340 @@
+#include "mainwindow/backupwizard.h"
+
+#include "link/cmdfileloader.h"
+#include "link/consolecore.h"
+#include "link/linklog.h"
+#include "model/privatefile.h"
+#include "model/prompt.h"
+
+#include <stdexcept>
+
+namespace halvane {
+
+namespace {
+
+const QString kInfo = QStringLiteral("info");
+
+void box(const QString &text, const QString &title = kInfo)
+{
+    prompts().message({text, title, Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
+void noData()
+{
+    box(QStringLiteral("No data to write!."), QStringLiteral("no data"));
+}
+
+// The reads of one index template ("R_MOD" with cards 1 to 8 and modules 1 to 4, ...), numbered
+// from 1 in their own batch.
+void appendRanges(QVector<QueueEntry> &out, const QString &command, const QString &response,
+                  const std::array<QString, 3> &ends, bool activeOnly)
+{
+    CmdFileRequest r;
+    r.mode = CmdFileRequest::Ranges;
+    r.command = command;
+    r.response = response;
+    r.starts = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
+    r.ends = ends;
+    r.steps = {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")};
+    r.activeOnly = activeOnly;
+    CmdList list;
+    Flag flag = kFalse;
+    LoadCMDLines(r, {}, flag, list);
+    for (const CmdQueueItem &item : list.Items)
+        out.push_back({item.Key, item.Caption, QString()});
+}
+
+// A single read captioned with its 1-based position in the queue ("CMD: R_WTP" and 35).
+void appendSingle(QVector<QueueEntry> &out, const QString &key, const QString &caption)
+{
+    out.push_back({key, caption + QString::number(out.size() + 1), QString()});
+}
+
+} // namespace
+
+BackupWizard::BackupWizard(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core)
+{
+    core_.setBackup(this);
+}
+
+BackupWizard::~BackupWizard()
+{
+    if (&core_.backup() == this)
+        core_.setBackup(nullptr);
+    // A run still going when the console ends never completed: its file is thrown away.
+    if (file_)
+        file_->cancelWriting();
+}
+
+QStringList BackupWizard::pageTexts(int page)
+{
+    switch (page) {
+    case 0:
+        return {QStringLiteral("Welcome to the Backup or Restore Wizard"),
+                QStringLiteral("This wizard helps you backup or restore the data and settings on your gateway."),
+                QStringLiteral("You can backup data and settings, or restore them from a previous backup."),
+                QStringLiteral("Please select what do you want to do, To continue click Next. ")};
+    case 1:
+        return {QStringLiteral("What to Backup"), QStringLiteral("What do you want to backup?"),
+                QStringLiteral("Path :")};
+    case 2:
+        return {QStringLiteral("What to Restore"), QStringLiteral("Choose the Restore file  :"),
+                QStringLiteral("Path :")};
+    default:
+        return {};
+    }
+}
+
+QString BackupWizard::groupCaption(int group)
+{
+    static const char *const captions[kGroups] = {"Port", "SIM", "System (clock,date...)", "ISDN", "B-CH",
+                                                  "Email notification"};
+    return (group >= 0 && group < kGroups) ? QString::fromLatin1(captions[group]) : QString();
+}
+
+// ---- pages --------------------------------------------------------------------------------------
+
+void BackupWizard::Form_Load()
+{
+    page_ = 0;
+    backEnabled_ = false;
+    nextEnabled_ = true;
+    backupSelected = true;
+    customData = false;
+    emit changed();
+}
+
+void BackupWizard::cmdNext_Click()
+{
+    const int p = page_;
+    if (p == 1 || p == 2)
+        statusText_ = backupSelected ? QStringLiteral("Backup data ...") : QStringLiteral("Restore data ...");
+    if (p == 0 && !core_.objSpool.isConnected()) {
+        showNotConnected();
+        return;
+    }
+    if ((p == 1 && backupPath.trimmed().isEmpty()) || (p == 2 && restorePath.trimmed().isEmpty())) {
+        box(QStringLiteral("Path not found !"));
+        return;
+    }
+    if (p == 0) {
+        page_ = backupSelected ? 1 : 2;
+        backEnabled_ = true;
+        nextEnabled_ = true;
+    } else if (p == 1 || p == 2) {
+        page_ = 3;
+        backEnabled_ = false;
+        nextEnabled_ = false;
+        countText_.clear();
+        progressValue_ = 0;
+    } else {
+        return;
+    }
+    emit changed();
+    if (page_ == 3) {
+        if (backupSelected)
+            runBackup();
+        else
+            runRestore();
+        emit changed();
+    }
+}
+
+void BackupWizard::cmdBack_Click()
+{
+    if (page_ != 1 && page_ != 2)
+        return;
+    page_ = 0;
+    backEnabled_ = false;
+    nextEnabled_ = true;
+    emit changed();
+}
+
+void BackupWizard::cmdBrowse_Click()
+{
+    Prompt::FileDialog d;
+    d.title = QStringLiteral("Backup");
+    d.fileName = backupPath;
+    d.filter = QStringLiteral("Halvane Backup file (*.bak *.txt)");
+    if (const std::optional<QString> chosen = prompts().saveFile(d)) {
+        backupPath = *chosen;
+        emit changed();
+    }
+}
+
+void BackupWizard::txtBrowseRES_Click()
+{
+    Prompt::FileDialog d;
+    d.title = QStringLiteral("Restore");
+    d.fileName = restorePath;
+    d.filter = QStringLiteral("Halvane backup file (*.bak *.txt)");
+    if (const std::optional<QString> chosen = prompts().openFile(d)) {
+        restorePath = *chosen;
+        emit changed();
+    }
+}
+
+// ---- runs ---------------------------------------------------------------------------------------
+
+std::array<bool, BackupWizard::kGroups> BackupWizard::chosenGroups() const
+{
+    if (!customData) {
+        std::array<bool, kGroups> all;
+        all.fill(true);
+        return all;
+    }
+    return groups;
+}
+
+QVector<QueueEntry> BackupWizard::backupReads(const std::array<bool, kGroups> &g)
+{
+    QVector<QueueEntry> out;
+    if (g[Port])
+        appendRanges(out, QStringLiteral("R_MOD"), QStringLiteral("A_MOD"), {QStringLiteral("8"), QStringLiteral("4"), QString()},
+                     true);
+    if (g[Sim])
+        appendRanges(out, QStringLiteral("R_SIM"), QStringLiteral("A_SIM"),
+                     {QStringLiteral("8"), QStringLiteral("4"), QStringLiteral("4")}, true);
+    if (g[BChannel]) {
+        appendRanges(out, QStringLiteral("R_PRT"), QStringLiteral("A_PRT"), {QStringLiteral("8"), QStringLiteral("4"), QString()},
+                     false);
+        appendSingle(out, QStringLiteral("R_CCC"), QStringLiteral("CMD: R_CCC (Call Clearing Causes)"));
+        appendSingle(out, QStringLiteral("R_WTP"), QStringLiteral("CMD: R_WTP"));
+        appendSingle(out, QStringLiteral("R_SEL"), QStringLiteral("CMD: R_SEL"));
+        appendSingle(out, QStringLiteral("R_EDN"), QStringLiteral("CMD: R_EDN"));
+        // Two digits: the reply to channel 1 ("A_BCH01") is never taken for channels 10 to 19.
+        for (int ch = 1; ch <= 32; ++ch) {
+            const QString key = QStringLiteral("R_BCH") + QString::number(ch).rightJustified(2, u'0');
+            out.push_back({key, QStringLiteral("Command (%1): ").arg(ch) + key, QString()});
+        }
+    }
+    if (g[System])
+        appendSingle(out, QStringLiteral("R_CLK"), QStringLiteral("CMD: R_CLK (CLOCK)"));
+    if (g[Isdn])
+        appendSingle(out, QStringLiteral("R_ISD"), QStringLiteral("CMD: R_ISD (ISDN)"));
+    return out;
+}
+
+void BackupWizard::startRun(const QString &panelText)
+{
+    progressMax_ = WriteCmds.Count;
+    progressValue_ = 0;
+    countText_.clear();
+    startLoadedWrite(core_, QStringLiteral("backup"), 3000, panelText);
+}
+
+bool BackupWizard::runBackup()
+{
+    if (!core_.objSpool.isConnected()) {
+        showNotConnected();
+        return false;
+    }
+    if (writeRunActive(core_)) {
+        box(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
+        return false;
+    }
+
+    // The file first: one that cannot be created stops the backup before anything is queued.
+    QString why;
+    std::unique_ptr<QSaveFile> file = openPrivateFile(backupPath, &why);
+    if (!file) {
+        box(QStringLiteral("Can't create the backup file:\r\n") + backupPath + QStringLiteral("\r\n") + why);
+        statusText_ = QStringLiteral("The backup did not start.");
+        return false;
+    }
+
+    WriteCmds.clear();
+    const QVector<QueueEntry> reads = backupReads(chosenGroups());
+    if (reads.isEmpty()) {
+        file->cancelWriting(); // nothing is made
+        noData();
+        return false;
+    }
+    for (const QueueEntry &e : reads)
+        WriteCmds.append(e.key, e.caption);
+
+    // A run that ended before without its end being seen leaves no file behind.
+    if (file_)
+        file_->cancelWriting();
+    file_ = std::move(file);
+    completed_ = false;
+    writeFailed_ = false;
+    g_PATH = backupPath;
+    startRun();
+    return true;
+}
+
+bool BackupWizard::runRestore()
+{
+    if (!core_.objSpool.isConnected()) {
+        showNotConnected();
+        return false;
+    }
+    if (writeRunActive(core_)) {
+        box(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
+        return false;
+    }
+    WriteCmds.clear();
+    CmdFileRequest r;
+    r.mode = CmdFileRequest::File;
+    r.path = restorePath;
+    Flag routing = kFalse;
+    LoadCMDFile(r, routing);
+    if (WriteCmds.Count == 0) {
+        noData();
+        return false;
+    }
+    // The port and B-channel tables take effect after a reset; the ISDN settings reset by
+    // themselves.
+    if (isSet(routing))
+        WriteCmds.append(QStringLiteral("C_RBT"), QStringLiteral("Reset request"));
+    startRun();
+    return true;
+}
+
+// ---- the backup file ----------------------------------------------------------------------------
+
+void BackupWizard::writeLine(const QString &line)
+{
+    if (!file_)
+        throw std::runtime_error("backup file not open");
+    const QByteArray bytes = line.toLatin1() + "\r\n";
+    if (file_->write(bytes) != bytes.size()) {
+        writeFailed_ = true;
+        throw std::runtime_error("backup file write failed");
+    }
+}
+
+void BackupWizard::close()
+{
+    if (!file_)
+        return;
+    std::unique_ptr<QSaveFile> file = std::move(file_);
+    if (completed_ && !writeFailed_) {
+        if (file->commit()) {
+            statusText_ = QStringLiteral("End");
+        } else {
+            const QString text = QStringLiteral("Can't save the backup file:\r\n") + g_PATH + QStringLiteral("\r\n")
+                                 + file->errorString();
+            statusText_ = QStringLiteral("The backup was not saved.");
+            // The box waits until the write step that ended the run has returned.
+            QMetaObject::invokeMethod(this, [text] { box(text); }, Qt::QueuedConnection);
+        }
+    } else {
+        file->cancelWriting();
+        statusText_ = QStringLiteral("The backup did not complete; the previous backup file was kept.");
+    }
+    completed_ = false;
+    emit changed();
+}
+
+void BackupWizard::setProgress(int value)
+{
+    if (value > progressMax_ || value < 0)
+        return;
+    progressValue_ = value;
+    countText_ = QString::number(progressMax_ > 0 ? (qint64(value) * 100) / progressMax_ : 0) + QStringLiteral(" %");
+    emit changed();
+}
+
+} // namespace halvane

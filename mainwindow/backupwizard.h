@@ -1,0 +1,118 @@
+// BackupWizard: the backup and restore wizard (frmBackup, "Backup or Restore Wizard") without its
+// widgets, and the backup file a backup run writes into.
+//
+// A backup reads the chosen groups of settings through the write queue in its "backup" kind; the
+// reply parser turns each awaited reply into the write command that restores it and hands it to
+// this object (BackupSink), one line each, ended by CR LF. A restore replays such a file as a
+// command file, with "C_RBT" after it when its last routing-table line is a port or B-channel line.
+//
+//     BackupWizard wizard(core);           // the backup file of the console, for its whole life
+//     wizard.Form_Load();                  // page 0, "Backup", "All data"
+//     wizard.cmdNext_Click();              // page 1
+//     wizard.backupPath = "/tmp/gw.bak";
+//     wizard.cmdNext_Click();              // page 3: the backup runs
+//
+// The file is created, readable by its owner only, before any read is queued; it replaces the old
+// backup only when the run completes. An aborted or failed run leaves the previous backup as it
+// was. The window may close while a run goes on: the run and its file belong to this object.
+#pragma once
+
+#include "link/hosts.h"
+#include "link/queues.h"
+
+#include <QObject>
+#include <QSaveFile>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <memory>
+
+namespace halvane {
+
+class ConsoleCore;
+
+class BackupWizard : public QObject, public BackupSink {
+    Q_OBJECT
+public:
+    // The groups of chkBackup(0..5).
+    enum Group { Port = 0, Sim = 1, System = 2, Isdn = 3, BChannel = 4, Email = 5 };
+    static constexpr int kGroups = 6;
+    static constexpr int kPages = 4;
+
+    explicit BackupWizard(ConsoleCore &core, QObject *parent = nullptr);
+    ~BackupWizard() override;
+
+    static QString caption() { return QStringLiteral("Backup or Restore Wizard"); }
+    // The texts of a page, in order.
+    static QStringList pageTexts(int page);
+    static QString groupCaption(int group);
+
+    // --- the window's state ----------------------------------------------------------------------
+    int page() const { return page_; }
+    bool backEnabled() const { return backEnabled_; }
+    bool nextEnabled() const { return nextEnabled_; }
+    bool backupSelected = true;             // optBackup (else optRestore)
+    bool customData = false;                // optData(1) "Custom" (else "All data")
+    std::array<bool, kGroups> groups{};     // chkBackup(0..5)
+    QString backupPath;                     // txtBackupPath
+    QString restorePath;                    // txtPathRestore
+    // The group boxes are enabled only with "Custom".
+    bool groupsEnabled() const { return customData; }
+
+    // Page 3.
+    QString statusText() const { return statusText_; }   // lblStatus
+    QString countText() const { return countText_; }     // lblCount
+    int progressMaximum() const { return progressMax_; } // prgStatus
+    int progressValue() const { return progressValue_; }
+
+    // --- the window's actions --------------------------------------------------------------------
+    // Load: page 0, Back disabled, "All data".
+    void Form_Load();
+    void cmdNext_Click();
+    void cmdBack_Click();
+    // Browse on page 1 (save dialog) and on page 2 (open dialog).
+    void cmdBrowse_Click();
+    void txtBrowseRES_Click();
+
+    // The reads of a backup of these groups, in the order of the groups' table, for the present
+    // ports of GatewayData.PortFlags. B-channels are read with two digits ("R_BCH01").
+    static QVector<QueueEntry> backupReads(const std::array<bool, kGroups> &groups);
+
+    // Runs a backup of the chosen groups into backupPath, or a restore of restorePath; false when
+    // nothing was started (after a box).
+    bool runBackup();
+    bool runRestore();
+
+    // The path of the backup being written (g_PATH) and whether one is.
+    QString g_PATH;
+
+    // --- BackupSink ----------------------------------------------------------------------------------
+    bool isOpen() const override { return file_ != nullptr; }
+    void writeLine(const QString &line) override;
+    void complete() override { completed_ = true; }
+    void close() override;
+    void setProgress(int value) override;
+
+signals:
+    // Anything the window shows changed.
+    void changed();
+
+private:
+    std::array<bool, kGroups> chosenGroups() const;
+    void startRun(const QString &panelText = QString());
+
+    ConsoleCore &core_;
+    int page_ = 0;
+    bool backEnabled_ = false;
+    bool nextEnabled_ = true;
+    QString statusText_ = QStringLiteral("End");
+    QString countText_;
+    int progressMax_ = 100;
+    int progressValue_ = 0;
+
+    std::unique_ptr<QSaveFile> file_;
+    bool completed_ = false;
+    bool writeFailed_ = false;
+};
+
+} // namespace halvane

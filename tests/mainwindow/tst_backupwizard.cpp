@@ -1,0 +1,348 @@
+// The backup and restore wizard: the reads of each group, its pages, and backup and restore runs
+// against the fake gateway over loopback TCP (the link's timers manual). A completed backup
+// replaces the old file, owner-only; an aborted one leaves it byte for byte; a restore replays the
+// file and adds the reset after port and B-channel lines.
+
+#include "link/cmdqueue.h"
+#include "link/consolecore.h"
+#include "mainwindow/backupwizard.h"
+#include "model/gatewaydata.h"
+#include "support/fakegateway.h"
+#include "support/linkpump.h"
+#include "support/manualtimer.h"
+#include "support/programstate.h"
+#include "support/scriptedprompt.h"
+#include "support/temphome.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using Groups = std::array<bool, halvane::BackupWizard::kGroups>;
+Q_DECLARE_METATYPE(Groups)
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+Groups only(std::initializer_list<int> g)
+{
+    Groups out{};
+    for (int i : g)
+        out[std::size_t(i)] = true;
+    return out;
+}
+
+QString portKey(int port)
+{
+    return QString::number((port - 1) / 4 + 1) + QString::number((port - 1) % 4 + 1);
+}
+
+// Runs the event loop until done() holds, waking as soon as anything arrives (a read of many
+// items makes as many round trips), and fires the timers that are due at once.
+bool pump(ManualTimerFactory &timers, const std::function<bool()> &done, int ms = 5000)
+{
+    QTimer wake; // the longest a pass waits for an event
+    wake.start(10);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) {
+        fireDueNow(timers);
+        if (done())
+            return true;
+        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents();
+    }
+    fireDueNow(timers);
+    return done();
+}
+
+// The gateway's answer to every read of a backup.
+void answerEveryRead(FakeGateway &gw)
+{
+    for (int port = 1; port <= 32; ++port) {
+        const QString k = portKey(port);
+        gw.respond(QStringLiteral("R_MOD") + k, ("A_MOD" + k + ",1,,,60,0,51,4,16\r").toLatin1());
+        for (int s = 1; s <= 4; ++s)
+            gw.respond(QStringLiteral("R_SIM%1%2").arg(k).arg(s),
+                       QStringLiteral("A_SIM%1%2,0123,1234,100\r").arg(k).arg(s).toLatin1());
+        gw.respond(QStringLiteral("R_PRT") + k, ("A_PRT" + k + ",3," + QString::number(port).rightJustified(2, u'0')
+                                                 + ",0\r").toLatin1());
+    }
+    for (int ch = 1; ch <= 32; ++ch) {
+        const QString c = QString::number(ch).rightJustified(2, u'0');
+        gw.respond(QStringLiteral("R_BCH") + c, ("A_BCH" + c + ",1,55" + c + "\r").toLatin1());
+    }
+    gw.respond(QStringLiteral("R_CCC"), "A_CCC1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16\r");
+    gw.respond(QStringLiteral("R_WTP"), "A_WTP50\r");
+    gw.respond(QStringLiteral("R_SEL"), "A_SEL5,4,1\r");
+    gw.respond(QStringLiteral("R_EDN"), "A_EDN00,1\rA_EDN01,2,12\rA_EDN02,,\r");
+    gw.respond(QStringLiteral("R_CLK"), "A_CLK05,02,07,3,14,05\r");
+    gw.respond(QStringLiteral("R_ISD"), "A_ISD12,0,0,1,0,0\r");
+}
+
+struct Rig {
+    ProgramState state;
+    TempHome home;
+    ManualTimerFactory timers;
+    ScriptedPrompt prompt;
+    FakeGateway gw;
+    ConsoleCore core{TransportFactory::real()};
+    BackupWizard wizard{core};
+
+    bool connect()
+    {
+        if (!gw.listen())
+            return false;
+        core.objSpool.InitNET(QStringLiteral("127.0.0.1"), QString::number(gw.port()));
+        core.objSpool.FillBuffer();
+        return pump(timers, [this] { return core.objSpool.isConnected() && gw.hasPeer(); });
+    }
+    ManualTimer &writeTimer() { return ManualTimer::of(core.ucProgress.timer(3)); }
+    bool runToEnd()
+    {
+        return pump(timers, [this] { return !writeTimer().isActive() && !core.ucProgress.timer(3).isActive(); });
+    }
+    // Next on page 0, then on page 1 or 2: the run starts.
+    void next(bool backup)
+    {
+        wizard.Form_Load();
+        wizard.backupSelected = backup;
+        wizard.cmdNext_Click();
+        wizard.cmdNext_Click();
+    }
+    QString path(const QString &name) const { return home.filePath(name); }
+};
+
+} // namespace
+
+class TestBackupWizard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<Groups>("groups");
+        QTest::addColumn<QString>("portFlags");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("some"); // "<position>=<key>|<caption>"
+        const QString all(32, u'1');
+        const QString none(32, u'0');
+        QTest::newRow("ports, present only") << only({BackupWizard::Port}) << QStringLiteral("1001") + QString(28, u'0')
+                                             << 2
+                                             << QStringList{"1=R_MOD11|Command (1): R_MOD11", "2=R_MOD14|Command (2): R_MOD14"};
+        QTest::newRow("SIMs, all present") << only({BackupWizard::Sim}) << all << 128
+                                           << QStringList{"1=R_SIM111|Command (1): R_SIM111",
+                                                          "128=R_SIM844|Command (128): R_SIM844"};
+        QTest::newRow("B-channels: ports, tables, channels with two digits")
+            << only({BackupWizard::BChannel}) << none << 68
+            << QStringList{"1=R_PRT11|Command (1): R_PRT11", "32=R_PRT84|Command (32): R_PRT84",
+                           "33=R_CCC|CMD: R_CCC (Call Clearing Causes)33", "34=R_WTP|CMD: R_WTP34",
+                           "35=R_SEL|CMD: R_SEL35", "36=R_EDN|CMD: R_EDN36", "37=R_BCH01|Command (1): R_BCH01",
+                           "45=R_BCH09|Command (9): R_BCH09", "68=R_BCH32|Command (32): R_BCH32"};
+        QTest::newRow("all data, no port present: channels, clock, ISDN last")
+            << Groups{true, true, true, true, true, true} << none << 70
+            << QStringList{"1=R_PRT11|Command (1): R_PRT11", "69=R_CLK|CMD: R_CLK (CLOCK)69",
+                           "70=R_ISD|CMD: R_ISD (ISDN)70"};
+        QTest::newRow("e-mail notification adds nothing") << only({BackupWizard::Email}) << all << 0 << QStringList{};
+    }
+
+    void reads()
+    {
+        QFETCH(Groups, groups);
+        QFETCH(QString, portFlags);
+        QFETCH(int, count);
+        QFETCH(QStringList, some);
+        ProgramState state;
+        GatewayData.PortFlags = portFlags;
+        const QVector<QueueEntry> reads = BackupWizard::backupReads(groups);
+        QCOMPARE(reads.size(), count);
+        for (const QString &s : some) {
+            const int at = s.section(u'=', 0, 0).toInt() - 1;
+            const QString rest = s.section(u'=', 1);
+            QCOMPARE(reads.at(at).key, rest.section(u'|', 0, 0));
+            QCOMPARE(reads.at(at).caption, rest.section(u'|', 1));
+        }
+    }
+
+    void pages()
+    {
+        Rig rig;
+        rig.wizard.Form_Load();
+        QCOMPARE(rig.wizard.page(), 0);
+        QVERIFY(!rig.wizard.backEnabled());
+        QVERIFY(!rig.wizard.groupsEnabled());
+
+        // Not connected: page 0 stays.
+        rig.prompt.answer(Prompt::Ok);
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 0);
+        QCOMPARE(rig.prompt.at(0).text, QStringLiteral("the gateway not connected, you must to connect first."));
+
+        QVERIFY(rig.connect());
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 1);
+        QVERIFY(rig.wizard.backEnabled());
+        // An empty path: "Path not found !".
+        rig.prompt.answer(Prompt::Ok);
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 1);
+        QCOMPARE(rig.prompt.at(1).text, QStringLiteral("Path not found !"));
+        QCOMPARE(rig.wizard.statusText(), QStringLiteral("Backup data ..."));
+
+        rig.wizard.cmdBack_Click();
+        QCOMPARE(rig.wizard.page(), 0);
+        rig.wizard.backupSelected = false;
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 2);
+
+        // Browse: the dialog's name goes into the box; Cancel keeps the one chosen before.
+        rig.prompt.answerPath(rig.path(QStringLiteral("a.bak")));
+        rig.wizard.txtBrowseRES_Click();
+        QCOMPARE(rig.wizard.restorePath, rig.path(QStringLiteral("a.bak")));
+        QCOMPARE(rig.prompt.at(2).filter, QStringLiteral("Halvane backup file (*.bak *.txt)"));
+        rig.prompt.cancelDialog();
+        rig.wizard.txtBrowseRES_Click();
+        QCOMPARE(rig.wizard.restorePath, rig.path(QStringLiteral("a.bak")));
+
+        // "Custom" with only "Email notification": nothing to read, no file.
+        rig.wizard.cmdBack_Click();
+        rig.wizard.backupSelected = true;
+        rig.wizard.cmdNext_Click();
+        rig.wizard.customData = true;
+        rig.wizard.groups = only({BackupWizard::Email});
+        rig.wizard.backupPath = rig.path(QStringLiteral("b.bak"));
+        rig.prompt.answer(Prompt::Ok);
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 3);
+        QVERIFY(!rig.wizard.backEnabled());
+        QVERIFY(!rig.wizard.nextEnabled());
+        QCOMPARE(rig.prompt.at(rig.prompt.count() - 1).text, QStringLiteral("No data to write!."));
+        QCOMPARE(rig.prompt.at(rig.prompt.count() - 1).title, QStringLiteral("no data"));
+        QVERIFY(!QFile::exists(rig.wizard.backupPath));
+        QCOMPARE(QDir(rig.home.path()).entryList(QDir::Files).filter(QStringLiteral("b.bak")), QStringList());
+        QVERIFY(rig.gw.lines().isEmpty());
+        QVERIFY(rig.prompt.allAnswered());
+    }
+
+    // A full backup: every reply becomes the command that restores it, in arrival order; the file
+    // replaces the old one when the run completes, owner-only.
+    void backupAndRestore()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        GatewayData.PortFlags = QStringLiteral("1") + QString(31, u'0'); // port 1 alone
+        answerEveryRead(rig.gw);
+        const QString file = rig.path(QStringLiteral("gw.bak"));
+        QVERIFY(rig.home.write(QStringLiteral("gw.bak"), "OLD\r\n"));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+        rig.wizard.backupPath = file;
+        rig.next(true);
+        QCOMPARE(rig.wizard.page(), 3);
+        QVERIFY(rig.wizard.isOpen());
+        QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), QByteArray("OLD\r\n")); // not replaced yet
+        QVERIFY(rig.runToEnd());
+        QVERIFY(!rig.wizard.isOpen());
+        QCOMPARE(rig.prompt.count(), 0);
+        QCOMPARE(rig.wizard.statusText(), QStringLiteral("End"));
+        QCOMPARE(rig.wizard.countText(), QStringLiteral("100 %"));
+
+        const QStringList lines = QString::fromLatin1(rig.home.read(QStringLiteral("gw.bak"))).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 1 + 4 + 32 + 4 + 2 + 32 + 1 + 1 + 1); // last: the empty text after the last CR LF
+        QCOMPARE(lines.at(0), QStringLiteral("C_MOD11,,,,60,0,51,4,16,"));
+        QCOMPARE(lines.at(1), QStringLiteral("C_SIM111,0123,1234,100"));
+        QCOMPARE(lines.at(5), QStringLiteral("C_PRT11,1,01,0"));   // enable 3 written as 1
+        QCOMPARE(lines.at(37), QStringLiteral("C_CCC1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"));
+        QCOMPARE(lines.at(38), QStringLiteral("C_WTP50"));
+        QCOMPARE(lines.at(39), QStringLiteral("C_SEL5,4,1"));
+        QCOMPARE(lines.mid(40, 3), (QStringList{"C_EDN00,1", "C_EDN01,2,12", "C_EDN02,,"})); // kept whole
+        QCOMPARE(lines.at(43), QStringLiteral("C_BCH01,1,5501"));
+        QCOMPARE(lines.at(74), QStringLiteral("C_BCH32,1,5532"));
+        QCOMPARE(lines.at(75), QStringLiteral("C_CLK05,02,07,3,14,05"));
+        QCOMPARE(lines.at(76), QStringLiteral("C_ISD0,0,1,0,0"));
+        QCOMPARE(lines.at(77), QString());
+        QCOMPARE(QFile::permissions(file) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        // Nothing but the backup is left in the folder.
+        QCOMPARE(QDir(rig.home.path()).entryList({QStringLiteral("gw.bak*")}, QDir::Files), QStringList{"gw.bak"});
+
+        // Restore: the file's lines as they are, blank lines skipped; the last routing-table line is
+        // the ISDN one, so no reset follows.
+        rig.gw.clearResponders();
+        rig.gw.clearReceived();
+        GatewayData.sim(1, 1, 1).PhoneNumber.clear();
+        rig.gw.respond(QStringLiteral("C_*"), "OK\r");
+        rig.wizard.restorePath = file;
+        rig.next(false);
+        QVERIFY(rig.runToEnd());
+        const QStringList sent = rig.gw.lines();
+        QCOMPARE(sent, lines.mid(0, lines.size() - 1));
+        QCOMPARE(rig.prompt.count(), 0);
+        QCOMPARE(GatewayData.sim(1, 1, 1).PhoneNumber, QStringLiteral("0123")); // the model follows
+
+        // A file whose last routing-table line is a B-channel line gets the reset after it.
+        QVERIFY(rig.home.write(QStringLiteral("bch.txt"), "C_ISD0,0,1,0,0\n\n  \nC_BCH01,1,5501\n"));
+        rig.gw.clearReceived();
+        rig.wizard.restorePath = rig.path(QStringLiteral("bch.txt"));
+        rig.next(false);
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.gw.lines(), (QStringList{"C_ISD0,0,1,0,0", "C_BCH01,1,5501", "C_RBT"}));
+        QCOMPARE(WriteCmds.Items.last().Caption, QStringLiteral("Reset request"));
+    }
+
+    // Abort in the middle: the old backup stays byte for byte and no temporary file is left.
+    void abortedBackupKeepsTheOldFile()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        GatewayData.PortFlags = QString(32, u'1');
+        rig.gw.respond(QStringLiteral("R_MOD11"), "A_MOD11,1,,,60\r");
+        const QByteArray old("C_MOD11,,,,70,\r\nC_CLK01,01,01,1,00,00\r\n");
+        QVERIFY(rig.home.write(QStringLiteral("gw.bak"), old));
+
+        rig.wizard.backupPath = rig.path(QStringLiteral("gw.bak"));
+        rig.wizard.customData = true;
+        rig.wizard.groups = only({BackupWizard::Port});
+        rig.next(true);
+        // R_MOD11 is answered; R_MOD12 is not: after its time the failure box, and Abort.
+        QVERIFY(pump(rig.timers, [&] { return WriteCmds.Index == 1; }));
+        rig.prompt.answer(Prompt::Abort).answer(Prompt::Ok);
+        rig.timers.advance(3000);
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.prompt.at(0).title, QStringLiteral("Command (2): R_MOD12"));
+        QVERIFY(!rig.wizard.isOpen());
+        QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), old);
+        QCOMPARE(QDir(rig.home.path()).entryList({QStringLiteral("gw.bak*")}, QDir::Files), QStringList{"gw.bak"});
+        QVERIFY(rig.wizard.statusText().contains(QStringLiteral("previous backup")));
+        QVERIFY(rig.prompt.allAnswered());
+    }
+
+    // The file is created before anything is queued: one that cannot be stops the backup.
+    void fileThatCannotBeCreated()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        rig.wizard.backupPath = rig.path(QStringLiteral("no/such/folder/gw.bak"));
+        rig.prompt.answer(Prompt::Ok);
+        rig.next(true);
+        QVERIFY(rig.prompt.at(0).text.startsWith(QStringLiteral("Can't create the backup file:")));
+        QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+        QCOMPARE(WriteCmds.Count, std::int16_t(0));
+        QTest::qWait(20);
+        QVERIFY(rig.gw.lines().isEmpty());
+
+        // A restore file that cannot be read says so, then that there is nothing to write.
+        rig.wizard.restorePath = rig.path(QStringLiteral("missing.bak"));
+        rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+        rig.next(false);
+        QCOMPARE(rig.prompt.at(1).title, QStringLiteral("no file"));
+        QCOMPARE(rig.prompt.at(2).text, QStringLiteral("No data to write!."));
+        QVERIFY(rig.prompt.allAnswered());
+    }
+};
+
+QTEST_MAIN(TestBackupWizard)
+#include "tst_backupwizard.moc"
