@@ -12,7 +12,7 @@ namespace halvane {
 
 struct CmdQueueItem {
     QString Respons;   // write queue: awaited reply text or tag; may receive the gateway's error text
-    QString Spare;     // unused
+    QString Spare;     // read queue: the mark of the read batch that queued the item
     QString Kind;      // group lists only
     QString GroupNo;   // group lists only
     QString Key;       // queues: the command line without CR; group lists: the node key

@@ -12,6 +12,7 @@
 #include "monitor/portactions.h"
 #include "monitor/statistics.h"
 #include "monitor/statusinterpreter.h"
+#include "monitor/timetablechart.h"
 
 namespace halvane {
 
@@ -36,6 +37,7 @@ MonitorForm::MonitorForm(ConsoleCore &core, QObject *parent)
     cellInfo_ = std::make_unique<CellInfoPanel>(core_);
     statistics_ = std::make_unique<StatisticsPanel>(core_);
     actions_ = std::make_unique<PortActions>(core_, *model_, *cellInfo_, *statistics_);
+    chart_ = std::make_unique<TimeTableChart>();
     statistics_->actionsEnabled = rights_;
     actions_->actionsEnabled = rights_;
 
@@ -64,8 +66,15 @@ MonitorForm::MonitorForm(ConsoleCore &core, QObject *parent)
 
     connect(&core_.monitorBar, &CoolProgressBar::progressTime, this, &MonitorForm::progressTime);
     connect(&core_.monitorBar, &CoolProgressBar::progressTimeEnd, this, &MonitorForm::progressTimeEnd);
-    connect(statistics_.get(), &StatisticsPanel::chartRedrawRequested, this, &MonitorForm::chartRedrawRequested);
+    // The chart: its "Get Data" is the panel's SIM-settings batch, and every end of a batch draws
+    // the chosen day again.
+    connect(chart_.get(), &TimeTableChart::getDataRequested, this, [this] { statistics_->cmdGetASRSimData_Click(); });
+    connect(statistics_.get(), &StatisticsPanel::chartRedrawRequested, this, [this] {
+        chart_->cmdASRefresh_Click();
+        emit chartRedrawRequested();
+    });
     connect(actions_.get(), &PortActions::dialerRequested, this, &MonitorForm::dialerRequested);
+    connect(actions_.get(), &PortActions::smsWindowRequested, this, &MonitorForm::openPortSMS);
 
     // A new connection empties the gateway data: the opening reads run again at the next "sim"
     // key, and the window is unloaded.
@@ -102,6 +111,9 @@ void MonitorForm::load()
     cellInfo_->reset();
     statistics_->reset();
     core_.monitorBar.setVisible(false);
+    // The chart set up afresh (its colours read again), Monday pressed as the operator would.
+    chart_->initStatisticsTab();
+    chart_->cmdDay_MouseDown(TimeTableChart::kMonday);
     totalTimer_->start();
     loaded_ = true;
     emit loadedChanged(true);
@@ -180,6 +192,13 @@ void MonitorForm::tmrTotalCounter_Timer()
 void MonitorForm::cmdDTMF_Click()
 {
     emit dialerRequested(0);
+}
+
+void MonitorForm::openPortSMS(int n)
+{
+    if (n < 1 || n > MonitorModel::kPorts)
+        return;
+    emit smsWindowRequested(n);
 }
 
 void MonitorForm::progressTime(int code, int /*value*/)

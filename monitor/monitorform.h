@@ -6,10 +6,12 @@
 // hidden by "Hide" or the close box, unloaded at each new connection (the data-model reset).
 // The widget (monitor/ui/frmsimstatus.h) draws it and calls its handlers.
 //
-// The dialler (zDial) and the time-table chart are hosted by the window but built on their own;
-// the form reaches them only through its signals: dialerRequested, dialerHideRequested,
-// dialerEndProgressRequested, chartRedrawRequested (and the chart's "Get Data" calls
-// statistics().cmdGetASRSimData_Click()).
+// The time-table chart of the statistics panel (TimeTableChart, monitor/timetablechart.h) is the
+// form's too: set up and drawn for Monday at every load, its "Get Data" starts the panel's
+// SIM-settings batch, and every end of a batch draws it again. The dialler (zDial) is a widget the
+// window hosts; the form reaches it only through its signals: dialerRequested,
+// dialerHideRequested, dialerEndProgressRequested. A port's SMS window is asked for with
+// smsWindowRequested; the main window opens it (it holds the call records).
 #pragma once
 
 #include "link/hosts.h"
@@ -29,6 +31,7 @@ class PortActions;
 class StatisticsPanel;
 class StatusInterpreter;
 class TickTimer;
+class TimeTableChart;
 
 class MonitorForm : public QObject, public MonitorView {
     Q_OBJECT
@@ -42,6 +45,7 @@ public:
     PortActions &actions() { return *actions_; }
     CellInfoPanel &cellInfo() { return *cellInfo_; }
     StatisticsPanel &statistics() { return *statistics_; }
+    TimeTableChart &chart() { return *chart_; }
 
     // --- life of the window ------------------------------------------------------------------------
     bool isLoaded() const { return loaded_; }
@@ -77,6 +81,9 @@ public:
     // --- window buttons that only reach the form ---------------------------------------------------
     // "DTMF Dialer": the dialler shown with the port it last had.
     void cmdDTMF_Click();
+    // The port menu's "SMS..." and a click on a cell's new-message picture: the SMS window of
+    // port n (1 to 32) is asked for.
+    void openPortSMS(int n);
 
     // --- MonitorView -------------------------------------------------------------------------------
     void UpdateSimStatus(const QString &sKey, const QStringList &arrData) override;
@@ -111,8 +118,10 @@ signals:
     void dialerHideRequested();
     // The parser's "A_TGN": the dialler's EndProgress_AfterClick.
     void dialerEndProgressRequested();
-    // The chart draws the chosen day again (cmdASRefresh_Click).
+    // The chart draws the chosen day again (cmdASRefresh_Click; the form's chart has done so).
     void chartRedrawRequested();
+    // The SMS window of port n (1 to 32) is to be shown: the open one, else a new one.
+    void smsWindowRequested(int port);
 
 private:
     void ensureLoaded();
@@ -126,6 +135,7 @@ private:
     std::unique_ptr<CellInfoPanel> cellInfo_;
     std::unique_ptr<StatisticsPanel> statistics_;
     std::unique_ptr<PortActions> actions_;
+    std::unique_ptr<TimeTableChart> chart_;
     std::unique_ptr<TickTimer> totalTimer_;
     std::array<std::unique_ptr<TickTimer>, 32> animationTimers_;
     int resetToken_ = 0;

@@ -95,6 +95,13 @@ void PortActions::mnuDTMFDialer_Click()
     emit dialerRequested(menu_.port);
 }
 
+void PortActions::mnuSMS_Click()
+{
+    if (menu_.port == 0 || !actionsEnabled)
+        return;
+    emit smsWindowRequested(menu_.port);
+}
+
 void PortActions::mnuGetCell_Click()
 {
     if (!actionsEnabled || menu_.port == 0 || !menu_.getCellEnabled || !linkUp())

@@ -1,8 +1,8 @@
 // What the operator does from the monitor window: the port menu of each cell (enable or disable
 // the port, refresh it, open the dialler or the cell information, reset its slave controller,
-// the last five dialled numbers, reset or read one SIM's statistics), the enable boxes of the
-// cells and of the B-channel rows, the ISDN line counters, and the status refresh of every
-// present port.
+// the last five dialled numbers, reset or read one SIM's statistics, open its SMS window), the
+// enable boxes of the cells and of the B-channel rows, the ISDN line counters, and the status
+// refresh of every present port.
 //
 // Every command goes out through the link's SendCommand (dropped there while the link is down).
 // The actions marked "link" in the window's rules first check the link and say so when it is down.
@@ -48,6 +48,8 @@ public:
     void mnuPortEnable_Click();
     void mnuRefreshPort_Click();
     void mnuDTMFDialer_Click();
+    // "SMS...": the SMS window of the menu's port.
+    void mnuSMS_Click();
     void mnuGetCell_Click();
     void mnuResetPort_Click();
     // mnuLastDial(i): 0 to 4 do nothing; 5 ("Clear") deletes the port's numbers.
@@ -73,6 +75,8 @@ public:
 signals:
     // The dialler is to be shown for a port (0: with the port it last had).
     void dialerRequested(int port);
+    // The SMS window of a port (1 to 32) is to be shown.
+    void smsWindowRequested(int port);
     void menuChanged();
 
 private:

@@ -7,6 +7,7 @@
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
+#include "monitor/simstatistics.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,57 +32,14 @@ QString element(const QStringList &a, int i)
     return i >= 0 && i < a.size() ? a.at(i) : QString();
 }
 
-// A count as the grid takes it: the numeric value to the nearest whole number, held within what
-// the arithmetic below can carry.
-std::int64_t wholeCount(const QString &s)
-{
-    double v = text::roundHalfEven(text::val(s));
-    if (!std::isfinite(v))
-        return 0;
-    v = std::clamp(v, -1e15, 1e15);
-    return std::int64_t(v);
-}
-
-// a / b to the nearest whole number, an exact half to the even neighbour (b != 0).
-std::int64_t divideHalfEven(std::int64_t a, std::int64_t b)
-{
-    const bool negative = (a < 0) != (b < 0);
-    a = a < 0 ? -a : a;
-    b = b < 0 ? -b : b;
-    std::int64_t q = a / b;
-    const std::int64_t r = a % b;
-    if (2 * r > b || (2 * r == b && (q & 1)))
-        ++q;
-    return negative ? -q : q;
-}
-
-// The shift of an "A_STR" reply: 0 when field 1 is the SIM number 1 to 4, else 1.
-int shiftOf(const QStringList &arrData)
-{
-    const double sim = text::val(element(arrData, 1));
-    return (sim >= 1 && sim <= 4 && sim == std::floor(sim)) ? 0 : 1;
-}
-
 // The card and module digits of a reply's port key; a key that is not two digits naming a port
 // throws.
-std::pair<int, int> cardModule(const QString &key)
+std::pair<int, int> cardModule(const SimStatistics &reply)
 {
-    if (key.size() < 2 || !key.at(0).isDigit() || !key.at(1).isDigit())
+    const std::optional<int> port = reply.port();
+    if (!port)
         throw std::invalid_argument("port key");
-    const int card = key.at(0).unicode() - u'0';
-    const int module = key.at(1).unicode() - u'0';
-    if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
-        throw std::out_of_range("port key");
-    return {card, module};
-}
-
-// The talk time "minutes, separator, two-digit seconds" in seconds; a time of fewer than three
-// characters counts as 0.
-std::int64_t talkSeconds(const QString &talk)
-{
-    if (talk.size() < 3)
-        return 0;
-    return wholeCount(talk.left(talk.size() - 3)) * 60 + wholeCount(talk.right(2));
+    return {(*port - 1) / 4 + 1, (*port - 1) % 4 + 1};
 }
 
 // A field as RFC 4180 writes it: quoted (quotes doubled) when it holds a comma, a quote, CR or LF.
@@ -104,6 +62,8 @@ bool presentModule(int card, int module)
 StatisticsPanel::StatisticsPanel(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core)
 {
     setupGrid();
+    // A batch of another window (or another of this panel's) took the queue: this one is over.
+    connect(&batch_, &ReadBatch::superseded, this, [this] { endIfRunning(); });
     connect(&grid_, &RozoRude::EnterCell, this,
             [this](std::int32_t row, std::int32_t col, const QString &) { lstASR_EnterCell(row, col); });
     connect(&grid_, &RozoRude::CellButtonClick, this,
@@ -215,6 +175,8 @@ bool StatisticsPanel::startBatch(Batch kind, const QVector<Item> &items)
     // Every module absent: nothing to ask, nothing starts.
     if (items.isEmpty())
         return false;
+    // A batch of this panel still running is replaced: it ends first and lets its pause go.
+    endIfRunning();
 
     // A read of the main window that still runs gives way: its bar no longer walks this queue.
     if (core_.prgLoading.timer(3).isActive()) {
@@ -222,14 +184,12 @@ bool StatisticsPanel::startBatch(Batch kind, const QVector<Item> &items)
         core_.mainView().FormEnableProgress(true);
     }
 
-    mark_ = QStringLiteral("monitor batch %1").arg(++generation_);
-    ReadCmds.clear();
-    ReadCmds.Index = 0;
-    ReadCmds.Expect.clear();
-    for (const Item &i : items) {
-        CmdQueueItem &it = ReadCmds.append(i.key, i.caption);
-        it.Spare = mark_;
-    }
+    // The queue becomes this batch's; a batch of the statistics window that held it ends now.
+    QVector<ReadBatch::Item> queued;
+    queued.reserve(items.size());
+    for (const Item &i : items)
+        queued.append({i.key, i.caption});
+    batch_.take(queued);
 
     getAllAsr_ = kind == Batch::Statistics;
     getAllSid_ = kind == Batch::Versions;
@@ -252,11 +212,9 @@ bool StatisticsPanel::startBatch(Batch kind, const QVector<Item> &items)
 
     // The call-record bar waits for the batch; it is resumed at the end only when this batch paused
     // it (a write may have paused it before).
-    if (running_ == Batch::None) {
-        const bool wasPaused = core_.ucCDRProg.g_Pause_Happen;
-        core_.ucCDRProg.PauseProgress(true);
-        pausedCdr_ = !wasPaused && core_.ucCDRProg.g_Pause_Happen;
-    }
+    const bool wasPaused = core_.ucCDRProg.g_Pause_Happen;
+    core_.ucCDRProg.PauseProgress(true);
+    pausedCdr_ = !wasPaused && core_.ucCDRProg.g_Pause_Happen;
     running_ = kind;
     ReadOK = kFalse;
 
@@ -272,12 +230,6 @@ bool StatisticsPanel::startBatch(Batch kind, const QVector<Item> &items)
     return true;
 }
 
-bool StatisticsPanel::ownsQueue() const
-{
-    return !mark_.isEmpty() && ReadCmds.Count > 0 && ReadCmds.Items.size() >= ReadCmds.Count
-           && ReadCmds.Items.at(0).Spare == mark_;
-}
-
 void StatisticsPanel::endBatch(const QString &message)
 {
     if (pausedCdr_)
@@ -290,7 +242,7 @@ void StatisticsPanel::endBatch(const QString &message)
     // window has taken the queue meanwhile: clearing the queue keeps its pattern).
     if (ReadCmds.Expect == u"OK*")
         ReadCmds.Expect.clear();
-    mark_.clear();
+    batch_.release();
     CoolProgressBar &bar = core_.monitorBar;
     if (bar.g_PROG_MOD == 3) {
         bar.setVisible(false);
@@ -312,7 +264,7 @@ void StatisticsPanel::sendNextQueued()
 {
     if (running_ == Batch::None || inStep_)
         return;
-    if (!ownsQueue() || !core_.objSpool.isConnected()) {
+    if (!batch_.holds() || !core_.objSpool.isConnected()) {
         // Another read took the queue, or the link went: the batch is over.
         endBatch(QString());
         return;
@@ -363,11 +315,12 @@ void StatisticsPanel::sendNextQueued()
     TickTimer &timer = bar.timer(3);
     const bool wasActive = timer.isActive();
     timer.stop();
+    const QString token = batch_.token();
     const Prompt::Button answer =
         prompts().message({kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
-    if (running_ == Batch::None)
-        return; // ended while the box was open
-    if (answer != Prompt::Yes || !ownsQueue() || !core_.objSpool.isConnected()) {
+    if (running_ == Batch::None || token != batch_.token())
+        return; // ended (or replaced by a new batch, which runs on) while the box was open
+    if (answer != Prompt::Yes || !batch_.holds() || !core_.objSpool.isConnected()) {
         endBatch(QString());
         return;
     }
@@ -396,33 +349,12 @@ void StatisticsPanel::progressTime()
 
 // ---- replies -----------------------------------------------------------------------------------------
 
-QString StatisticsPanel::asrText(std::int64_t successful, std::int64_t dialled)
-{
-    if (dialled == 0)
-        return QStringLiteral("0 %");
-    const std::int64_t ratio = divideHalfEven(successful * 10000, dialled); // four decimals
-    const std::int64_t percent = ratio <= 0 ? 0 : ratio / 100;             // cut to two
-    return QString::number(percent) + QStringLiteral(" %");
-}
-
-QString StatisticsPanel::acdText(const QString &talkTime, std::int64_t successful)
-{
-    if (successful == 0)
-        return QStringLiteral("0 Minutes");
-    const std::int64_t t = divideHalfEven(talkSeconds(talkTime), successful);
-    if (t <= 0)
-        return QStringLiteral("0 Minutes ");
-    return QStringLiteral("%1 Minutes %2 Seconds ")
-        .arg(t / 60, 2, 10, QLatin1Char('0'))
-        .arg(t % 60, 2, 10, QLatin1Char('0'));
-}
-
 void StatisticsPanel::updateAllSTR(const QStringList &arrData)
 {
-    const auto [card, module] = cardModule(element(arrData, 0));
-    const int s = shiftOf(arrData);
+    const SimStatistics reply = SimStatistics::of(arrData);
+    const auto [card, module] = cardModule(reply);
     const QString port = QString::number((card - 1) * 4 + module);
-    const QString sim = element(arrData, 1);
+    const QString &sim = reply.field1;
 
     // A late or repeated reply for a SIM already listed writes over its row.
     int row = 0;
@@ -439,48 +371,39 @@ void StatisticsPanel::updateAllSTR(const QStringList &arrData)
             return; // beyond row 128
     }
 
-    const QString talk = element(arrData, 2 - s);
-    const std::int64_t dialled = wholeCount(element(arrData, 3 - s));
-    const std::int64_t successful = wholeCount(element(arrData, 4 - s));
     grid_.setTextMatrix(row, 1, port);
     grid_.setTextMatrix(row, 2, sim);
-    grid_.setTextMatrix(row, 3, talk);
-    grid_.setTextMatrix(row, 4, text::normalized(element(arrData, 3 - s)));
-    grid_.setTextMatrix(row, 5, text::normalized(element(arrData, 4 - s)));
-    grid_.setTextMatrix(row, 6, asrText(successful, dialled));
-    grid_.setTextMatrix(row, 7, acdText(talk, successful));
-    grid_.setTextMatrix(row, 8, element(arrData, 6 - s));
-    grid_.setTextMatrix(row, 9, element(arrData, 7 - s));
-    grid_.setTextMatrix(row, 10, element(arrData, 5 - s));
+    grid_.setTextMatrix(row, 3, reply.talk);
+    grid_.setTextMatrix(row, 4, reply.dialledText);
+    grid_.setTextMatrix(row, 5, reply.successText);
+    grid_.setTextMatrix(row, 6, reply.asr());
+    grid_.setTextMatrix(row, 7, reply.acd());
+    grid_.setTextMatrix(row, 8, reply.simId);
+    grid_.setTextMatrix(row, 9, reply.imsi);
+    grid_.setTextMatrix(row, 10, reply.balance);
     if (newRow)
         ++grid_.rIndex;
 }
 
 void StatisticsPanel::updateSTR(const QStringList &arrData)
 {
-    const int s = shiftOf(arrData);
-    const QString talk = element(arrData, 2 - s);
-    const std::int64_t dialled = wholeCount(element(arrData, 3 - s));
-    const std::int64_t successful = wholeCount(element(arrData, 4 - s));
+    const SimStatistics reply = SimStatistics::of(arrData);
     const QStringList lines = {
-        QStringLiteral("Minutes of the conversation : ") + talk,
-        QStringLiteral("Number dialed calls : ") + text::normalized(element(arrData, 3 - s)),
-        QStringLiteral("Number success calls : ") + text::normalized(element(arrData, 4 - s)),
-        QStringLiteral("ASR : ") + asrText(successful, dialled),
-        QStringLiteral("ACD : ") + acdText(talk, successful),
-        QStringLiteral("SIM ID : ") + element(arrData, 6 - s),
-        QStringLiteral("IMSI : ") + element(arrData, 7 - s),
-        QStringLiteral("Balance : ") + element(arrData, 5 - s),
+        QStringLiteral("Minutes of the conversation : ") + reply.talk,
+        QStringLiteral("Number dialed calls : ") + reply.dialledText,
+        QStringLiteral("Number success calls : ") + reply.successText,
+        QStringLiteral("ASR : ") + reply.asr(),
+        QStringLiteral("ACD : ") + reply.acd(),
+        QStringLiteral("SIM ID : ") + reply.simId,
+        QStringLiteral("IMSI : ") + reply.imsi,
+        QStringLiteral("Balance : ") + reply.balance,
     };
     messageText_ = lines.join(kCrLf);
-    if (s == 0) {
-        const QString key = element(arrData, 0);
-        if (!key.isEmpty()) {
-            const double card = text::val(key.left(1));
-            const double module = text::val(key.right(1));
-            messageCaption_ = QStringLiteral("Statistics for sim : ") + element(arrData, 1) + QStringLiteral(" ,Port : ")
-                              + text::numberText((card - 1) * 4 + module);
-        }
+    if (reply.hasSim && !reply.key.isEmpty()) {
+        const double card = text::val(reply.key.left(1));
+        const double module = text::val(reply.key.right(1));
+        messageCaption_ = QStringLiteral("Statistics for sim : ") + reply.field1 + QStringLiteral(" ,Port : ")
+                          + text::numberText((card - 1) * 4 + module);
     }
     messageVisible_ = true;
     emit messageChanged();

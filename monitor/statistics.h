@@ -4,15 +4,17 @@
 // (framMSG) that shows one SIM's statistics is filled here too.
 //
 // A batch is a list of commands sent one after the other through the shared read queue ReadCmds,
-// paced by the monitor's bar (mode 3, 1000 ms an item) and stepped by sendNextQueued. The items
-// of a batch carry this panel's mark, so a step that finds the queue taken over by another read
-// ends the batch instead of walking someone else's queue. Every way a batch ends (done, given up,
-// answered No, superseded, the link lost) hides the bar, clears the batch flags and the "OK*"
-// pattern of the reset, resumes the call-record bar when the batch paused it and asks the chart
-// to redraw.
+// paced by the monitor's bar (mode 3, 1000 ms an item) and stepped by sendNextQueued. The queue is
+// held through a ReadBatch (monitor/readbatch.h), as the statistics window holds it: a batch of
+// either window started while this one runs ends this one at once, and a step that finds the
+// queue taken over by another read ends the batch instead of walking someone else's queue. Every
+// way a batch ends (done, given up, answered No, superseded, the link lost) hides the bar, clears
+// the batch flags and the "OK*" pattern of the reset, resumes the call-record bar when the batch
+// paused it and asks the chart to redraw.
 #pragma once
 
 #include "controls/rozorude.h"
+#include "monitor/readbatch.h"
 
 #include <QObject>
 #include <QString>
@@ -97,12 +99,6 @@ public:
     void cmdMSG_BOX_Click();
     const QVector<VersionRow> &versions() const { return versions_; }
 
-    // The calls figures as the grid and the message frame show them. ASR: the whole percentage of
-    // successful calls among the dialled ones, from the ratio rounded to four decimals and then
-    // cut to two ("0 %" for no dialled call). ACD: the average talk time per successful call.
-    static QString asrText(std::int64_t successful, std::int64_t dialled);
-    static QString acdText(const QString &talkTime, std::int64_t successful);
-
     // Whether the actions that change the gateway may run (the login's rights).
     bool actionsEnabled = true;
 
@@ -122,15 +118,13 @@ private:
     };
     bool startBatch(Batch kind, const QVector<Item> &items);
     void endBatch(const QString &message);
-    bool ownsQueue() const;
     void setupGrid();
     QVector<Item> simItems(const QString &prefix, bool commaForm) const;
 
     ConsoleCore &core_;
     RozoRude grid_;
+    ReadBatch batch_;
     Batch running_ = Batch::None;
-    QString mark_;
-    int generation_ = 0;
     bool getAllAsr_ = false;
     bool getAllSid_ = false;
     bool pausedCdr_ = false;

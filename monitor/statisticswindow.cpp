@@ -7,6 +7,7 @@
 #include "model/homefolder.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
+#include "monitor/simstatistics.h"
 #include "records/cdrexport.h"
 
 #include <QFileInfo>
@@ -23,37 +24,6 @@ Q_LOGGING_CATEGORY(lcStatistics, "halvane.monitor.statistics")
 
 const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
 const QString kReadAskText = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
-
-// The largest count taken from a reply; bigger values are cut to it, so no product overflows.
-constexpr qint64 kMaxCount = 1'000'000'000'000LL;
-
-// A whole number read from a field (half to even), bounded.
-qint64 countOf(QStringView s)
-{
-    const double v = text::roundHalfEven(text::val(s));
-    if (!std::isfinite(v))
-        return 0;
-    return qint64(std::clamp(v, double(-kMaxCount), double(kMaxCount)));
-}
-
-// num / den (den > 0), an exact half going to the even neighbour.
-qint64 divideHalfEven(qint64 num, qint64 den)
-{
-    qint64 q = num / den;
-    qint64 r = num % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    if (2 * r > den || (2 * r == den && (q % 2) != 0))
-        ++q;
-    return q;
-}
-
-QString twoDigits(qint64 v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QChar(u'0'));
-}
 
 // Stops the bar's item timer while a box is open and starts it again afterwards when it ran before,
 // nobody started it meanwhile and the link is still up.
@@ -77,8 +47,6 @@ private:
 
 } // namespace
 
-int StatisticsWindow::batchSerial_ = 0;
-
 QStringList StatisticsWindow::columnCaptions()
 {
     return {QStringLiteral("Port"),           QStringLiteral("Sim"),           QStringLiteral("Conversation Minutes"),
@@ -86,60 +54,21 @@ QStringList StatisticsWindow::columnCaptions()
             QStringLiteral("ACD"),            QStringLiteral("SIM ID")};
 }
 
-QString StatisticsWindow::asrText(qint64 successful, qint64 dialed)
-{
-    if (dialed <= 0)
-        return QStringLiteral("0 %");
-    const qint64 r4 = divideHalfEven(successful * 10000, dialed); // ratio in ten-thousandths
-    const qint64 percent = r4 <= 0 ? 0 : r4 / 100;
-    return QString::number(percent) + QStringLiteral(" %");
-}
-
-QString StatisticsWindow::acdText(const QString &talkTime, qint64 successful)
-{
-    if (successful <= 0)
-        return QStringLiteral("0 Minutes");
-    qint64 talkSeconds = 0;
-    if (talkTime.size() >= 3) {
-        const qint64 minutes = countOf(QStringView(talkTime).left(talkTime.size() - 3));
-        const qint64 seconds = countOf(QStringView(talkTime).right(2));
-        talkSeconds = minutes * 60 + seconds;
-    }
-    const qint64 t = divideHalfEven(talkSeconds, successful);
-    if (t == 0)
-        return QStringLiteral("0 Minutes ");
-    const qint64 minutes = t / 60;
-    const qint64 seconds = std::abs(t % 60);
-    return twoDigits(minutes) + QStringLiteral(" Minutes ") + twoDigits(seconds) + QStringLiteral(" Seconds ");
-}
-
 std::optional<StatisticsWindow::Line> StatisticsWindow::lineOf(const QStringList &arrData)
 {
-    auto field = [&arrData](int i) { return i < arrData.size() ? arrData.at(i) : QString(); };
-    const QString key = field(0);
-    if (key.size() < 2 || !key.at(0).isDigit() || !key.at(1).isDigit())
+    const SimStatistics reply = SimStatistics::of(arrData);
+    const std::optional<int> port = reply.port();
+    if (!port)
         return std::nullopt;
-    const int card = key.at(0).digitValue();
-    const int module = key.at(1).digitValue();
-    if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
-        return std::nullopt;
-
-    // The SIM field is a number from 1 to 4; anything else (a talk time) means the reply has none.
-    const QString simField = text::trimBlanks(field(1));
-    const bool hasSim = text::isDigits(simField) && text::val(simField) >= 1 && text::val(simField) <= 4;
-    const int s = hasSim ? 0 : 1;
-
     Line line;
-    line.port = QString::number((card - 1) * kModulesPerCard + module);
-    line.sim = hasSim ? field(1) : QString();
-    line.talk = field(2 - s);
-    const qint64 dialed = countOf(field(3 - s));
-    const qint64 successful = countOf(field(4 - s));
-    line.dialed = text::normalized(field(3 - s));
-    line.success = text::normalized(field(4 - s));
-    line.asr = asrText(successful, dialed);
-    line.acd = acdText(line.talk, successful);
-    line.simId = field(6 - s);
+    line.port = QString::number(*port);
+    line.sim = reply.hasSim ? reply.field1 : QString();
+    line.talk = reply.talk;
+    line.dialed = reply.dialledText;
+    line.success = reply.successText;
+    line.asr = reply.asr();
+    line.acd = reply.acd();
+    line.simId = reply.simId;
     return line;
 }
 
@@ -149,6 +78,8 @@ StatisticsWindow::StatisticsWindow(ConsoleCore &core, QObject *parent) : QObject
     core.statisticsBar.setVisible(false);
     connect(&core.statisticsBar, &CoolProgressBar::progressTime, this, &StatisticsWindow::prgLoading_progressTime);
     connect(&chart_, &TimeTableChart::getDataRequested, this, &StatisticsWindow::cmdGetASRSimData_Click);
+    // A batch of the monitor (or another of this window's) took the queue: this one is over.
+    connect(&readBatch_, &ReadBatch::superseded, this, [this] { endBatch(QString()); });
 }
 
 StatisticsWindow::~StatisticsWindow()
@@ -292,16 +223,13 @@ bool StatisticsWindow::startBatch(Batch kind)
     if (items.isEmpty())
         return false; // no module present: nothing to read
 
-    ReadCmds.clear();
-    batchKeys_.clear();
-    for (const QueueEntry &e : items) {
-        ReadCmds.append(e.key, e.caption);
-        batchKeys_ << e.key;
-    }
-    ReadCmds.Index = 0;
-    ReadCmds.Expect.clear(); // only this batch's own commands answer it
-    token_ = QStringLiteral("frmStatics:") + QString::number(++batchSerial_);
-    ReadCmds.Tag = token_;
+    // The queue becomes this batch's (only its own commands answer it); a batch of the monitor
+    // that held it ends now and lets its pause go.
+    QVector<ReadBatch::Item> queued;
+    queued.reserve(items.size());
+    for (const QueueEntry &e : items)
+        queued.append({e.key, e.caption});
+    readBatch_.take(queued);
     batch_ = kind;
     getAllAsr_ = kind == Batch::Statistics;
 
@@ -322,17 +250,6 @@ bool StatisticsWindow::startBatch(Batch kind)
     return true;
 }
 
-bool StatisticsWindow::ownsQueue() const
-{
-    if (ReadCmds.Tag != token_ || ReadCmds.Count != batchKeys_.size() || ReadCmds.Items.size() < batchKeys_.size())
-        return false;
-    for (qsizetype i = 0; i < batchKeys_.size(); ++i) {
-        if (ReadCmds.Items.at(i).Key != batchKeys_.at(i))
-            return false;
-    }
-    return true;
-}
-
 void StatisticsWindow::sendItem(int index)
 {
     if (core_)
@@ -346,7 +263,7 @@ void StatisticsWindow::prgLoading_progressTime(int tCode, int /*value*/)
     inStep_ = true;
     try {
         core_->statisticsBar.RestoreSpeed(3);
-        if (!ownsQueue()) {
+        if (!readBatch_.holds()) {
             // Another read has taken the queue: this batch is over.
             endBatch(QString());
         } else {
@@ -408,13 +325,15 @@ void StatisticsWindow::sendNextQueued()
     }
     ++q.Index;
     PacingHold hold(core, bar.timer(3));
-    const QString token = token_;
+    const QString token = readBatch_.token();
     const Prompt::Button answer =
         prompts().message({kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
-    // The batch may have ended or been replaced while the box was open.
-    if (batch_ == Batch::None || token != token_ || !ownsQueue()) {
-        if (batch_ != Batch::None)
-            endBatch(QString());
+    // The batch may have ended while the box was open (a new one started meanwhile runs on), or a
+    // read of the main window may have taken the queue.
+    if (batch_ == Batch::None || token != readBatch_.token())
+        return;
+    if (!readBatch_.holds()) {
+        endBatch(QString());
         return;
     }
     if (answer == Prompt::Yes && !core.objSpool.isConnected()) {
@@ -440,10 +359,7 @@ void StatisticsWindow::endBatch(const QString &message)
     }
     batch_ = Batch::None;
     getAllAsr_ = false;
-    if (ReadCmds.Tag == token_)
-        ReadCmds.Tag.clear();
-    token_.clear();
-    batchKeys_.clear();
+    readBatch_.release();
     FormEnableProgress(true);
     core.statisticsBar.EndProgress(3);
     if (!message.isEmpty())

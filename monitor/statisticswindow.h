@@ -17,11 +17,14 @@
 //
 // Every end of a batch (completed, given up, answered No, superseded by another read, the window
 // closed) resumes the call-record bar when this batch paused it, hides and stops the bar and
-// redraws the chart. A batch whose queue another read has replaced ends at its next step without
-// a message. A reply for a SIM already listed replaces its line, so late replies add no line.
+// redraws the chart. The queue is held through a ReadBatch (monitor/readbatch.h), as the monitor's
+// statistics panel holds it: a batch of either window started while this one runs ends this one at
+// once; a batch whose queue a read of the main window has replaced ends at its next step, without a
+// message. A reply for a SIM already listed replaces its line, so late replies add no line.
 #pragma once
 
 #include "link/hosts.h"
+#include "monitor/readbatch.h"
 #include "monitor/timetablechart.h"
 
 #include <QObject>
@@ -61,16 +64,9 @@ public:
     static QStringList columnCaptions();
     // The line of one "A_STR" reply (its split fields: key, SIM, talk time, dialled, successful,
     // balance, SIM identifier, IMSI; without the SIM field the others stand one place lower), or
-    // nullopt when the key names no port.
+    // nullopt when the key names no port. The figures are those of SimStatistics
+    // (monitor/simstatistics.h), as the monitor shows them.
     static std::optional<Line> lineOf(const QStringList &arrData);
-    // The answer-seizure ratio in whole percent: successful / dialled rounded to 4 decimals (half
-    // to even), then cut to 2 decimals, times 100; "0 %" for no dialled call. Whole numbers only:
-    // 57 of 100 is 57 %.
-    static QString asrText(qint64 successful, qint64 dialed);
-    // The average call duration: "0 Minutes" for no successful call, else the talk seconds per
-    // successful call (half to even) as "mm Minutes ss Seconds " ("0 Minutes " for 0 s). A talk
-    // time of fewer than three characters counts as 0 seconds.
-    static QString acdText(const QString &talkTime, qint64 successful);
 
     explicit StatisticsWindow(ConsoleCore &core, QObject *parent = nullptr);
     // Ends a running batch and gives the parser's seam back.
@@ -111,7 +107,6 @@ signals:
 private:
     bool startBatch(Batch kind);
     void endBatch(const QString &message);
-    bool ownsQueue() const;
     void sendItem(int index);
 
     QPointer<ConsoleCore> core_;
@@ -121,9 +116,7 @@ private:
     bool getAllAsr_ = false;
     bool pausedCdr_ = false;
     bool inStep_ = false;
-    QString token_;          // ReadCmds.Tag while a batch of this window holds the queue
-    QStringList batchKeys_;  // the commands of the running batch
-    static int batchSerial_;
+    ReadBatch readBatch_;
 };
 
 } // namespace halvane

@@ -163,6 +163,9 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     // with its sorter. The connection arms and ends the download.
     records_ = std::make_unique<CallRecords>(*core_);
     callsReport_ = std::make_unique<CallsReport>(*core_, *records_);
+    // The monitor's port menu and new-message pictures open the ports' SMS windows.
+    monitorWindow_->setWindowIcon(consoleIcon());
+    monitorWindow_->setSmsCenter(&records_->sms());
     CallRecords *records = records_.get();
     connect(connection_.get(), &Connection::connectStarted, this,
             [records] { records->download().ScheduleCDRCheck(); });

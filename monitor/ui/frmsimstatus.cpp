@@ -4,14 +4,20 @@
 #include "link/consolecore.h"
 #include "link/ui/coolprogresswidget.h"
 #include "monitor/cellinfo.h"
+#include "monitor/dialler.h"
 #include "monitor/monitorform.h"
 #include "monitor/monitormodel.h"
 #include "monitor/portactions.h"
 #include "monitor/statistics.h"
+#include "monitor/timetablechart.h"
 #include "monitor/ui/cellinfowidget.h"
+#include "monitor/ui/dialler.h"
 #include "monitor/ui/frmcolors.h"
 #include "monitor/ui/portgridview.h"
 #include "monitor/ui/statisticspanelwidget.h"
+#include "monitor/ui/timetablechart.h"
+#include "records/smscenter.h"
+#include "records/ui/frmsms.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -89,7 +95,8 @@ QString ledWord(Led l)
 
 } // namespace
 
-FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent) : QWidget(parent, Qt::Window), form_(form)
+FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *player)
+    : QWidget(parent, Qt::Window), form_(form)
 {
     setObjectName(QStringLiteral("frmSimStatus"));
     setWindowTitle(QStringLiteral("Gateway Monitor"));
@@ -110,8 +117,15 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent) : QWidget(parent,
     grid_->move(kGridLeft, kGridTop);
     connect(grid_, &PortGridView::enableClicked, this, [this](int n) { form_.actions().chkSTPEnable_Click(n); });
     connect(grid_, &PortGridView::menuRequested, this, &FrmSimStatus::openPortMenu);
+    connect(grid_, &PortGridView::smsClicked, this, [this](int n) {
+        if (form_.rightsEnabled())
+            form_.openPortSMS(n);
+    });
     buildChannelPanel();
     buildFloating();
+    // The parts the window hosts: the dialler over the cells, the chart in the statistics panel.
+    setDiallerWidget(new zDial(form_.core(), this, player));
+    setChartWidget(new TimeTableChartPanel(form_.chart(), TimeTableChartPanel::DaysBeside));
 
     // A burst of events is drawn a few times a second, each time with every change since the last.
     MonitorModel &model = form_.model();
@@ -143,17 +157,18 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent) : QWidget(parent,
     });
     connect(&form_, &MonitorForm::loadedChanged, this, &FrmSimStatus::onLoaded);
     connect(&form_, &MonitorForm::rightsChanged, this, &FrmSimStatus::syncRights);
-    connect(&form_, &MonitorForm::dialerRequested, this, [this](int) {
-        if (!dialler_)
-            return;
-        centre(dialler_);
-        dialler_->show();
-        dialler_->raise();
-    });
+    connect(&form_, &MonitorForm::dialerRequested, this, &FrmSimStatus::showDialler);
     connect(&form_, &MonitorForm::dialerHideRequested, this, [this] {
         if (dialler_)
             dialler_->hide();
     });
+    // The gateway's "A_TGN": the send in progress ends without its finish.
+    connect(&form_, &MonitorForm::dialerEndProgressRequested, this, [this] {
+        if (dialler_)
+            dialler_->EndProgress_AfterClick();
+    });
+    // The SMS window opens after the click (or the menu) that asked for it has returned.
+    connect(&form_, &MonitorForm::smsWindowRequested, this, &FrmSimStatus::openSmsWindow, Qt::QueuedConnection);
     connect(&form_.statistics(), &StatisticsPanel::messageChanged, this, &FrmSimStatus::syncMessage);
     connect(&form_.core().monitorBar, &CoolProgressBar::changed, this, [this] {
         if (form_.core().monitorBar.Visible()) {
@@ -358,20 +373,61 @@ void FrmSimStatus::refreshNow()
     }
 }
 
-void FrmSimStatus::setDiallerWidget(QWidget *w)
+void FrmSimStatus::setDiallerWidget(zDial *w)
 {
     if (dialler_ == w)
         return;
+    delete dialler_.data();
     dialler_ = w;
-    if (w) {
-        w->setParent(this);
-        w->hide();
-    }
+    if (!w)
+        return;
+    w->setParent(this);
+    w->hide();
+    // "Exit" hides the dialler (its timers are stopped by then).
+    connect(w, &zDial::OnExit, w, &QWidget::hide);
 }
 
 void FrmSimStatus::setChartWidget(QWidget *w)
 {
+    if (!w)
+        return;
     statistics_->setChartWidget(w);
+    chartPanel_ = qobject_cast<TimeTableChartPanel *>(w);
+    syncRights(form_.rightsEnabled());
+}
+
+zDial *FrmSimStatus::diallerWidget() const
+{
+    return dialler_;
+}
+
+TimeTableChartPanel *FrmSimStatus::chartPanel() const
+{
+    return chartPanel_;
+}
+
+void FrmSimStatus::setSmsCenter(SmsCenter *center)
+{
+    sms_ = center;
+}
+
+void FrmSimStatus::showDialler(int port)
+{
+    if (!dialler_)
+        return;
+    // 0: the port it last had.
+    if (port >= 1 && port <= DtmfDialler::kPorts)
+        dialler_->SelectPort(QString::number(port));
+    centre(dialler_);
+    dialler_->show();
+    dialler_->raise();
+}
+
+void FrmSimStatus::openSmsWindow(int port)
+{
+    if (!sms_)
+        return;
+    halvane::openSmsWindow(*sms_, port, windowIcon());
 }
 
 QPushButton *FrmSimStatus::button(const QString &objectName) const
@@ -437,12 +493,23 @@ void FrmSimStatus::syncRights(bool on)
     channels_->setEnabled(on);
     grid_->setActionsEnabled(on);
     statistics_->setActionsEnabled(on);
+    if (chartPanel_)
+        chartPanel_->cmdGetASRSimData()->setEnabled(on);
 }
 
 void FrmSimStatus::onLoaded(bool loaded)
 {
-    if (!loaded)
+    if (!loaded) {
+        // The dialler goes with the window: nothing it ran goes on, and the next load finds it as
+        // new (port 1, nothing to dial, no digits sent).
+        if (dialler_) {
+            DtmfDialler &d = dialler_->dialler();
+            d.cmdExit_Click();
+            d.setPortIndex(0);
+            d.setDialText(QString());
+        }
         return;
+    }
     // Everything floating as at load; the B-channel panel back at its edge.
     cmdHideWindow_Click();
     if (dialler_)
@@ -491,6 +558,7 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
     add(menu, m.enableCaption, on, [&a] { a.mnuPortEnable_Click(); })->setObjectName(QStringLiteral("mnuPortEnable"));
     add(menu, QStringLiteral("Refresh Port"), on, [&a] { a.mnuRefreshPort_Click(); });
     add(menu, QStringLiteral("DTMF Dialer"), on, [&a] { a.mnuDTMFDialer_Click(); });
+    add(menu, QStringLiteral("SMS..."), on, [&a] { a.mnuSMS_Click(); })->setObjectName(QStringLiteral("mnuSMS"));
     add(menu, QStringLiteral("Get cell information"), on && m.getCellEnabled, [&a] { a.mnuGetCell_Click(); })
         ->setObjectName(QStringLiteral("mnuGetCell"));
     add(menu, m.resetCaption, on, [&a] { a.mnuResetPort_Click(); })->setObjectName(QStringLiteral("mnuResetPort"));

@@ -6,8 +6,15 @@
 // statistics panel, the message frame of one SIM's statistics, the dialler and the progress bar.
 //
 // The logic is MonitorForm (monitor/monitorform.h); this widget draws its model and hands every
-// click to it. The hosted dialler and chart are set in by whoever builds them (setDiallerWidget,
-// setChartWidget).
+// click to it. The window builds the parts it hosts: the dialler ucDTMF (zDial, shown for a port
+// from the port menu or with its last port from "DTMF Dialer", hidden by its "Exit", the close box
+// and an unload, and ended by the gateway's "A_TGN") and the time-table chart's tab of the
+// statistics panel over the form's chart. The SMS windows the port menu's "SMS..." and a cell's
+// new-message picture ask for open, after the click has returned, on the SMS centre the owner
+// sets (setSmsCenter), with the window's icon:
+//
+//     FrmSimStatus w(form);                     // tones on the default audio output
+//     w.setSmsCenter(&records.sms());
 #pragma once
 
 #include <QMenu>
@@ -29,8 +36,12 @@ class ChannelTableModel;
 class CoolProgressWidget;
 class MonitorForm;
 class PortGridView;
+class SmsCenter;
 class StatisticsPanelWidget;
+class TimeTableChartPanel;
+class TonePlayer;
 class ucEqualizer;
+class zDial;
 
 class FrmSimStatus : public QWidget {
     Q_OBJECT
@@ -38,16 +49,23 @@ public:
     static constexpr int kWidth = 920;
     static constexpr int kHeight = 676;
 
-    explicit FrmSimStatus(MonitorForm &form, QWidget *parent = nullptr);
+    // player: where the dialler's tones go (not owned); null plays them on the default output.
+    explicit FrmSimStatus(MonitorForm &form, QWidget *parent = nullptr, TonePlayer *player = nullptr);
     ~FrmSimStatus() override;
 
     MonitorForm &form() { return form_; }
 
     // --- hosted controls ---
-    // The dialler (ucDTMF) is shown, centred, when the form asks for it and hidden with it.
-    void setDiallerWidget(QWidget *w);
-    QWidget *diallerWidget() const { return dialler_; }
+    // The dialler (ucDTMF): shown, centred, when the form asks for it and hidden with it; the
+    // window takes it over (the one it had goes). The window builds its own at first.
+    void setDiallerWidget(zDial *w);
+    zDial *diallerWidget() const;
+    // The chart's tab of the statistics panel (the window builds a TimeTableChartPanel over the
+    // form's chart at first).
     void setChartWidget(QWidget *w);
+    TimeTableChartPanel *chartPanel() const;
+    // Where the SMS windows are opened (held guarded; none: the requests do nothing).
+    void setSmsCenter(SmsCenter *center);
 
     // --- parts, for hosts and tests ---
     PortGridView *grid() const { return grid_; }
@@ -91,6 +109,8 @@ private:
     void onLoaded(bool loaded);
     void openPortMenu(int n, const QPoint &globalPos);
     void scheduleRefresh();
+    void showDialler(int port);
+    void openSmsWindow(int port);
 
     MonitorForm &form_;
     PortGridView *grid_ = nullptr;
@@ -105,7 +125,9 @@ private:
     QLabel *msgCaption_ = nullptr;
     QLabel *msgText_ = nullptr;
     CoolProgressWidget *progress_ = nullptr;
-    QPointer<QWidget> dialler_;
+    QPointer<zDial> dialler_;
+    QPointer<TimeTableChartPanel> chartPanel_;
+    QPointer<SmsCenter> sms_;
     QPointer<QMenu> menu_;
     ChannelTableModel *channelModel_ = nullptr;
     QTimer refresh_;

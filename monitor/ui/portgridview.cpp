@@ -250,7 +250,8 @@ void PortGridView::paintCell(QPainter &p, const QPoint &o, int n, const PortCell
         drawText(p, at(19, 42, 92, 13), c.limit, false);
     drawText(p, at(102, 42, 112, 13), c.bch, false, c.bchRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
     if (c.sms)
-        drawEnvelope(p, at(196, 11, 17, 12));
+        drawEnvelope(p, at(smsPictureRect().x(), smsPictureRect().y(), smsPictureRect().width(),
+                           smsPictureRect().height()));
 
     drawCaption(p, QPoint(o.x() + 44, o.y() + 55), QStringLiteral("Net :"));
     drawLed(p, at(70, 55, 12, 12), c.netLed);
@@ -301,6 +302,11 @@ QRect PortGridView::enableBoxRect()
 QRect PortGridView::menuButtonRect()
 {
     return {199, 52, 15, 15};
+}
+
+QRect PortGridView::smsPictureRect()
+{
+    return {196, 11, 17, 12};
 }
 
 QRect PortGridView::cellRect(int n) const
@@ -358,6 +364,8 @@ void PortGridView::mouseReleaseEvent(QMouseEvent *e)
         emit menuRequested(n, e->globalPosition().toPoint());
     else if (enableBoxRect().contains(local) && actionsEnabled_)
         emit enableClicked(n);
+    else if (smsPictureRect().contains(local) && model_.cell(n).sms)
+        emit smsClicked(n);
 }
 
 void PortGridView::keyPressEvent(QKeyEvent *e)

@@ -1,7 +1,8 @@
 // PortGridView: the monitor's 32 port cells, 8 cards by 4 modules, as one table view over
 // PortGridModel. A delegate paints each cell from the monitor's model (background in the cell's
-// colour, texts, LEDs and pictures at the cell's fixed offsets); the cell's enable box and menu
-// button are parts of the painting that the view hit-tests. A changed cell repaints alone, and the
+// colour, texts, LEDs and pictures at the cell's fixed offsets); the cell's enable box, menu
+// button and new-message picture (while it shows) are parts of the painting that the view
+// hit-tests. A changed cell repaints alone, and the
 // repaints of one pass of the event loop are drawn together.
 //
 // Keys on the current cell: Space clicks its enable box, Enter or the menu key opens its menu.
@@ -32,6 +33,7 @@ public:
     // The rectangles of a cell's enable box and menu button, in cell coordinates.
     static QRect enableBoxRect();
     static QRect menuButtonRect();
+    static QRect smsPictureRect();
     // Where cell n lies in the viewport.
     QRect cellRect(int n) const;
     // The port whose menu button is held down now (0: none).
@@ -49,6 +51,8 @@ signals:
     void enableClicked(int n);
     // The menu of cell n is to open at pos (global coordinates).
     void menuRequested(int n, const QPoint &globalPos);
+    // The new-message picture of cell n was clicked while it showed.
+    void smsClicked(int n);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

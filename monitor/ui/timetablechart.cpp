@@ -152,10 +152,14 @@ TimeTableChartPanel::TimeTableChartPanel(TimeTableChart &chart, Layout layout, Q
     cmdGetASRSimData_ = new QPushButton(QStringLiteral("Get Data"), this);
     cmdGetASRSimData_->setObjectName(QStringLiteral("cmdGetASRSimData"));
     cmdGetASRSimData_->setAccessibleName(QStringLiteral("Get SIM settings"));
-    connect(cmdGetASRSimData_, &QPushButton::clicked, this, [this] {
-        if (chart_)
-            chart_->cmdGetASRSimData_Click();
-    });
+    // The batch (and its "not connected" box) starts after the click has returned.
+    connect(
+        cmdGetASRSimData_, &QPushButton::clicked, this,
+        [this] {
+            if (chart_)
+                chart_->cmdGetASRSimData_Click();
+        },
+        Qt::QueuedConnection);
 
     auto *legend = new QGroupBox(QStringLiteral("Legend"), this);
     legend->setObjectName(QStringLiteral("framLegend"));

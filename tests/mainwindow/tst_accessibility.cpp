@@ -215,8 +215,13 @@ private slots:
         FrmPRIGroups w(o);
         FrmSimStatus *monitor = w.monitorWindow();
         QVERIFY(monitor);
+        // The hosted dialler and chart are walked with the window.
+        QVERIFY(monitor->diallerWidget() && monitor->isAncestorOf(monitor->diallerWidget()));
+        QVERIFY(monitor->chartPanel() && monitor->isAncestorOf(monitor->chartPanel()));
         QStringList missing = unnamedControls(monitor);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        for (QComboBox *c : monitor->findChildren<QComboBox *>())
+            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
         // The port menu's items are named by their captions.
         for (QAction *a : monitor->buildPortMenu(1)->actions())
             QVERIFY(a->isSeparator() || !a->text().isEmpty());

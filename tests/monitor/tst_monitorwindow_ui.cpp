@@ -6,10 +6,12 @@
 #include "controls/ui/rozorudewidget.h"
 #include "link/ui/coolprogresswidget.h"
 #include "monitor/cellinfo.h"
+#include "monitor/dtmf.h"
 #include "monitor/monitormodel.h"
 #include "monitor/portactions.h"
 #include "monitor/statistics.h"
 #include "monitor/ui/cellinfowidget.h"
+#include "monitor/ui/dialler.h"
 #include "monitor/ui/frmcolors.h"
 #include "monitor/ui/frmsimstatus.h"
 #include "monitor/ui/portgridview.h"
@@ -132,7 +134,7 @@ private slots:
         QStringList captions;
         for (QAction *a : w.portMenu()->actions())
             captions << a->text();
-        QCOMPARE(captions, (QStringList{"Enable Port", "Refresh Port", "DTMF Dialer", "Get cell information",
+        QCOMPARE(captions, (QStringList{"Enable Port", "Refresh Port", "DTMF Dialer", "SMS...", "Get cell information",
                                         "Reset Ports 5,6", "", "Last 5 dialed numbers", "", "Reset statistics",
                                         "Read statistics"}));
         w.portMenu()->close();
@@ -163,10 +165,10 @@ private slots:
     {
         MonitorRig rig;
         rig.connect();
-        FrmSimStatus w(rig.form);
+        SilentTonePlayer player;
+        FrmSimStatus w(rig.form, nullptr, &player);
         rig.form.show();
-        QWidget dialler;
-        w.setDiallerWidget(&dialler);
+        QWidget &dialler = *w.diallerWidget();
 
         // "Ports information" shows the statistics panel with its two tabs.
         w.button(QStringLiteral("cmdShowBcch"))->click();
@@ -201,8 +203,6 @@ private slots:
         QVERIFY(!rig.form.cellInfo().isOpen());
         QVERIFY(!dialler.isVisibleTo(&w));
         QVERIFY(rig.form.isLoaded());
-        w.setDiallerWidget(nullptr);
-        dialler.setParent(nullptr);
     }
 
     void legendDialog()
