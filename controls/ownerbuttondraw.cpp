@@ -481,23 +481,50 @@ void setColours(std::array<qint64, 13> &c, std::initializer_list<int> elements, 
 }
 } // namespace
 
+OwnerButtonModel::FlatFace OwnerButtonModel::PaintFlatFace(PaintWork &w)
+{
+    FlatFace f;
+    f.on = value_;
+    f.latched = f.on || (isDown_ && mode_ > 0);
+    f.back = (mode_ != kCommand && f.on) ? onFaceRGB_ : faceRGB_;
+    f.override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
+    PaintFace(f.back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    if (w.result != 0)
+        DrawContent(f.back, f.override, f.on, mode_ > 0);
+    return f;
+}
+
+qint64 OwnerButtonModel::PaintRaisedFace(PaintWork &w)
+{
+    const FlatFace f = PaintFlatFace(w);
+    if (w.result == 0)
+        return -1;
+    qint64 focus = f.override;
+    if (f.latched) {
+        focus = kBlack;
+        w.faceState = 2;
+    } else {
+        if (buttonShape_ >= 1 && buttonShape_ <= 3)
+            focus = ShiftColour(f.back, -48);
+        if (w.faceState < 2)
+            w.faceState = 1;
+    }
+    return focus;
+}
+
 void OwnerButtonModel::PaintStyle0(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
-    qint64 focus = override;
+    qint64 focus = f.override;
     if (buttonShape_ <= 3) {
-        if (latched)
+        if (f.latched) {
             focus = kBlack;
-        else if (buttonShape_ >= 1)
-            focus = ShiftColour(back, -48);
-        if (latched)
             w.faceState = 3;
+        } else if (buttonShape_ >= 1) {
+            focus = ShiftColour(f.back, -48);
+        }
         const Rgb light = rgb(233, 233, 233);
         auto &c = w.colours;
         const qint64 outerTopLeft = isDefaultLook_ ? kBlack : kWhite;
@@ -539,23 +566,9 @@ void OwnerButtonModel::PaintStyle0(PaintWork &w)
 
 void OwnerButtonModel::PaintStyle1(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const qint64 focus = PaintRaisedFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
-    qint64 focus = override;
-    if (latched) {
-        focus = kBlack;
-        w.faceState = 2;
-    } else {
-        if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(back, -48);
-        if (w.faceState < 2)
-            w.faceState = 1;
-    }
     if (buttonShape_ <= 3) {
         auto &c = w.colours;
         const bool s2 = w.faceState == 2;
@@ -683,23 +696,9 @@ void OwnerButtonModel::PaintStyle3(PaintWork &w)
 
 void OwnerButtonModel::PaintStyle4(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const qint64 focus = PaintRaisedFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
-    qint64 focus = override;
-    if (latched) {
-        focus = kBlack;
-        w.faceState = 2;
-    } else {
-        if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(back, -48);
-        if (w.faceState < 2)
-            w.faceState = 1;
-    }
     if (buttonShape_ <= 3) {
         auto &c = w.colours;
         const bool s2 = w.faceState == 2;
@@ -715,15 +714,12 @@ void OwnerButtonModel::PaintStyle4(PaintWork &w)
 
 void OwnerButtonModel::PaintStyle5(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    const qint64 focus = (!(on && mode_ != kCommand) && buttonShape_ > 0) ? qint64(ShiftColour(containerBackRGB_, -32))
-                                                                          : qint64(kBlack);
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
+    const bool on = f.on, latched = f.latched;
+    const qint64 focus = (!(on && mode_ != kCommand) && buttonShape_ > 0) ? qint64(ShiftColour(containerBackRGB_, -32))
+                                                                          : qint64(kBlack);
     const int W = size_.width(), H = size_.height();
     if (buttonShape_ >= 4 && buttonShape_ <= 6 && designMode_) {
         buffer_.clearClip();
@@ -758,22 +754,18 @@ void OwnerButtonModel::PaintStyle5(PaintWork &w)
 
 void OwnerButtonModel::PaintStyle6(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
     const Rgb light = ShiftColour(rgb(223, 223, 223), 8);
-    qint64 focus = override;
-    if (latched) {
+    qint64 focus = f.override;
+    if (f.latched) {
         focus = kBlack;
         w.faceState = 1;
     } else {
         w.faceState = pressed() ? 1 : 0;
         if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(back, -48);
+            focus = ShiftColour(f.back, -48);
     }
     if (buttonShape_ <= 3) {
         auto &c = w.colours;
