@@ -266,14 +266,11 @@ private:
         qint64 override = -1; // the caption colour forced by the state, -1 for none
     };
     FlatFace PaintFlatFace(PaintWork &w);
-    // PaintFlatFace, then the face state of a raised face (sunk when latched) for styles 1 and 4;
-    // returns the focus frame's colour.
-    qint64 PaintRaisedFace(PaintWork &w);
     void PaintStyle0(PaintWork &w);
-    void PaintStyle1(PaintWork &w);
+    // Styles 1 and 4: a raised face that sinks when latched, in two rings (1) or the outer one (4).
+    void PaintRaised(PaintWork &w, bool innerRing);
     void PaintStyle2(PaintWork &w);
     void PaintStyle3(PaintWork &w);
-    void PaintStyle4(PaintWork &w);
     void PaintStyle5(PaintWork &w);
     void PaintStyle6(PaintWork &w);
     void PaintStyle7(PaintWork &w);

@@ -161,10 +161,10 @@ void OwnerButtonModel::Redraw()
     PaintWork w;
     switch (buttonStyle_) {
     case 0: PaintStyle0(w); break;
-    case 1: PaintStyle1(w); break;
+    case 1: PaintRaised(w, true); break;
     case 2: PaintStyle2(w); break;
     case 3: PaintStyle3(w); break;
-    case 4: PaintStyle4(w); break;
+    case 4: PaintRaised(w, false); break;
     case 5: PaintStyle5(w); break;
     case 6: PaintStyle6(w); break;
     default: PaintStyle7(w); break;
@@ -494,24 +494,6 @@ OwnerButtonModel::FlatFace OwnerButtonModel::PaintFlatFace(PaintWork &w)
     return f;
 }
 
-qint64 OwnerButtonModel::PaintRaisedFace(PaintWork &w)
-{
-    const FlatFace f = PaintFlatFace(w);
-    if (w.result == 0)
-        return -1;
-    qint64 focus = f.override;
-    if (f.latched) {
-        focus = kBlack;
-        w.faceState = 2;
-    } else {
-        if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(f.back, -48);
-        if (w.faceState < 2)
-            w.faceState = 1;
-    }
-    return focus;
-}
-
 void OwnerButtonModel::PaintStyle0(PaintWork &w)
 {
     const FlatFace f = PaintFlatFace(w);
@@ -564,17 +546,34 @@ void OwnerButtonModel::PaintStyle0(PaintWork &w)
     DrawFocusFrame(focus, value_, false, w);
 }
 
-void OwnerButtonModel::PaintStyle1(PaintWork &w)
+void OwnerButtonModel::PaintRaised(PaintWork &w, bool innerRing)
 {
-    const qint64 focus = PaintRaisedFace(w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
+    qint64 focus = f.override;
+    if (f.latched) {
+        focus = kBlack;
+        w.faceState = 2;
+    } else {
+        if (buttonShape_ >= 1 && buttonShape_ <= 3)
+            focus = ShiftColour(f.back, -48);
+        if (w.faceState < 2)
+            w.faceState = 1;
+    }
     if (buttonShape_ <= 3) {
         auto &c = w.colours;
-        const bool s2 = w.faceState == 2;
-        setColours(c, {1, 2, 5, 6}, s2 ? kGrey : kWhite);
-        setColours(c, {3, 4, 7, 8}, s2 ? kWhite : kGrey);
-        setColours(c, {9, 10, 11, 12}, kBlack);
+        const bool sunk = w.faceState == 2;
+        const qint64 lit = sunk ? kGrey : kWhite, shaded = sunk ? kWhite : kGrey;
+        if (innerRing) {
+            setColours(c, {1, 2, 5, 6}, lit);
+            setColours(c, {3, 4, 7, 8}, shaded);
+            setColours(c, {9, 10, 11, 12}, kBlack);
+        } else {
+            setColours(c, {1, 2, 3, 4, 5, 6, 7, 8}, -1);
+            setColours(c, {9, 10}, lit);
+            setColours(c, {11, 12}, shaded);
+        }
         DrawRings(w, -1);
     } else {
         otherShapes(w);
@@ -692,24 +691,6 @@ void OwnerButtonModel::PaintStyle3(PaintWork &w)
         otherShapes(w);
     }
     DrawFocusFrame(rgb(153, 153, 204), true, true, w);
-}
-
-void OwnerButtonModel::PaintStyle4(PaintWork &w)
-{
-    const qint64 focus = PaintRaisedFace(w);
-    if (w.result == 0)
-        return;
-    if (buttonShape_ <= 3) {
-        auto &c = w.colours;
-        const bool s2 = w.faceState == 2;
-        setColours(c, {1, 2, 3, 4, 5, 6, 7, 8}, -1);
-        setColours(c, {9, 10}, s2 ? kGrey : kWhite);
-        setColours(c, {11, 12}, s2 ? kWhite : kGrey);
-        DrawRings(w, -1);
-    } else {
-        otherShapes(w);
-    }
-    DrawFocusFrame(focus, value_, false, w);
 }
 
 void OwnerButtonModel::PaintStyle5(PaintWork &w)
