@@ -7,40 +7,6 @@
 
 namespace halvane {
 
-namespace {
-
-colour::Ole readOle(const PropertyBag &bag, const char *key, colour::Ole def)
-{
-    bool ok = false;
-    const qlonglong v = bag.read(QString::fromLatin1(key)).toLongLong(&ok);
-    return ok ? colour::Ole(quint32(v)) : def;
-}
-
-int readInt(const PropertyBag &bag, const char *key, int def)
-{
-    bool ok = false;
-    const int v = bag.read(QString::fromLatin1(key)).toInt(&ok);
-    return ok ? v : def;
-}
-
-bool readBool(const PropertyBag &bag, const char *key, bool def)
-{
-    const QVariant v = bag.read(QString::fromLatin1(key));
-    return v.isValid() ? v.toBool() : def;
-}
-
-ControlPicture readPicture(const PropertyBag &bag, const char *key)
-{
-    const QVariant v = bag.read(QString::fromLatin1(key));
-    if (v.canConvert<ControlPicture>())
-        return v.value<ControlPicture>();
-    if (v.canConvert<QImage>())
-        return ControlPicture(v.value<QImage>());
-    return {};
-}
-
-} // namespace
-
 ChameleonModel::ChameleonModel(QObject *parent) : QObject(parent)
 {
     backColor_ = backOver_ = colour::resolve(colour::kButtonFace);
@@ -188,33 +154,33 @@ void ChameleonModel::InitNew(const QString &displayName, const QFont &ambientFon
 void ChameleonModel::ReadProperties(const PropertyBag &bag)
 {
     loading_ = true;
-    buttonType_ = readInt(bag, "BTYPE", 2);
+    buttonType_ = bag.readInt("BTYPE", 2);
     caption_ = bag.read(QStringLiteral("TX"), QString()).toString();
-    enabled_ = readBool(bag, "ENAB", true);
+    enabled_ = bag.readBool("ENAB", true);
     const QVariant f = bag.read(QStringLiteral("FONT"));
     if (f.isValid() && f.canConvert<QFont>())
         font_ = f.value<QFont>();
-    colorScheme_ = readInt(bag, "COLTYPE", 1);
-    showFocusRect_ = readBool(bag, "FOCUSR", true);
-    backColor_ = readOle(bag, "BCOL", colour::resolve(colour::kButtonFace));
-    backOver_ = readOle(bag, "BCOLO", backColor_);
-    foreColor_ = readOle(bag, "FCOL", colour::resolve(colour::kButtonText));
-    foreOver_ = readOle(bag, "FCOLO", foreColor_);
-    maskColor_ = readOle(bag, "MCOL", 12632256);
-    mousePointer_ = qint16(readInt(bag, "MPTR", 0));
-    mouseIcon_ = readPicture(bag, "MICON");
-    pictureNormal_ = readPicture(bag, "PICN");
-    pictureOver_ = readPicture(bag, "PICH");
-    useMaskColor_ = readBool(bag, "UMCOL", true);
-    softBevel_ = readBool(bag, "SOFT", false);
-    picturePosition_ = readInt(bag, "PICPOS", 0);
-    useGreyscale_ = readBool(bag, "NGREY", false);
-    specialEffect_ = readInt(bag, "FX", 0);
+    colorScheme_ = bag.readInt("COLTYPE", 1);
+    showFocusRect_ = bag.readBool("FOCUSR", true);
+    backColor_ = bag.readColour("BCOL", colour::resolve(colour::kButtonFace));
+    backOver_ = bag.readColour("BCOLO", backColor_);
+    foreColor_ = bag.readColour("FCOL", colour::resolve(colour::kButtonText));
+    foreOver_ = bag.readColour("FCOLO", foreColor_);
+    maskColor_ = bag.readColour("MCOL", 12632256);
+    mousePointer_ = qint16(bag.readInt("MPTR", 0));
+    mouseIcon_ = bag.readPicture("MICON");
+    pictureNormal_ = bag.readPicture("PICN");
+    pictureOver_ = bag.readPicture("PICH");
+    useMaskColor_ = bag.readBool("UMCOL", true);
+    softBevel_ = bag.readBool("SOFT", false);
+    picturePosition_ = bag.readInt("PICPOS", 0);
+    useGreyscale_ = bag.readBool("NGREY", false);
+    specialEffect_ = bag.readInt("FX", 0);
     handPointer_ = false;
-    if (readBool(bag, "HAND", false))
+    if (bag.readBool("HAND", false))
         setHandPointer(true);
-    checkBoxBehaviour_ = readBool(bag, "CHECK", false);
-    value_ = readBool(bag, "VALUE", false);
+    checkBoxBehaviour_ = bag.readBool("CHECK", false);
+    value_ = bag.readBool("VALUE", false);
     emit windowFontChanged(font_);
     emit windowCursorChanged();
     emit windowEnabledChanged(enabled_);

@@ -21,18 +21,15 @@ void LinkLabelModel::mark(const char *key)
 void LinkLabelModel::ReadProperties(const PropertyBag &bag, const QFont &ambientFont)
 {
     loading_ = true;
-    bool ok = false;
-    const qlonglong back = bag.read(QStringLiteral("BackColor")).toLongLong(&ok);
-    backColor_ = ok ? Ole(quint32(back)) : colour::kButtonFace;
-    const qlonglong fore = bag.read(QStringLiteral("ForeColor")).toLongLong(&ok);
-    foreColor_ = ok ? Ole(quint32(fore)) : colour::kHighlight;
+    backColor_ = bag.readColour("BackColor", colour::kButtonFace);
+    foreColor_ = bag.readColour("ForeColor", colour::kHighlight);
     enabled_ = bag.read(QStringLiteral("Enabled"), true).toBool();
     const QVariant f = bag.read(QStringLiteral("Font"));
     font_ = f.isValid() && f.canConvert<QFont>() ? f.value<QFont>() : ambientFont;
     autoSize_ = bag.read(QStringLiteral("AutoSize"), false).toBool();
     caption_ = bag.read(QStringLiteral("Caption"), QStringLiteral("ctlHyperLink")).toString();
-    const int align = bag.read(QStringLiteral("Alignment"), 0).toInt(&ok);
-    alignment_ = ok && align >= 0 && align <= 2 ? align : 0;
+    const int align = bag.readInt("Alignment", 0);
+    alignment_ = align >= 0 && align <= 2 ? align : 0;
     loading_ = false;
     emit changed();
 }

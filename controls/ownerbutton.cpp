@@ -11,46 +11,6 @@ namespace halvane {
 using colour::kButtonFace;
 using colour::kButtonText;
 
-namespace {
-
-colour::Ole readColour(const PropertyBag &bag, const char *key, colour::Ole def)
-{
-    const QVariant v = bag.read(QString::fromLatin1(key));
-    if (!v.isValid())
-        return def;
-    bool ok = false;
-    const qlonglong n = v.toLongLong(&ok);
-    return ok ? colour::Ole(quint32(n)) : def;
-}
-
-int readInt(const PropertyBag &bag, const char *key, int def)
-{
-    const QVariant v = bag.read(QString::fromLatin1(key));
-    if (!v.isValid())
-        return def;
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    return ok ? n : def;
-}
-
-bool readBool(const PropertyBag &bag, const char *key, bool def)
-{
-    const QVariant v = bag.read(QString::fromLatin1(key));
-    return v.isValid() ? v.toBool() : def;
-}
-
-ControlPicture readPicture(const PropertyBag &bag, const char *key)
-{
-    const QVariant v = bag.read(QString::fromLatin1(key));
-    if (v.canConvert<ControlPicture>())
-        return v.value<ControlPicture>();
-    if (v.canConvert<QImage>())
-        return ControlPicture(v.value<QImage>());
-    return {};
-}
-
-} // namespace
-
 OwnerButtonModel::OwnerButtonModel(QObject *parent) : QObject(parent)
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
@@ -112,39 +72,39 @@ void OwnerButtonModel::ReadProperties(const PropertyBag &bag, Ole hostBackColour
     drawingDelayed_ = true;
 
     caption_ = bag.read(QStringLiteral("Caption"), QString()).toString();
-    captionAlign_ = readInt(bag, "CapAlign", 2);
-    buttonStyle_ = readInt(bag, "BackStyle", 0);
-    buttonShape_ = readInt(bag, "Shape", 0);
-    gradientMode_ = readInt(bag, "Gradient", 0);
-    gradientColor_ = readColour(bag, "cGradient", kButtonFace);
-    foreColor_ = readColour(bag, "cFore", kButtonText);
+    captionAlign_ = bag.readInt("CapAlign", 2);
+    buttonStyle_ = bag.readInt("BackStyle", 0);
+    buttonShape_ = bag.readInt("Shape", 0);
+    gradientMode_ = bag.readInt("Gradient", 0);
+    gradientColor_ = bag.readColour("cGradient", kButtonFace);
+    foreColor_ = bag.readColour("cFore", kButtonText);
     const QVariant font = bag.read(QStringLiteral("Font"));
     if (font.canConvert<QFont>() && font.isValid()) {
         font_ = font.value<QFont>();
         emit windowFontChanged(font_);
     }
-    showFocusRect_ = readBool(bag, "Focus", true);
-    mode_ = readInt(bag, "Mode", 0);
-    value_ = readBool(bag, "Value", false);
-    customClick_ = readInt(bag, "CustomClick", 0);
-    picture_ = readPicture(bag, "Image");
-    picturePixels_ = readInt(bag, "ImgSize", 16);
-    pictureAlign_ = readInt(bag, "ImgAlign", 0);
-    hoverForeColor_ = readColour(bag, "cFHover", kButtonText);
-    const bool enabled = readBool(bag, "Enabled", true);
+    showFocusRect_ = bag.readBool("Focus", true);
+    mode_ = bag.readInt("Mode", 0);
+    value_ = bag.readBool("Value", false);
+    customClick_ = bag.readInt("CustomClick", 0);
+    picture_ = bag.readPicture("Image");
+    picturePixels_ = bag.readInt("ImgSize", 16);
+    pictureAlign_ = bag.readInt("ImgAlign", 0);
+    hoverForeColor_ = bag.readColour("cFHover", kButtonText);
+    const bool enabled = bag.readBool("Enabled", true);
     if (enabled != enabled_) {
         enabled_ = enabled;
         emit windowEnabledChanged(enabled_);
     }
     // The stored back colour is taken when the description holds one.
-    backColor_ = readColour(bag, "cBack", kButtonFace);
-    hoverBackColor_ = readColour(bag, "cBHover", backColor_);
-    hoverColorLocks_ = readInt(bag, "LockHover", 0);
-    captionStyle_ = readInt(bag, "CapStyle", 0);
-    const ControlPicture icon = readPicture(bag, "mIcon");
+    backColor_ = bag.readColour("cBack", kButtonFace);
+    hoverBackColor_ = bag.readColour("cBHover", backColor_);
+    hoverColorLocks_ = bag.readInt("LockHover", 0);
+    captionStyle_ = bag.readInt("CapStyle", 0);
+    const ControlPicture icon = bag.readPicture("mIcon");
     if (!icon.isNull())
         setMouseIcon(icon);
-    setMousePointer(readInt(bag, "mPointer", mousePointer_));
+    setMousePointer(bag.readInt("mPointer", mousePointer_));
 
     RefreshResource(QStringLiteral("Picture"));
     RefreshResource(QStringLiteral("BackColor"));

@@ -257,11 +257,20 @@ private:
     void DrawContent(Rgb back, qint64 override, bool push, bool singlePass);
     bool HandleCustomClick();
     void otherShapes(PaintWork &w);
+    // The start the flat styles (0, 1, 4, 5, 6) share: the face in the colour of the button's state,
+    // then its picture and caption (when PaintFace left w.result at 0, nothing is drawn).
+    struct FlatFace {
+        bool on = false;
+        bool latched = false; // on, or held down as an option button
+        Rgb back = 0;
+        qint64 override = -1; // the caption colour forced by the state, -1 for none
+    };
+    FlatFace PaintFlatFace(PaintWork &w);
     void PaintStyle0(PaintWork &w);
-    void PaintStyle1(PaintWork &w);
+    // Styles 1 and 4: a raised face that sinks when latched, in two rings (1) or the outer one (4).
+    void PaintRaised(PaintWork &w, bool innerRing);
     void PaintStyle2(PaintWork &w);
     void PaintStyle3(PaintWork &w);
-    void PaintStyle4(PaintWork &w);
     void PaintStyle5(PaintWork &w);
     void PaintStyle6(PaintWork &w);
     void PaintStyle7(PaintWork &w);

@@ -161,10 +161,10 @@ void OwnerButtonModel::Redraw()
     PaintWork w;
     switch (buttonStyle_) {
     case 0: PaintStyle0(w); break;
-    case 1: PaintStyle1(w); break;
+    case 1: PaintRaised(w, true); break;
     case 2: PaintStyle2(w); break;
     case 3: PaintStyle3(w); break;
-    case 4: PaintStyle4(w); break;
+    case 4: PaintRaised(w, false); break;
     case 5: PaintStyle5(w); break;
     case 6: PaintStyle6(w); break;
     default: PaintStyle7(w); break;
@@ -481,23 +481,32 @@ void setColours(std::array<qint64, 13> &c, std::initializer_list<int> elements, 
 }
 } // namespace
 
+OwnerButtonModel::FlatFace OwnerButtonModel::PaintFlatFace(PaintWork &w)
+{
+    FlatFace f;
+    f.on = value_;
+    f.latched = f.on || (isDown_ && mode_ > 0);
+    f.back = (mode_ != kCommand && f.on) ? onFaceRGB_ : faceRGB_;
+    f.override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
+    PaintFace(f.back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    if (w.result != 0)
+        DrawContent(f.back, f.override, f.on, mode_ > 0);
+    return f;
+}
+
 void OwnerButtonModel::PaintStyle0(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
-    qint64 focus = override;
+    qint64 focus = f.override;
     if (buttonShape_ <= 3) {
-        if (latched)
+        if (f.latched) {
             focus = kBlack;
-        else if (buttonShape_ >= 1)
-            focus = ShiftColour(back, -48);
-        if (latched)
             w.faceState = 3;
+        } else if (buttonShape_ >= 1) {
+            focus = ShiftColour(f.back, -48);
+        }
         const Rgb light = rgb(233, 233, 233);
         auto &c = w.colours;
         const qint64 outerTopLeft = isDefaultLook_ ? kBlack : kWhite;
@@ -537,31 +546,34 @@ void OwnerButtonModel::PaintStyle0(PaintWork &w)
     DrawFocusFrame(focus, value_, false, w);
 }
 
-void OwnerButtonModel::PaintStyle1(PaintWork &w)
+void OwnerButtonModel::PaintRaised(PaintWork &w, bool innerRing)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
-    qint64 focus = override;
-    if (latched) {
+    qint64 focus = f.override;
+    if (f.latched) {
         focus = kBlack;
         w.faceState = 2;
     } else {
         if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(back, -48);
+            focus = ShiftColour(f.back, -48);
         if (w.faceState < 2)
             w.faceState = 1;
     }
     if (buttonShape_ <= 3) {
         auto &c = w.colours;
-        const bool s2 = w.faceState == 2;
-        setColours(c, {1, 2, 5, 6}, s2 ? kGrey : kWhite);
-        setColours(c, {3, 4, 7, 8}, s2 ? kWhite : kGrey);
-        setColours(c, {9, 10, 11, 12}, kBlack);
+        const bool sunk = w.faceState == 2;
+        const qint64 lit = sunk ? kGrey : kWhite, shaded = sunk ? kWhite : kGrey;
+        if (innerRing) {
+            setColours(c, {1, 2, 5, 6}, lit);
+            setColours(c, {3, 4, 7, 8}, shaded);
+            setColours(c, {9, 10, 11, 12}, kBlack);
+        } else {
+            setColours(c, {1, 2, 3, 4, 5, 6, 7, 8}, -1);
+            setColours(c, {9, 10}, lit);
+            setColours(c, {11, 12}, shaded);
+        }
         DrawRings(w, -1);
     } else {
         otherShapes(w);
@@ -681,49 +693,14 @@ void OwnerButtonModel::PaintStyle3(PaintWork &w)
     DrawFocusFrame(rgb(153, 153, 204), true, true, w);
 }
 
-void OwnerButtonModel::PaintStyle4(PaintWork &w)
-{
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
-    if (w.result == 0)
-        return;
-    DrawContent(back, override, on, mode_ > 0);
-    qint64 focus = override;
-    if (latched) {
-        focus = kBlack;
-        w.faceState = 2;
-    } else {
-        if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(back, -48);
-        if (w.faceState < 2)
-            w.faceState = 1;
-    }
-    if (buttonShape_ <= 3) {
-        auto &c = w.colours;
-        const bool s2 = w.faceState == 2;
-        setColours(c, {1, 2, 3, 4, 5, 6, 7, 8}, -1);
-        setColours(c, {9, 10}, s2 ? kGrey : kWhite);
-        setColours(c, {11, 12}, s2 ? kWhite : kGrey);
-        DrawRings(w, -1);
-    } else {
-        otherShapes(w);
-    }
-    DrawFocusFrame(focus, value_, false, w);
-}
-
 void OwnerButtonModel::PaintStyle5(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    const qint64 focus = (!(on && mode_ != kCommand) && buttonShape_ > 0) ? qint64(ShiftColour(containerBackRGB_, -32))
-                                                                          : qint64(kBlack);
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
+    const bool on = f.on, latched = f.latched;
+    const qint64 focus = (!(on && mode_ != kCommand) && buttonShape_ > 0) ? qint64(ShiftColour(containerBackRGB_, -32))
+                                                                          : qint64(kBlack);
     const int W = size_.width(), H = size_.height();
     if (buttonShape_ >= 4 && buttonShape_ <= 6 && designMode_) {
         buffer_.clearClip();
@@ -758,22 +735,18 @@ void OwnerButtonModel::PaintStyle5(PaintWork &w)
 
 void OwnerButtonModel::PaintStyle6(PaintWork &w)
 {
-    const bool on = value_, latched = on || (isDown_ && mode_ > 0);
-    const Rgb back = (mode_ != kCommand && on) ? onFaceRGB_ : faceRGB_;
-    const qint64 override = (!enabled_ && mode_ > 0) ? qint64(kGrey) : -1;
-    PaintFace(back, colour::resolve(gradientColor_), hoverFaceRGB_, w);
+    const FlatFace f = PaintFlatFace(w);
     if (w.result == 0)
         return;
-    DrawContent(back, override, on, mode_ > 0);
     const Rgb light = ShiftColour(rgb(223, 223, 223), 8);
-    qint64 focus = override;
-    if (latched) {
+    qint64 focus = f.override;
+    if (f.latched) {
         focus = kBlack;
         w.faceState = 1;
     } else {
         w.faceState = pressed() ? 1 : 0;
         if (buttonShape_ >= 1 && buttonShape_ <= 3)
-            focus = ShiftColour(back, -48);
+            focus = ShiftColour(f.back, -48);
     }
     if (buttonShape_ <= 3) {
         auto &c = w.colours;

@@ -8,10 +8,13 @@
 //     other.ReadProperties(bag);
 #pragma once
 
+#include "controls/controlpicture.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,13 @@ class PropertyBag {
 public:
     // The value under key (any letter case), or def when the key is missing.
     QVariant read(const QString &key, const QVariant &def = QVariant()) const;
+    // Typed reads for the controls' ReadProperties: def when the key is missing or its value does
+    // not convert. A colour is any whole number, kept as its low 32 bits.
+    std::uint32_t readColour(const char *key, std::uint32_t def) const;
+    int readInt(const char *key, int def) const;
+    bool readBool(const char *key, bool def) const;
+    // A stored ControlPicture, or a plain image as a bitmap picture; an empty picture otherwise.
+    ControlPicture readPicture(const char *key) const;
     // Sets the value; an existing key (any letter case) keeps its place and its spelling.
     void write(const QString &key, const QVariant &value);
     bool contains(const QString &key) const;

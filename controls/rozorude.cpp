@@ -25,52 +25,15 @@ QString pictureKey(std::int32_t col)
     return QString::number(col);
 }
 
-// A text that is a number as a whole (blanks around it allowed), for the generic sort.
-bool isNumberText(const QString &s)
-{
-    const QString t = s.trimmed();
-    if (t.isEmpty())
-        return false;
-    qsizetype i = 0;
-    if (t.at(i) == u'+' || t.at(i) == u'-')
-        ++i;
-    bool digits = false;
-    while (i < t.size() && t.at(i).isDigit()) {
-        ++i;
-        digits = true;
-    }
-    if (i < t.size() && t.at(i) == u'.') {
-        ++i;
-        while (i < t.size() && t.at(i).isDigit()) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
-        ++i;
-        if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
-            ++i;
-        bool exp = false;
-        while (i < t.size() && t.at(i).isDigit()) {
-            ++i;
-            exp = true;
-        }
-        if (!exp)
-            return false;
-    }
-    return i == t.size();
-}
-
 // -1, 0 or 1 as a sorts before, with or after b under a flex grid sort kind.
 int compareForSort(const QString &a, const QString &b, std::int32_t kind)
 {
     auto sign = [](double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); };
+    constexpr auto kExp = text::Exponent::Allowed;
     switch (kind) {
     case 1: // generic ascending
     case 2: // generic descending
-        if (isNumberText(a) && isNumberText(b))
+        if (text::isNumberText(a, kExp) && text::isNumberText(b, kExp))
             return sign(text::val(a) - text::val(b));
         return sign(QString::compare(a, b, Qt::CaseInsensitive));
     case 3: // numeric ascending

@@ -48,25 +48,9 @@ std::int32_t wholeNumber(const QString &s)
 // anything else (an empty or missing field, a word) throws.
 std::int32_t strictWholeNumber(const QString &s)
 {
-    const QString t = s.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
-        ++i;
-    bool digits = false;
-    while (i < t.size() && t.at(i).isDigit()) {
-        ++i;
-        digits = true;
-    }
-    if (i < t.size() && t.at(i) == u'.') {
-        ++i;
-        while (i < t.size() && t.at(i).isDigit()) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits || i != t.size())
+    if (!text::isNumberText(s, text::Exponent::Refused))
         throw std::invalid_argument("not a number");
-    return wholeNumber(t);
+    return wholeNumber(s.trimmed());
 }
 
 // Writes a cell of a data row: the cursor of a table nobody asked for may still stand on the

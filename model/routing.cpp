@@ -26,27 +26,9 @@ void refuse(const QString &text)
 // texts an operator types): its value taken as a whole number, half to even; nullopt otherwise.
 std::optional<std::int32_t> wholeNumber(const QString &s)
 {
-    const QString t = s.trimmed();
-    if (t.isEmpty())
+    if (!text::isNumberText(s, text::Exponent::Refused))
         return std::nullopt;
-    qsizetype i = 0;
-    if (t.at(i) == u'+' || t.at(i) == u'-')
-        ++i;
-    bool digits = false;
-    while (i < t.size() && t.at(i).isDigit()) {
-        ++i;
-        digits = true;
-    }
-    if (i < t.size() && t.at(i) == u'.') {
-        ++i;
-        while (i < t.size() && t.at(i).isDigit()) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits || i != t.size())
-        return std::nullopt;
-    return text::toInt32(text::val(t));
+    return text::toInt32(text::val(s.trimmed()));
 }
 
 QString number(double v)

@@ -456,6 +456,37 @@ bool holdsFieldBreak(QStringView s)
     return false;
 }
 
+bool isNumberText(QStringView s, Exponent exponent)
+{
+    const QStringView t = s.trimmed();
+    qsizetype i = 0;
+    auto digitsFromHere = [&] {
+        const qsizetype from = i;
+        while (i < t.size() && t.at(i).isDigit())
+            ++i;
+        return i > from;
+    };
+    auto signHere = [&] {
+        if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
+            ++i;
+    };
+    signHere();
+    bool digits = digitsFromHere();
+    if (i < t.size() && t.at(i) == u'.') {
+        ++i;
+        digits = digitsFromHere() || digits;
+    }
+    if (!digits)
+        return false;
+    if (exponent == Exponent::Allowed && i < t.size() && (t.at(i) == u'e' || t.at(i) == u'E')) {
+        ++i;
+        signHere();
+        if (!digitsFromHere())
+            return false;
+    }
+    return i == t.size();
+}
+
 bool isDigits(QStringView s)
 {
     if (s.isEmpty())

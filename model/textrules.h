@@ -55,6 +55,15 @@ bool matchesLike(QStringView textToTest, QStringView pattern);
 // digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
 std::optional<QString> serialFilePart(QStringView serial);
 
+// Whether a number text may close with an exponent ("1.5E3", "2e-4").
+enum class Exponent { Refused, Allowed };
+
+// True when a text is a number as a whole, white space around it allowed (the classic IsNumeric
+// for the texts an operator types or a table holds): an optional sign, digits with an optional "."
+// fraction (at least one digit in all: "5." and ".5" both count) and, where allowed, an exponent
+// "E" or "e" with an optional sign and at least one digit. An empty text is not a number.
+bool isNumberText(QStringView s, Exponent exponent);
+
 // True when a text cannot travel as one field of a command line: it holds a comma, a CR or an LF.
 bool holdsFieldBreak(QStringView s);
 

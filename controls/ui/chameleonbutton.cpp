@@ -75,8 +75,7 @@ chameleonButton::~chameleonButton()
 {
     disconnect(&model_, nullptr, this, nullptr);
     overTimer_->stop();
-    if (shortcutId_)
-        releaseShortcut(shortcutId_);
+    accessKey_.release(this);
 }
 
 void chameleonButton::syncCursor()
@@ -90,18 +89,12 @@ void chameleonButton::syncCursor()
 void chameleonButton::syncCaption(const QString &caption)
 {
     setAccessibleName(accessibleCaption(caption));
-    if (shortcutId_) {
-        releaseShortcut(shortcutId_);
-        shortcutId_ = 0;
-    }
-    const QChar key = model_.AccessKey();
-    if (!key.isNull() && !key.isSpace())
-        shortcutId_ = grabShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.toUpper().unicode()))));
+    accessKey_.grab(this, model_.AccessKey());
 }
 
 bool chameleonButton::event(QEvent *e)
 {
-    if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent *>(e)->shortcutId() == shortcutId_) {
+    if (accessKey_.isFor(e)) {
         if (isEnabled())
             model_.onAccessKey();
         return true;
@@ -142,66 +135,25 @@ void chameleonButton::changeEvent(QEvent *e)
 
 void chameleonButton::mousePressEvent(QMouseEvent *e)
 {
-    const int b = button(e->button());
-    const QPointF p = e->position();
-    switch (clicks_.press(b, p.toPoint(), e->timestamp())) {
-    case ClickTracker::Press::DoubleClick:
-        model_.onDoubleClick();
-        break;
-    case ClickTracker::Press::Normal:
-        model_.onMousePress(b, shift(e->modifiers()), float(p.x()), float(p.y()));
-        break;
-    case ClickTracker::Press::Ignore:
-        break;
-    }
+    feedMousePress(clicks_, model_, *e, [this](float, float) { model_.onDoubleClick(); });
 }
 
 void chameleonButton::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    if (clicks_.doubleClickEvent(button(e->button()), e->position().toPoint(), e->timestamp()) ==
-        ClickTracker::Press::DoubleClick)
-        model_.onDoubleClick();
+    feedMouseDoubleClick(clicks_, *e, [this](float, float) { model_.onDoubleClick(); });
 }
 
 void chameleonButton::mouseReleaseEvent(QMouseEvent *e)
 {
-    const int b = button(e->button());
-    const QPointF p = e->position();
-    QPointer<chameleonButton> self(this);
-    model_.onMouseRelease(b, shift(e->modifiers()), float(p.x()), float(p.y()));
-    if (!self)
-        return;
-    const bool inside = rect().contains(p.toPoint()) && model_.region().contains(p.toPoint());
-    if (clicks_.release(b, inside, e->timestamp()))
-        model_.onClick();
+    feedMouseRelease(this, clicks_, model_, *e,
+                     [this](QPoint p) { return rect().contains(p) && model_.region().contains(p); });
 }
 
-void chameleonButton::mouseMoveEvent(QMouseEvent *e)
-{
-    const QPointF p = e->position();
-    model_.onMouseMove(buttons(e->buttons()), shift(e->modifiers()), float(p.x()), float(p.y()));
-}
+void chameleonButton::mouseMoveEvent(QMouseEvent *e) { feedMouseMove(model_, *e); }
 
-void chameleonButton::keyPressEvent(QKeyEvent *e)
-{
-    QPointer<chameleonButton> self(this);
-    if (const int code = keyCode(e->key()))
-        model_.onKeyDown(code, shift(e->modifiers()));
-    if (!self)
-        return;
-    if (const int ascii = keyAscii(*e))
-        model_.onKeyPress(ascii);
-    e->accept();
-}
+void chameleonButton::keyPressEvent(QKeyEvent *e) { feedKeyPress(this, model_, *e); }
 
-void chameleonButton::keyReleaseEvent(QKeyEvent *e)
-{
-    if (e->isAutoRepeat())
-        return;
-    if (const int code = keyCode(e->key()))
-        model_.onKeyUp(code, shift(e->modifiers()));
-    e->accept();
-}
+void chameleonButton::keyReleaseEvent(QKeyEvent *e) { feedKeyRelease(model_, *e); }
 
 void chameleonButton::focusInEvent(QFocusEvent *e)
 {

@@ -11,6 +11,7 @@
 
 #include "controls/chameleonbutton.h"
 #include "controls/clicktracker.h"
+#include "controls/ui/controlinput.h"
 
 #include <QWidget>
 
@@ -76,7 +77,7 @@ private:
     ChameleonModel model_;
     std::unique_ptr<TickTimer> overTimer_;
     ClickTracker clicks_;
-    int shortcutId_ = 0;
+    controlinput::AccessKeyShortcut accessKey_;
 };
 
 } // namespace halvane

@@ -8,10 +8,31 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QWidget>
 
 namespace halvane::controlinput {
+
+void AccessKeyShortcut::grab(QWidget *w, QChar key)
+{
+    release(w);
+    if (!key.isNull() && !key.isSpace())
+        id_ = w->grabShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.toUpper().unicode()))));
+}
+
+void AccessKeyShortcut::release(QWidget *w)
+{
+    if (id_) {
+        w->releaseShortcut(id_);
+        id_ = 0;
+    }
+}
+
+bool AccessKeyShortcut::isFor(const QEvent *e) const
+{
+    return e->type() == QEvent::Shortcut && static_cast<const QShortcutEvent *>(e)->shortcutId() == id_;
+}
 
 int button(Qt::MouseButton b)
 {

@@ -105,8 +105,7 @@ ucButtons_H::~ucButtons_H()
     // The model outlives this body (members go last); nothing it reports may reach us now.
     disconnect(&model_, nullptr, this, nullptr);
     hoverTimer_->stop();
-    if (shortcutId_)
-        releaseShortcut(shortcutId_);
+    accessKey_.release(this);
 }
 
 void ucButtons_H::readProperties(const PropertyBag &bag)
@@ -128,13 +127,7 @@ void ucButtons_H::syncDefaultLook() { model_.setDisplayAsDefault(default_ || has
 void ucButtons_H::syncCaption(const QString &caption)
 {
     setAccessibleName(accessibleCaption(caption));
-    if (shortcutId_) {
-        releaseShortcut(shortcutId_);
-        shortcutId_ = 0;
-    }
-    const QChar key = model_.AccessKey();
-    if (!key.isNull() && !key.isSpace())
-        shortcutId_ = grabShortcut(QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(key.toUpper().unicode()))));
+    accessKey_.grab(this, model_.AccessKey());
 }
 
 bool ucButtons_H::insideRegion(const QPoint &p) const
@@ -147,15 +140,12 @@ bool ucButtons_H::insideRegion(const QPoint &p) const
 
 bool ucButtons_H::event(QEvent *e)
 {
-    if (e->type() == QEvent::Shortcut) {
-        auto *se = static_cast<QShortcutEvent *>(e);
-        if (se->shortcutId() == shortcutId_ && isEnabled()) {
-            model_.onAccessKey(model_.AccessKey().unicode());
-            return true;
-        }
-    } else if (e->type() == QEvent::ParentChange) {
-        model_.setContainer(containerOf(this));
+    if (accessKey_.isFor(e) && isEnabled()) {
+        model_.onAccessKey(model_.AccessKey().unicode());
+        return true;
     }
+    if (e->type() == QEvent::ParentChange)
+        model_.setContainer(containerOf(this));
     return QWidget::event(e);
 }
 
@@ -196,65 +186,24 @@ void ucButtons_H::changeEvent(QEvent *e)
 
 void ucButtons_H::mousePressEvent(QMouseEvent *e)
 {
-    const int b = button(e->button());
-    const QPointF p = e->position();
-    switch (clicks_.press(b, e->position().toPoint(), e->timestamp())) {
-    case ClickTracker::Press::DoubleClick:
-        model_.onDoubleClick(float(p.x()), float(p.y()));
-        break;
-    case ClickTracker::Press::Normal:
-        model_.onMousePress(b, shift(e->modifiers()), float(p.x()), float(p.y()));
-        break;
-    case ClickTracker::Press::Ignore:
-        break;
-    }
+    feedMousePress(clicks_, model_, *e, [this](float x, float y) { model_.onDoubleClick(x, y); });
 }
 
 void ucButtons_H::mouseDoubleClickEvent(QMouseEvent *e)
 {
-    const QPointF p = e->position();
-    if (clicks_.doubleClickEvent(button(e->button()), p.toPoint(), e->timestamp()) == ClickTracker::Press::DoubleClick)
-        model_.onDoubleClick(float(p.x()), float(p.y()));
+    feedMouseDoubleClick(clicks_, *e, [this](float x, float y) { model_.onDoubleClick(x, y); });
 }
 
 void ucButtons_H::mouseReleaseEvent(QMouseEvent *e)
 {
-    const int b = button(e->button());
-    const QPointF p = e->position();
-    QPointer<ucButtons_H> self(this);
-    model_.onMouseRelease(b, shift(e->modifiers()), float(p.x()), float(p.y()));
-    if (!self)
-        return;
-    if (clicks_.release(b, insideRegion(p.toPoint()), e->timestamp()))
-        model_.onClick();
+    feedMouseRelease(this, clicks_, model_, *e, [this](QPoint p) { return insideRegion(p); });
 }
 
-void ucButtons_H::mouseMoveEvent(QMouseEvent *e)
-{
-    const QPointF p = e->position();
-    model_.onMouseMove(buttons(e->buttons()), shift(e->modifiers()), float(p.x()), float(p.y()));
-}
+void ucButtons_H::mouseMoveEvent(QMouseEvent *e) { feedMouseMove(model_, *e); }
 
-void ucButtons_H::keyPressEvent(QKeyEvent *e)
-{
-    QPointer<ucButtons_H> self(this);
-    if (const int code = keyCode(e->key()))
-        model_.onKeyDown(code, shift(e->modifiers()));
-    if (!self)
-        return;
-    if (const int ascii = keyAscii(*e))
-        model_.onKeyPress(ascii);
-    e->accept();
-}
+void ucButtons_H::keyPressEvent(QKeyEvent *e) { feedKeyPress(this, model_, *e); }
 
-void ucButtons_H::keyReleaseEvent(QKeyEvent *e)
-{
-    if (e->isAutoRepeat())
-        return;
-    if (const int code = keyCode(e->key()))
-        model_.onKeyUp(code, shift(e->modifiers()));
-    e->accept();
-}
+void ucButtons_H::keyReleaseEvent(QKeyEvent *e) { feedKeyRelease(model_, *e); }
 
 void ucButtons_H::focusInEvent(QFocusEvent *e)
 {

@@ -13,6 +13,7 @@
 
 #include "controls/clicktracker.h"
 #include "controls/ownerbutton.h"
+#include "controls/ui/controlinput.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -97,7 +98,7 @@ private:
     OwnerButtonModel model_;
     std::unique_ptr<TickTimer> hoverTimer_;
     ClickTracker clicks_;
-    int shortcutId_ = 0;
+    controlinput::AccessKeyShortcut accessKey_;
     bool default_ = false;
     bool painting_ = false;
     bool shown_ = false;

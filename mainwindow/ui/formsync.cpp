@@ -1,9 +1,12 @@
 #include "mainwindow/ui/formsync.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
+#include <QPushButton>
 
 namespace halvane::formsync {
 
@@ -37,6 +40,75 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
     if (buddy && buddy->accessibleName().isEmpty())
         buddy->setAccessibleName(text.trimmed());
     return label;
+}
+
+QLabel *buddyCaption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QLineEdit *textBox(const char *name, QWidget *parent, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent, bool editable)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(entries);
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLabel *heading(const char *name, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QHBoxLayout *refreshWriteRow(QPushButton *&refresh, const char *refreshName, QPushButton *&write, const char *writeName,
+                             const QString &writeText, QWidget *parent)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    refresh = new QPushButton(QStringLiteral("Refresh"), parent);
+    refresh->setObjectName(QLatin1String(refreshName));
+    write = new QPushButton(writeText, parent);
+    write->setObjectName(QLatin1String(writeName));
+    for (QPushButton *b : {refresh, write}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    return row;
+}
+
+std::vector<QSignalBlocker> blockInputs(QWidget *frame)
+{
+    std::vector<QSignalBlocker> blockers;
+    for (QWidget *w : frame->findChildren<QWidget *>()) {
+        if (qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
+            || qobject_cast<QAbstractSlider *>(w))
+            blockers.emplace_back(w);
+    }
+    return blockers;
 }
 
 } // namespace halvane::formsync

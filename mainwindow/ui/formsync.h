@@ -3,12 +3,17 @@
 // the control's own signals meanwhile (a value the program sets is not an operator's edit).
 #pragma once
 
+#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace halvane::formsync {
@@ -18,5 +23,23 @@ void setCombo(QComboBox *combo, const QStringList &entries, int index);
 void setText(QLineEdit *edit, const QString &text);
 // A plain-text caption that names buddy for assistive technology and takes its mnemonic focus.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
+
+// --- The port and SIM frames ---------------------------------------------------------------------
+// A plain-text caption that takes buddy's mnemonic focus; the buddy keeps its own accessible name
+// (assistive technology reads the caption through the label relation).
+QLabel *buddyCaption(const QString &text, QWidget *buddy, QWidget *parent);
+// A named text box; maxLength 0 leaves the length open.
+QLineEdit *textBox(const char *name, QWidget *parent, int maxLength = 0);
+// A named list of entries; an editable one never adds what is typed to its entries.
+QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent, bool editable = false);
+// The bold, word-wrapped plain-text caption that heads a frame.
+QLabel *heading(const char *name, QWidget *parent);
+// The frame's closing row: its Refresh and write buttons at the right, neither an auto-default.
+QHBoxLayout *refreshWriteRow(QPushButton *&refresh, const char *refreshName, QPushButton *&write, const char *writeName,
+                             const QString &writeText, QWidget *parent);
+// Blocks the signals of a frame's own inputs (text boxes, lists, buttons, sliders) while the
+// blockers live, so that values set from the page are not handed back to it; the inner parts of
+// the lists keep theirs, which the lists rely on.
+std::vector<QSignalBlocker> blockInputs(QWidget *frame);
 
 } // namespace halvane::formsync

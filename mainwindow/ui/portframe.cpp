@@ -2,9 +2,8 @@
 
 #include "link/consolecore.h"
 #include "mainwindow/portpage.h"
+#include "mainwindow/ui/formsync.h"
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,36 +21,13 @@
 
 namespace halvane {
 
+using formsync::blockInputs;
+using formsync::buddyCaption;
+using formsync::listBox;
+using formsync::setText;
+using formsync::textBox;
+
 namespace {
-
-QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit *textBox(const char *name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
-
-QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(entries);
-    return c;
-}
-
-void setText(QLineEdit *e, const QString &text)
-{
-    if (e->text() != text)
-        e->setText(text);
-}
 
 // A gain frame: two sliders with their captions and scales.
 QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale, const QString &rxScale, QSlider *&tx,
@@ -69,7 +45,7 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
         s->setPageStep(1);
         s->setTickPosition(QSlider::TicksBelow);
         s->setTickInterval(1);
-        grid->addWidget(captionFor(caption, s, frame), row, 0);
+        grid->addWidget(buddyCaption(caption, s, frame), row, 0);
         grid->addWidget(s, row, 1);
         auto *scaleLabel = new QLabel(scale, frame);
         scaleLabel->setTextFormat(Qt::PlainText);
@@ -84,21 +60,6 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
     return frame;
 }
 
-// Blocks the signals of the frame's own inputs while they are set from the page (the inner parts
-// of the combo boxes keep theirs: the boxes rely on them).
-std::vector<QSignalBlocker> blockControls(QWidget *frame)
-{
-    std::vector<QSignalBlocker> blockers;
-    for (QWidget *w : frame->findChildren<QWidget *>()) {
-        if (qobject_cast<QComboBox *>(w->parentWidget()))
-            continue;
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
-            || qobject_cast<QAbstractSlider *>(w))
-            blockers.emplace_back(w);
-    }
-    return blockers;
-}
-
 } // namespace
 
 PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
@@ -109,15 +70,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     column->setContentsMargins(6, 4, 6, 4);
     column->setSpacing(4);
 
-    lblModCaption_ = new QLabel(this);
-    lblModCaption_->setObjectName(QStringLiteral("lblModCaption"));
-    lblModCaption_->setTextFormat(Qt::PlainText);
-    lblModCaption_->setWordWrap(true);
-    {
-        QFont f = lblModCaption_->font();
-        f.setBold(true);
-        lblModCaption_->setFont(f);
-    }
+    lblModCaption_ = formsync::heading("lblModCaption", this);
     column->addWidget(lblModCaption_);
 
     auto *typeRow = new QHBoxLayout;
@@ -143,7 +96,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     int row = 0;
     auto addRow = [&](int include, const QString &text, QWidget *input, const QString &what) {
         grid->addWidget(makeInclude(include, what), row, 0);
-        grid->addWidget(captionFor(text, input, general), row, 1);
+        grid->addWidget(buddyCaption(text, input, general), row, 1);
         grid->addWidget(input, row, 2);
         ++row;
     };
@@ -175,7 +128,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
            QStringLiteral("the no registration timer"));
     txtCdmaNumber_ = textBox("txtCdmaNumber", general);
     txtCdmaNumber_->setEnabled(false);
-    lblCdmaNumber_ = captionFor(QStringLiteral("CDMA Phone number "), txtCdmaNumber_, general);
+    lblCdmaNumber_ = buddyCaption(QStringLiteral("CDMA Phone number "), txtCdmaNumber_, general);
     grid->addWidget(lblCdmaNumber_, row, 1);
     grid->addWidget(txtCdmaNumber_, row, 2);
     grid->setColumnStretch(2, 1);
@@ -188,13 +141,13 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     adv->setContentsMargins(6, 4, 6, 4);
     adv->setHorizontalSpacing(6);
     cmbCallReject_ = listBox("cmbCallReject", PortPage::callRejectEntries(), advanced);
-    adv->addWidget(captionFor(QStringLiteral("Incoming Call "), cmbCallReject_, advanced), 0, 0);
+    adv->addWidget(buddyCaption(QStringLiteral("Incoming Call "), cmbCallReject_, advanced), 0, 0);
     adv->addWidget(cmbCallReject_, 0, 1);
     cmbSimSwitching_ = listBox("cmbSimSwitching", simSwitchingEntries(), advanced);
-    adv->addWidget(captionFor(QStringLiteral("SIM Switching decoding"), cmbSimSwitching_, advanced), 1, 0);
+    adv->addWidget(buddyCaption(QStringLiteral("SIM Switching decoding"), cmbSimSwitching_, advanced), 1, 0);
     adv->addWidget(cmbSimSwitching_, 1, 1);
     txtSimSwap_ = textBox("txtSimSwap", advanced);
-    adv->addWidget(captionFor(QStringLiteral("SIM Swapping (1-255 min)"), txtSimSwap_, advanced), 2, 0);
+    adv->addWidget(buddyCaption(QStringLiteral("SIM Swapping (1-255 min)"), txtSimSwap_, advanced), 2, 0);
     adv->addWidget(txtSimSwap_, 2, 1);
     adv->setColumnStretch(1, 1);
     adv->setRowStretch(3, 1);
@@ -203,17 +156,8 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     tabMod_->setCornerWidget(makeInclude(portinclude::SimSwitching, QStringLiteral("the advanced settings")));
     column->addWidget(tabMod_, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cmdModRefresh_ = new QPushButton(QStringLiteral("Refresh"), this);
-    cmdModRefresh_->setObjectName(QStringLiteral("cmdModRefresh"));
-    cmdWritePort_ = new QPushButton(QStringLiteral("Write Port Setting"), this);
-    cmdWritePort_->setObjectName(QStringLiteral("cmdWritePort"));
-    for (QPushButton *b : {cmdModRefresh_, cmdWritePort_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    column->addLayout(formsync::refreshWriteRow(cmdModRefresh_, "cmdModRefresh", cmdWritePort_, "cmdWritePort",
+                                                QStringLiteral("Write Port Setting"), this));
 
     connect(TxtMinDigits_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().minDigits = t; });
     connect(TxtMaxDigits_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().maxDigits = t; });
@@ -258,7 +202,7 @@ void PortFrame::refresh()
 {
     const PortFrameState &s = page_.state();
     // What the page changed is not handed back to it.
-    const std::vector<QSignalBlocker> blockers = blockControls(this);
+    const std::vector<QSignalBlocker> blockers = blockInputs(this);
 
     lblModCaption_->setText(s.caption);
     QPalette pal = lblModCaption_->palette();

@@ -2,9 +2,8 @@
 
 #include "link/consolecore.h"
 #include "mainwindow/simpage.h"
+#include "mainwindow/ui/formsync.h"
 
-#include <QAbstractButton>
-#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,41 +21,13 @@
 
 namespace halvane {
 
+using formsync::blockInputs;
+using formsync::buddyCaption;
+using formsync::listBox;
+using formsync::setText;
+using formsync::textBox;
+
 namespace {
-
-QLabel *captionFor(const QString &text, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setBuddy(buddy);
-    return l;
-}
-
-QLineEdit *textBox(const char *name, int maxLength, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox *listBox(const char *name, const QStringList &entries, bool editable, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->addItems(entries);
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-void setText(QLineEdit *e, const QString &text)
-{
-    if (e->text() != text)
-        e->setText(text);
-}
 
 void setComboText(QComboBox *c, const QString &text)
 {
@@ -78,21 +49,6 @@ QString dayName(int d)
     return QLatin1String(names[d]);
 }
 
-// Blocks the signals of the frame's own inputs while they are set from the page (the inner parts
-// of the combo boxes keep theirs: the boxes rely on them).
-std::vector<QSignalBlocker> blockControls(QWidget *frame)
-{
-    std::vector<QSignalBlocker> blockers;
-    for (QWidget *w : frame->findChildren<QWidget *>()) {
-        if (qobject_cast<QComboBox *>(w->parentWidget()))
-            continue;
-        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractButton *>(w)
-            || qobject_cast<QAbstractSlider *>(w))
-            blockers.emplace_back(w);
-    }
-    return blockers;
-}
-
 } // namespace
 
 SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
@@ -103,15 +59,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     column->setContentsMargins(6, 4, 6, 4);
     column->setSpacing(4);
 
-    lblSimCaption_ = new QLabel(this);
-    lblSimCaption_->setObjectName(QStringLiteral("lblSimCaption"));
-    lblSimCaption_->setTextFormat(Qt::PlainText);
-    lblSimCaption_->setWordWrap(true);
-    {
-        QFont f = lblSimCaption_->font();
-        f.setBold(true);
-        lblSimCaption_->setFont(f);
-    }
+    lblSimCaption_ = formsync::heading("lblSimCaption", this);
     column->addWidget(lblSimCaption_);
 
     // The settings on the frame itself, each with its include box on the left.
@@ -122,23 +70,23 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     auto addRow = [&](int include, const QString &text, QWidget *input, const QString &what) {
         if (include >= 0)
             grid->addWidget(makeInclude(include, what), row, 0);
-        grid->addWidget(captionFor(text, input, this), row, 1);
+        grid->addWidget(buddyCaption(text, input, this), row, 1);
         grid->addWidget(input, row, 2);
         ++row;
     };
-    txtPhoneNum_ = textBox("txtPhoneNum", 0, this);
+    txtPhoneNum_ = textBox("txtPhoneNum", this);
     addRow(siminclude::Phone, QStringLiteral("Predial "), txtPhoneNum_, QStringLiteral("the predial"));
-    txtPIN_ = textBox("txtPIN", 8, this);
+    txtPIN_ = textBox("txtPIN", this, 8);
     addRow(siminclude::Pin, QStringLiteral("PIN Code (1-8 Digits)"), txtPIN_, QStringLiteral("the PIN"));
-    CmbCallID_ = listBox("CmbCallID", SimPage::callerIdEntries(), false, this);
+    CmbCallID_ = listBox("CmbCallID", SimPage::callerIdEntries(), this);
     addRow(siminclude::CallerId, QStringLiteral("Caller ID"), CmbCallID_, QStringLiteral("the caller ID"));
-    txtMonthlyContract_ = textBox("txtMonthlyContract", 8, this);
+    txtMonthlyContract_ = textBox("txtMonthlyContract", this, 8);
     addRow(siminclude::Recharge, QStringLiteral("Periodic SIM - recharge value (0-65535 units)"), txtMonthlyContract_,
            QStringLiteral("the recharge value"));
-    txtBillingTime_ = textBox("txtBillingTime0", 3, this);
+    txtBillingTime_ = textBox("txtBillingTime0", this, 3);
     addRow(siminclude::BillingTime, QStringLiteral("Billing time interval (0-255 sec)"), txtBillingTime_,
            QStringLiteral("the billing time interval"));
-    txtBillingCost_ = textBox("txtBillingCost", 3, this);
+    txtBillingCost_ = textBox("txtBillingCost", this, 3);
     addRow(siminclude::BillingCost, QStringLiteral("Cost per billing interval (0-255 units)"), txtBillingCost_,
            QStringLiteral("the cost per billing interval"));
     grid->setColumnStretch(2, 1);
@@ -157,10 +105,10 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     const std::array<QString, 3> captions = {QStringLiteral("Top Up Day (At 12:00 AM)"), QStringLiteral("Balance Renew"),
                                              QStringLiteral("Disconnect Call When Balance is \"Zero\" ")};
     for (int i = 0; i < 3; ++i) {
-        QComboBox *box = listBox("txtBundleLoading", lists[std::size_t(i)], true, topUpFrame);
+        QComboBox *box = listBox("txtBundleLoading", lists[std::size_t(i)], topUpFrame, true);
         box->setObjectName(QStringLiteral("txtBundleLoading%1").arg(i));
         txtBundleLoading_[std::size_t(i)] = box;
-        auto *label = captionFor(captions[std::size_t(i)], box, topUpFrame);
+        auto *label = buddyCaption(captions[std::size_t(i)], box, topUpFrame);
         label->setWordWrap(true);
         topUpGrid->addWidget(label, 0, i + 1);
         topUpGrid->addWidget(box, 1, i + 1);
@@ -190,22 +138,22 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
                 page_.selectBcchOption(static_cast<BcchOption>(i));
         });
     }
-    txtCelLock_ = textBox("txtCelLock", 5, network);
+    txtCelLock_ = textBox("txtCelLock", network, 5);
     txtCelLock_->setAccessibleName(QStringLiteral("BCCH Lock channel"));
     net->addWidget(optBcchLock_[0], 0, 1);
     net->addWidget(txtCelLock_, 0, 2);
     net->addWidget(optBcchLock_[1], 1, 1);
-    cmbBcchRssi_ = listBox("cmbBcchRssi", {}, false, network);
-    lblRssi_ = captionFor(QStringLiteral("RSSI ( select from list ) "), cmbBcchRssi_, network);
+    cmbBcchRssi_ = listBox("cmbBcchRssi", {}, network);
+    lblRssi_ = buddyCaption(QStringLiteral("RSSI ( select from list ) "), cmbBcchRssi_, network);
     net->addWidget(lblRssi_, 2, 1);
     net->addWidget(cmbBcchRssi_, 2, 2);
-    txtBcchTimer_ = textBox("txtBcchTimer", 5, network);
-    lblTimer_ = captionFor(QStringLiteral("Timer ( 30 - 65535 sec)"), txtBcchTimer_, network);
+    txtBcchTimer_ = textBox("txtBcchTimer", network, 5);
+    lblTimer_ = buddyCaption(QStringLiteral("Timer ( 30 - 65535 sec)"), txtBcchTimer_, network);
     net->addWidget(lblTimer_, 3, 1);
     net->addWidget(txtBcchTimer_, 3, 2);
     net->addWidget(optBcchLock_[2], 4, 1);
-    txtBcchNetID_ = textBox("txtBcchNetID", 6, network);
-    net->addWidget(captionFor(QStringLiteral("Operator ID ( 1 -  999999 ,  0 - Any  ) "), txtBcchNetID_, network), 5, 1);
+    txtBcchNetID_ = textBox("txtBcchNetID", network, 6);
+    net->addWidget(buddyCaption(QStringLiteral("Operator ID ( 1 -  999999 ,  0 - Any  ) "), txtBcchNetID_, network), 5, 1);
     net->addWidget(txtBcchNetID_, 5, 2);
     net->setColumnStretch(2, 1);
     net->setRowStretch(6, 1);
@@ -232,11 +180,11 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
         chkTimeIntEnable_[std::size_t(k)] = on;
         connect(on, &QCheckBox::clicked, this, [this, k](bool ticked) { page_.chkTimeIntEnable_Click(k, ticked); });
         tt->addWidget(on, r, 1);
-        QLineEdit *from = textBox("txtTimeIntFrom", 5, table);
+        QLineEdit *from = textBox("txtTimeIntFrom", table, 5);
         from->setObjectName(QStringLiteral("txtTimeIntFrom%1").arg(k));
         from->setAccessibleName(intervalName(k) + QStringLiteral(" from"));
         from->setMaximumWidth(56);
-        QLineEdit *to = textBox("txtTimeIntTo", 5, table);
+        QLineEdit *to = textBox("txtTimeIntTo", table, 5);
         to->setObjectName(QStringLiteral("txtTimeIntTo%1").arg(k));
         to->setAccessibleName(intervalName(k) + QStringLiteral(" to"));
         to->setMaximumWidth(56);
@@ -286,17 +234,8 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     chkIncGrpSim_[siminclude::SecondBilling] = makeInclude(siminclude::SecondBilling, QStringLiteral("the second billing time"));
     chkIncGrpSim_[siminclude::SecondBilling]->hide();
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    cmdSimRefresh_ = new QPushButton(QStringLiteral("Refresh"), this);
-    cmdSimRefresh_->setObjectName(QStringLiteral("cmdSimRefresh"));
-    cmdWriteSIM_ = new QPushButton(QStringLiteral("Write SIM Setting"), this);
-    cmdWriteSIM_->setObjectName(QStringLiteral("cmdWriteSIM"));
-    for (QPushButton *b : {cmdSimRefresh_, cmdWriteSIM_}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    column->addLayout(buttons);
+    column->addLayout(formsync::refreshWriteRow(cmdSimRefresh_, "cmdSimRefresh", cmdWriteSIM_, "cmdWriteSIM",
+                                                QStringLiteral("Write SIM Setting"), this));
 
     // Plain values go straight into the page; rules through its click members. Buttons that may
     // open a box run after the click has returned.
@@ -341,7 +280,7 @@ void SimFrame::refresh()
 {
     const SimFrameState &s = page_.state();
     // What the page changed is not handed back to it.
-    const std::vector<QSignalBlocker> blockers = blockControls(this);
+    const std::vector<QSignalBlocker> blockers = blockInputs(this);
 
     lblSimCaption_->setText(s.caption);
     setText(txtPhoneNum_, s.phone);

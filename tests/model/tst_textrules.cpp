@@ -34,6 +34,8 @@ private slots:
     void trimBlanks();
     void commandFields_data();
     void commandFields();
+    void isNumberText_data();
+    void isNumberText();
 };
 
 void TestTextRules::val_data()
@@ -397,6 +399,43 @@ void TestTextRules::commandFields()
     QCOMPARE(text::holdsFieldBreak(text), breaksField);
     QCOMPARE(text::isDigits(text), digits);
     QCOMPARE(text::isEmptyOrDigits(text), digits || text.isEmpty());
+}
+
+// Which texts are a number as a whole, with and without an exponent.
+void TestTextRules::isNumberText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<bool>("withExponent");
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("blanks only") << " \t " << false << false;
+    QTest::newRow("digits") << "42" << true << true;
+    QTest::newRow("blanks around") << " \t-7\r\n" << true << true;
+    QTest::newRow("plus") << "+3" << true << true;
+    QTest::newRow("sign alone") << "-" << false << false;
+    QTest::newRow("fraction") << "2.5" << true << true;
+    QTest::newRow("point last") << "5." << true << true;
+    QTest::newRow("point first") << "-.5" << true << true;
+    QTest::newRow("point alone") << "." << false << false;
+    QTest::newRow("two points") << "1.2.3" << false << false;
+    QTest::newRow("exponent") << "1.5E3" << false << true;
+    QTest::newRow("small e, signed") << "2e-4" << false << true;
+    QTest::newRow("exponent without digits") << "1E" << false << false;
+    QTest::newRow("exponent sign only") << "1e+" << false << false;
+    QTest::newRow("exponent alone") << "E5" << false << false;
+    QTest::newRow("blank inside") << "1 2" << false << false;
+    QTest::newRow("word after") << "12abc" << false << false;
+    QTest::newRow("radix prefix") << "&H10" << false << false;
+    QTest::newRow("two signs") << "+-1" << false << false;
+}
+
+void TestTextRules::isNumberText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    QFETCH(bool, withExponent);
+    QCOMPARE(text::isNumberText(text, text::Exponent::Refused), plain);
+    QCOMPARE(text::isNumberText(text, text::Exponent::Allowed), withExponent);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)
