@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -78,6 +79,15 @@ QVBoxLayout *frameColumn(QFrame *frame, const char *name, const QString &accessi
     column->setContentsMargins(6, 4, 6, 4);
     column->setSpacing(4);
     return column;
+}
+
+QGridLayout *partGrid(QWidget *part, int horizontalSpacing, int verticalSpacing)
+{
+    auto *grid = new QGridLayout(part);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(horizontalSpacing);
+    grid->setVerticalSpacing(verticalSpacing);
+    return grid;
 }
 
 QCheckBox *includeBox(const QString &name, const QString &what, QWidget *parent)

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -38,6 +39,9 @@ QLineEdit *textBox(const char *name, QWidget *parent, int maxLength = 0);
 QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent, bool editable = false);
 // The frame named name with its column of parts (heading, settings, closing row) laid out in it.
 QVBoxLayout *frameColumn(QFrame *frame, const char *name, const QString &accessibleName);
+// The grid of a frame's tab or inner frame, with the frames' margins and the given spacings (-1:
+// the style's).
+QGridLayout *partGrid(QWidget *part, int horizontalSpacing, int verticalSpacing);
 // The bold, word-wrapped plain-text caption that heads a frame.
 QLabel *heading(const char *name, QWidget *parent);
 // A setting's "Include to write group" box, named name; what names the setting for assistive

@@ -87,10 +87,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
 
     // Tab "General".
     auto *general = new QWidget;
-    auto *grid = new QGridLayout(general);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    QGridLayout *grid = formsync::partGrid(general, 6, 3);
     int row = 0;
     auto addRow = [&](int include, const QString &text, QWidget *input, const QString &what) {
         grid->addWidget(makeInclude(include, what), row, 0);
@@ -135,9 +132,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
 
     // Tab "Advanced".
     auto *advanced = new QWidget;
-    auto *adv = new QGridLayout(advanced);
-    adv->setContentsMargins(6, 4, 6, 4);
-    adv->setHorizontalSpacing(6);
+    QGridLayout *adv = formsync::partGrid(advanced, 6, -1);
     cmbCallReject_ = listBox("cmbCallReject", PortPage::callRejectEntries(), advanced);
     adv->addWidget(buddyCaption(QStringLiteral("Incoming Call "), cmbCallReject_, advanced), 0, 0);
     adv->addWidget(cmbCallReject_, 0, 1);

@@ -93,10 +93,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     // The three top-up lists under one include box.
     auto *topUpFrame = new QGroupBox(this);
     topUpFrame->setObjectName(QStringLiteral("FrmTopUpDay"));
-    auto *topUpGrid = new QGridLayout(topUpFrame);
-    topUpGrid->setContentsMargins(6, 4, 6, 4);
-    topUpGrid->setHorizontalSpacing(6);
-    topUpGrid->setVerticalSpacing(2);
+    QGridLayout *topUpGrid = formsync::partGrid(topUpFrame, 6, 2);
     topUpGrid->addWidget(makeInclude(siminclude::TopUp, QStringLiteral("the top-up settings")), 0, 0, 2, 1);
     const std::array<QStringList, 3> lists = {SimPage::topUpDayEntries(), SimPage::renewEntries(),
                                               SimPage::disconnectEntries()};
@@ -120,10 +117,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     tabTimeTable_->setObjectName(QStringLiteral("tabTimeTable"));
 
     auto *network = new QWidget;
-    auto *net = new QGridLayout(network);
-    net->setContentsMargins(6, 4, 6, 4);
-    net->setHorizontalSpacing(6);
-    net->setVerticalSpacing(3);
+    QGridLayout *net = formsync::partGrid(network, 6, 3);
     net->addWidget(makeInclude(siminclude::Network, QStringLiteral("the network settings")), 0, 0);
     const std::array<QString, 3> options = {QStringLiteral("BCCH Lock ( 1-124 / 512-885 / 975-1024 ) "),
                                             QStringLiteral("BCCH Random"), QStringLiteral("Auto BCCH Lock")};
@@ -158,10 +152,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     tabTimeTable_->addTab(network, QStringLiteral("Network"));
 
     auto *table = new QWidget;
-    auto *tt = new QGridLayout(table);
-    tt->setContentsMargins(6, 4, 6, 4);
-    tt->setHorizontalSpacing(4);
-    tt->setVerticalSpacing(2);
+    QGridLayout *tt = formsync::partGrid(table, 4, 2);
     tt->addWidget(makeInclude(siminclude::TimeTable, QStringLiteral("the time table")), 0, 0);
     const auto &order = SimPage::screenOrder();
     constexpr int kFirstDayColumn = 5;
