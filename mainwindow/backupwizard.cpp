@@ -3,26 +3,17 @@
 #include "link/cmdfileloader.h"
 #include "link/consolecore.h"
 #include "link/linklog.h"
+#include "mainwindow/transferprompts.h"
 #include "model/privatefile.h"
-#include "model/prompt.h"
 
 #include <stdexcept>
 
 namespace halvane {
 
+using transferprompts::info;
+using transferprompts::noData;
+
 namespace {
-
-const QString kInfo = QStringLiteral("info");
-
-void box(const QString &text, const QString &title = kInfo)
-{
-    prompts().message({text, title, Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
-}
-
-void noData()
-{
-    box(QStringLiteral("No data to write!."), QStringLiteral("no data"));
-}
 
 // The reads of one index template ("R_MOD" with cards 1 to 8 and modules 1 to 4, ...), numbered
 // from 1 in their own batch.
@@ -114,7 +105,7 @@ void BackupWizard::cmdNext_Click()
         return;
     }
     if ((p == 1 && backupPath.trimmed().isEmpty()) || (p == 2 && restorePath.trimmed().isEmpty())) {
-        box(QStringLiteral("Path not found !"));
+        info(QStringLiteral("Path not found !"));
         return;
     }
     if (p == 0) {
@@ -152,26 +143,16 @@ void BackupWizard::cmdBack_Click()
 
 void BackupWizard::cmdBrowse_Click()
 {
-    Prompt::FileDialog d;
-    d.title = QStringLiteral("Backup");
-    d.fileName = backupPath;
-    d.filter = QStringLiteral("Halvane Backup file (*.bak *.txt)");
-    if (const std::optional<QString> chosen = prompts().saveFile(d)) {
-        backupPath = *chosen;
+    if (transferprompts::chooseFile(backupPath, QStringLiteral("Backup"), QStringLiteral("Halvane Backup file (*.bak *.txt)"),
+                                    true))
         emit changed();
-    }
 }
 
 void BackupWizard::txtBrowseRES_Click()
 {
-    Prompt::FileDialog d;
-    d.title = QStringLiteral("Restore");
-    d.fileName = restorePath;
-    d.filter = QStringLiteral("Halvane backup file (*.bak *.txt)");
-    if (const std::optional<QString> chosen = prompts().openFile(d)) {
-        restorePath = *chosen;
+    if (transferprompts::chooseFile(restorePath, QStringLiteral("Restore"),
+                                    QStringLiteral("Halvane backup file (*.bak *.txt)"), false))
         emit changed();
-    }
 }
 
 // ---- runs ---------------------------------------------------------------------------------------
@@ -225,20 +206,14 @@ void BackupWizard::startRun(const QString &panelText)
 
 bool BackupWizard::runBackup()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    if (!transferprompts::mayStart(core_))
         return false;
-    }
-    if (writeRunActive(core_)) {
-        box(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
-        return false;
-    }
 
     // The file first: one that cannot be created stops the backup before anything is queued.
     QString why;
     std::unique_ptr<QSaveFile> file = openPrivateFile(backupPath, &why);
     if (!file) {
-        box(QStringLiteral("Can't create the backup file:\r\n") + backupPath + QStringLiteral("\r\n") + why);
+        info(QStringLiteral("Can't create the backup file:\r\n") + backupPath + QStringLiteral("\r\n") + why);
         statusText_ = QStringLiteral("The backup did not start.");
         return false;
     }
@@ -266,14 +241,8 @@ bool BackupWizard::runBackup()
 
 bool BackupWizard::runRestore()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    if (!transferprompts::mayStart(core_))
         return false;
-    }
-    if (writeRunActive(core_)) {
-        box(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
-        return false;
-    }
     WriteCmds.clear();
     CmdFileRequest r;
     r.mode = CmdFileRequest::File;
@@ -318,7 +287,7 @@ void BackupWizard::close()
                                  + file->errorString();
             statusText_ = QStringLiteral("The backup was not saved.");
             // The box waits until the write step that ended the run has returned.
-            QMetaObject::invokeMethod(this, [text] { box(text); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [text] { info(text); }, Qt::QueuedConnection);
         }
     } else {
         file->cancelWriting();

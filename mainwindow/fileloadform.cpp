@@ -3,21 +3,16 @@
 #include "link/cmdfileloader.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
-#include "model/prompt.h"
+#include "mainwindow/transferprompts.h"
 #include "model/textrules.h"
 
 #include <optional>
 
 namespace halvane {
 
+using transferprompts::info;
+
 namespace {
-
-const QString kInfo = QStringLiteral("info");
-
-void box(const QString &text, const QString &title = kInfo)
-{
-    prompts().message({text, title, Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
-}
 
 struct Preset {
     const char *command;
@@ -85,14 +80,8 @@ void FileLoadForm::cmbSavedCMD_Click(int index)
 
 void FileLoadForm::cmdBrows_Click()
 {
-    Prompt::FileDialog d;
-    d.title = QStringLiteral("Choose file");
-    d.fileName = path;
-    d.filter = QStringLiteral("Text file (*.txt)");
-    if (const std::optional<QString> chosen = prompts().openFile(d)) {
-        path = *chosen;
+    if (transferprompts::chooseFile(path, QStringLiteral("Choose file"), QStringLiteral("Text file (*.txt)"), false))
         emit changed();
-    }
 }
 
 bool FileLoadForm::templateRefused()
@@ -100,7 +89,7 @@ bool FileLoadForm::templateRefused()
     if (mode() != CmdFileRequest::Ranges)
         return false;
     if (text::trimBlanks(ends[0]).isEmpty()) {
-        box(QStringLiteral("The first index needs its End: without it the template makes no command."));
+        info(QStringLiteral("The first index needs its End: without it the template makes no command."));
         return true;
     }
     // "Active ports only" reads the first two indexes as card and module.
@@ -108,7 +97,7 @@ bool FileLoadForm::templateRefused()
         const std::optional<int> card = lowestIndex(starts[0], ends[0], steps[0]);
         const std::optional<int> module = lowestIndex(starts[1], ends[1], steps[1]);
         if (card && module && *card * 4 + *module - 4 < 1) {
-            box(QStringLiteral("With \"Active ports only\" the first two indexes are a card (1 to 8) and a module "
+            info(QStringLiteral("With \"Active ports only\" the first two indexes are a card (1 to 8) and a module "
                                "(1 to 4); card %1 and module %2 name no port.")
                     .arg(*card)
                     .arg(*module));
@@ -120,14 +109,8 @@ bool FileLoadForm::templateRefused()
 
 bool FileLoadForm::cmdWrite_Click()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    if (!transferprompts::mayStart(core_))
         return false;
-    }
-    if (writeRunActive(core_)) {
-        box(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
-        return false;
-    }
     WriteCmds.clear();
     if (templateRefused())
         return false;
@@ -146,11 +129,11 @@ bool FileLoadForm::cmdWrite_Click()
     const int made = LoadCMDFile(r, routing);
     if ((r.mode & CmdFileRequest::Ranges) && made > kMaxGenerated) {
         WriteCmds.clear();
-        box(QStringLiteral("A template makes at most %1 commands at once; this one makes %2.").arg(kMaxGenerated).arg(made));
+        info(QStringLiteral("A template makes at most %1 commands at once; this one makes %2.").arg(kMaxGenerated).arg(made));
         return false;
     }
     if (WriteCmds.Count == 0) {
-        box(QStringLiteral("No data to write!."), QStringLiteral("no data"));
+        transferprompts::noData();
         return false;
     }
 

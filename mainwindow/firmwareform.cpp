@@ -4,6 +4,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
+#include "mainwindow/transferprompts.h"
 #include "model/intelhex.h"
 #include "model/prompt.h"
 #include "model/systemcommands.h"
@@ -17,15 +18,7 @@ namespace {
 
 constexpr std::int32_t kFirmwareItemMs = 5000;
 
-void box(const QString &text, const QString &title)
-{
-    prompts().message({text, title, Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
-}
-
-void noData()
-{
-    box(QStringLiteral("No data to write!."), QStringLiteral("no data"));
-}
+using transferprompts::noData;
 
 } // namespace
 
@@ -102,12 +95,12 @@ void FirmwareForm::cmdBTLLoad_Click()
     }
     const CommandFileText file = readCommandFile(path_);
     if (!file.ok) {
-        box(file.error, QStringLiteral("no file"));
+        transferprompts::info(file.error, QStringLiteral("no file"));
         return;
     }
     const HexCheck check = checkIntelHex(file.lines);
     if (!check.ok) {
-        box(hexRefusalText(check), QStringLiteral("Error"));
+        transferprompts::info(hexRefusalText(check), QStringLiteral("Error"));
         return;
     }
     LoadCMDLines(request, file.lines, resetNeeded, load);

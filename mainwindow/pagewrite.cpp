@@ -3,6 +3,8 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
+#include "mainwindow/grouptrees.h"
+#include "model/portnumbers.h"
 #include "model/prompt.h"
 #include "model/simcommand.h"
 
@@ -30,6 +32,31 @@ void showSelectPortFirst()
 {
     prompts().message({QStringLiteral("Please select first the port in the ports list."), QString(),
                        Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
+void readSelectedPort(ConsoleCore &core, GroupTrees &trees)
+{
+    if (!core.objSpool.isConnected()) {
+        showNotConnected();
+        return;
+    }
+    const QString key = trees.tree(0).selectedKey();
+    if (key.isEmpty()) {
+        showSelectPortFirst();
+        return;
+    }
+    startMainRead(core, {QueueEntry{QStringLiteral("R_") + key, getTextPort(key), QString()}}, 1000, 2, true);
+}
+
+QString portToWrite(ConsoleCore &core, GroupTrees &trees)
+{
+    if (!core.objSpool.isConnected()) {
+        showNotConnected();
+        return QString();
+    }
+    if (runActive(core))
+        return QString();
+    return trees.tree(0).selectedKey();
 }
 
 void start(ConsoleCore &core, const CmdList &queue)

@@ -9,6 +9,7 @@
 namespace halvane {
 
 class ConsoleCore;
+class GroupTrees;
 
 namespace pagewrite {
 
@@ -24,6 +25,14 @@ void showNoPorts();
 
 // "Please select first the port in the ports list." (no title).
 void showSelectPortFirst();
+
+// The Refresh of the port and SIM frames: "not connected" without a line, "Please select first the
+// port..." without a chosen node of the ports tree, else the read of that node.
+void readSelectedPort(ConsoleCore &core, GroupTrees &trees);
+
+// The chosen node of the ports tree that a frame's write goes to, or empty when none may start
+// now: "not connected" without a line; nothing said while a write run goes on or nothing is chosen.
+QString portToWrite(ConsoleCore &core, GroupTrees &trees);
 
 // Starts the write of the queued items: WriteErrors emptied, item 0 sent, the status bar in mode
 // "write" at 3000 ms an item, "send data to: " and the first caption in its "connect" panel. The

@@ -55,27 +55,12 @@ void PortPage::cmbSimSwitching_Click(int index)
 
 void PortPage::cmdModRefresh_Click()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
-        return;
-    }
-    const QString key = trees_.tree(0).selectedKey();
-    if (key.isEmpty()) {
-        pagewrite::showSelectPortFirst();
-        return;
-    }
-    startMainRead(core_, {QueueEntry{QStringLiteral("R_") + key, getTextPort(key), QString()}}, 1000, 2, true);
+    pagewrite::readSelectedPort(core_, trees_);
 }
 
 void PortPage::cmdWritePort_Click()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
-        return;
-    }
-    if (pagewrite::runActive(core_))
-        return;
-    const QString key = trees_.tree(0).selectedKey();
+    const QString key = pagewrite::portToWrite(core_, trees_);
     if (key.isEmpty())
         return;
 

@@ -1,12 +1,13 @@
 #include "mainwindow/ui/formsync.h"
 
 #include <QAbstractButton>
-#include <QAbstractSlider>
-#include <QComboBox>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace halvane::formsync {
 
@@ -68,6 +69,34 @@ QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent
     if (editable)
         c->setInsertPolicy(QComboBox::NoInsert);
     return c;
+}
+
+QVBoxLayout *frameColumn(QFrame *frame, const char *name, const QString &accessibleName)
+{
+    frame->setObjectName(QLatin1String(name));
+    frame->setAccessibleName(accessibleName);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(6, 4, 6, 4);
+    column->setSpacing(4);
+    return column;
+}
+
+QGridLayout *partGrid(QWidget *part, int horizontalSpacing, int verticalSpacing)
+{
+    auto *grid = new QGridLayout(part);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(horizontalSpacing);
+    grid->setVerticalSpacing(verticalSpacing);
+    return grid;
+}
+
+QCheckBox *includeBox(const QString &name, const QString &what, QWidget *parent)
+{
+    auto *box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setToolTip(QStringLiteral("Include to write group"));
+    box->setAccessibleName(QStringLiteral("Include ") + what + QStringLiteral(" in the write"));
+    return box;
 }
 
 QLabel *heading(const char *name, QWidget *parent)

@@ -3,17 +3,22 @@
 // the control's own signals meanwhile (a value the program sets is not an operator's edit).
 #pragma once
 
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-class QComboBox;
+class QCheckBox;
+class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace halvane::formsync {
@@ -32,8 +37,16 @@ QLabel *buddyCaption(const QString &text, QWidget *buddy, QWidget *parent);
 QLineEdit *textBox(const char *name, QWidget *parent, int maxLength = 0);
 // A named list of entries; an editable one never adds what is typed to its entries.
 QComboBox *listBox(const char *name, const QStringList &entries, QWidget *parent, bool editable = false);
+// The frame named name with its column of parts (heading, settings, closing row) laid out in it.
+QVBoxLayout *frameColumn(QFrame *frame, const char *name, const QString &accessibleName);
+// The grid of a frame's tab or inner frame, with the frames' margins and the given spacings (-1:
+// the style's).
+QGridLayout *partGrid(QWidget *part, int horizontalSpacing, int verticalSpacing);
 // The bold, word-wrapped plain-text caption that heads a frame.
 QLabel *heading(const char *name, QWidget *parent);
+// A setting's "Include to write group" box, named name; what names the setting for assistive
+// technology ("the PIN").
+QCheckBox *includeBox(const QString &name, const QString &what, QWidget *parent);
 // The frame's closing row: its Refresh and write buttons at the right, neither an auto-default.
 QHBoxLayout *refreshWriteRow(QPushButton *&refresh, const char *refreshName, QPushButton *&write, const char *writeName,
                              const QString &writeText, QWidget *parent);
@@ -41,5 +54,23 @@ QHBoxLayout *refreshWriteRow(QPushButton *&refresh, const char *refreshName, QPu
 // blockers live, so that values set from the page are not handed back to it; the inner parts of
 // the lists keep theirs, which the lists rely on.
 std::vector<QSignalBlocker> blockInputs(QWidget *frame);
+
+// Each edit of a text box, choice in a list or move of a slider goes straight into its field of the
+// values page.values() hands out; the connection lives as long as context.
+template <typename Page, typename Values>
+void store(QLineEdit *box, QString Values::*field, Page &page, QObject *context)
+{
+    QObject::connect(box, &QLineEdit::textEdited, context, [&page, field](const QString &t) { page.values().*field = t; });
+}
+template <typename Page, typename Values>
+void store(QComboBox *box, int Values::*field, Page &page, QObject *context)
+{
+    QObject::connect(box, &QComboBox::activated, context, [&page, field](int i) { page.values().*field = i; });
+}
+template <typename Page, typename Values>
+void store(QAbstractSlider *box, int Values::*field, Page &page, QObject *context)
+{
+    QObject::connect(box, &QAbstractSlider::valueChanged, context, [&page, field](int v) { page.values().*field = v; });
+}
 
 } // namespace halvane::formsync

@@ -1,14 +1,13 @@
 #include "mainwindow/ui/frmabout.h"
 
 #include "mainwindow/startup.h"
+#include "mainwindow/ui/dialogframe.h"
 #include "mainwindow/ui/frmsplash.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -61,12 +60,7 @@ FrmAbout::FrmAbout(QWidget *parent)
     layout->addLayout(buttons);
 
     // Centred on the screen, wherever the main window was moved to.
-    QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, parent);
 }
 
 void FrmAbout::setAboutText(const QString &text)

@@ -1,19 +1,18 @@
 #include "mainwindow/ui/frmbackup.h"
 
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/ui/dialogframe.h"
 #include "mainwindow/ui/frmsplash.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -40,11 +39,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent, bool heading = false)
 
 FrmBackup::FrmBackup(BackupWizard &wizard, QWidget *parent) : QDialog(parent), wizard_(&wizard)
 {
-    setObjectName(QStringLiteral("frmBackup"));
-    setWindowTitle(BackupWizard::caption());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(consoleIcon());
-    setModal(false);
+    setConsoleDialog(this, "frmBackup", BackupWizard::caption(), false);
 
     auto *outer = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -117,11 +112,7 @@ FrmBackup::FrmBackup(BackupWizard &wizard, QWidget *parent) : QDialog(parent), w
     sync();
 
     setFixedSize(560, 380);
-    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, parent);
 }
 
 QWidget *FrmBackup::page(int index)

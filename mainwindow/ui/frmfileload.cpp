@@ -1,17 +1,15 @@
 #include "mainwindow/ui/frmfileload.h"
 
-#include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/dialogframe.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -57,11 +55,7 @@ void switchField(QWidget *w, bool on)
 
 FrmFileload::FrmFileload(ConsoleCore &core, QWidget *parent) : QDialog(parent), form_(core)
 {
-    setObjectName(QStringLiteral("frmFileload"));
-    setWindowTitle(FileLoadForm::caption());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(consoleIcon());
-    setModal(true);
+    setConsoleDialog(this, "frmFileload", FileLoadForm::caption(), true);
 
     auto *column = new QVBoxLayout(this);
     auto *frame = new QGroupBox(QStringLiteral("Command Mode"), this);
@@ -182,11 +176,7 @@ FrmFileload::FrmFileload(ConsoleCore &core, QWidget *parent) : QDialog(parent), 
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(sizeHint());
-    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, parent);
 }
 
 void FrmFileload::sync()

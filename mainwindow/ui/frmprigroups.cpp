@@ -13,6 +13,7 @@
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/systemform.h"
 #include "mainwindow/startup.h"
+#include "mainwindow/ui/dialogframe.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/frmbackup.h"
 #include "mainwindow/ui/frmfileload.h"
@@ -42,13 +43,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -410,11 +409,7 @@ void FrmPRIGroups::buildWindow()
     setFixedSize(px(kWindowWidth), px(kWindowHeight));
 
     // Centred on the screen at first show.
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, nullptr);
 
     tray_ = new TrayIcon(this);
 }

@@ -1,16 +1,14 @@
 #include "mainwindow/ui/frmpsw.h"
 
-#include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/dialogframe.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace halvane {
@@ -30,11 +28,7 @@ QLineEdit *passwordBox(const char *name, QWidget *parent)
 
 FrmPsw::FrmPsw(ConsoleCore &core, QWidget *parent) : QDialog(parent), form_(core)
 {
-    setObjectName(QStringLiteral("frmPsw"));
-    setWindowTitle(PasswordsForm::caption());
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(consoleIcon());
-    setModal(true);
+    setConsoleDialog(this, "frmPsw", PasswordsForm::caption(), true);
 
     auto *column = new QVBoxLayout(this);
     auto *heading = new QLabel(PasswordsForm::heading(), this);
@@ -96,11 +90,7 @@ FrmPsw::FrmPsw(ConsoleCore &core, QWidget *parent) : QDialog(parent), form_(core
     connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(sizeHint());
-    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, parent);
 }
 
 void FrmPsw::cmdOk_Click()

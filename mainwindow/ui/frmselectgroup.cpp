@@ -1,14 +1,13 @@
 #include "mainwindow/ui/frmselectgroup.h"
 
+#include "mainwindow/ui/dialogframe.h"
 #include "mainwindow/ui/grouptreeview.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
 #include "model/textrules.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -22,8 +21,7 @@ FrmSelectGroup::FrmSelectGroup(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmSelectGroup"));
     setWindowTitle(QStringLiteral("Select Group"));
-    // A fixed dialog frame: a title and a close box, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kFixedDialogFlags);
     setModal(true);
 
     auto *column = new QVBoxLayout(this);
@@ -72,11 +70,7 @@ FrmSelectGroup::FrmSelectGroup(QWidget *parent) : QDialog(parent)
     connect(tvGroups_, &QTreeWidget::itemDoubleClicked, this, [this] { cmdOK_Click(); });
 
     setFixedSize(300, 320);
-    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, parent);
 }
 
 void FrmSelectGroup::cmdOK_Click()

@@ -1,13 +1,12 @@
 #include "mainwindow/ui/frmsplash.h"
 
 #include "mainwindow/startup.h"
+#include "mainwindow/ui/dialogframe.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace halvane {
@@ -134,11 +133,7 @@ FrmSplash::FrmSplash(QWidget *parent)
     loading->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200);"));
     version_->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200);"));
 
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this, nullptr);
 
     timer_->setInterval(10);
     connect(timer_.get(), &TickTimer::tick, this, &FrmSplash::onTick);

@@ -87,21 +87,19 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
 
-    auto *checkEvery = plainLabel(QStringLiteral("Check every :"), frame9);
-    txtCDRDownLimit_ = smallBox(frame9, "txtCDRDownLimit", 4);
-    txtCDRDownLimit_->setFixedWidth(570 / kTwipsPerPixel + 8);
-    checkEvery->setBuddy(txtCDRDownLimit_);
-    grid->addWidget(checkEvery, 0, 0);
-    grid->addWidget(txtCDRDownLimit_, 0, 1);
-    grid->addWidget(plainLabel(QStringLiteral("Minutes"), frame9), 0, 2);
-
-    auto *exportEvery = plainLabel(QStringLiteral("Export every :"), frame9);
-    txtCDRRecordLimit_ = smallBox(frame9, "txtCDRRecordLimit", 4);
-    txtCDRRecordLimit_->setFixedWidth(570 / kTwipsPerPixel + 8);
-    exportEvery->setBuddy(txtCDRRecordLimit_);
-    grid->addWidget(exportEvery, 1, 0);
-    grid->addWidget(txtCDRRecordLimit_, 1, 1);
-    grid->addWidget(plainLabel(QStringLiteral("Records"), frame9), 1, 2);
+    // "every N units" on one grid row: caption, box, unit.
+    auto everyRow = [&](int row, const QString &caption, const char *name, const QString &unit) {
+        QLabel *label = plainLabel(caption, frame9);
+        QLineEdit *box = smallBox(frame9, name, 4);
+        box->setFixedWidth(570 / kTwipsPerPixel + 8);
+        label->setBuddy(box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(plainLabel(unit, frame9), row, 2);
+        return box;
+    };
+    txtCDRDownLimit_ = everyRow(0, QStringLiteral("Check every :"), "txtCDRDownLimit", QStringLiteral("Minutes"));
+    txtCDRRecordLimit_ = everyRow(1, QStringLiteral("Export every :"), "txtCDRRecordLimit", QStringLiteral("Records"));
 
     auto *pathLabel = plainLabel(QStringLiteral("Path :"), frame9);
     txtCDRPath_ = new QLineEdit(frame9);

@@ -109,6 +109,58 @@ QString helpForScreen(const QString &text)
     return s.trimmed();
 }
 
+// The help text under a tab's grid, named by its index.
+QLabel *helpLabel(int index, QWidget *parent)
+{
+    QLabel *help = plainLabel(helpForScreen(RoutingForm::helpText(index)), parent);
+    help->setObjectName(QStringLiteral("lblTslHelp%1").arg(index));
+    return help;
+}
+
+// The frame of tab index (counted from 0), under its caption.
+QGroupBox *tabFrame(int index)
+{
+    auto *frame = new QGroupBox(RoutingForm::frameCaptions().at(index));
+    frame->setObjectName(QStringLiteral("framTSL%1").arg(index));
+    return frame;
+}
+
+// An on/off box of the row tables; name is null for a row's own box.
+QCheckBox *enableBox(QWidget *parent, const QString &toolTip, const QString &accessibleName, const char *name = nullptr)
+{
+    auto *c = new QCheckBox(parent);
+    if (name)
+        c->setObjectName(QLatin1String(name));
+    c->setToolTip(toolTip);
+    c->setAccessibleName(accessibleName);
+    return c;
+}
+
+// The scrolled table of the kTslPorts rows: fill lays its rows into the grid, the headings on row 0.
+QScrollArea *rowTable(QWidget *frame, const std::function<void(QWidget *rows, QGridLayout *grid)> &fill)
+{
+    auto *scroll = new QScrollArea(frame);
+    scroll->setWidgetResizable(true);
+    auto *rows = new QWidget(scroll);
+    auto *g = new QGridLayout(rows);
+    g->setVerticalSpacing(1);
+    fill(rows, g);
+    g->setRowStretch(kTslPorts + 1, 1);
+    scroll->setWidget(rows);
+    return scroll;
+}
+
+// Hands each edit of e to set; an edit set refuses is replaced at once by the value the form kept.
+void passEdits(QLineEdit *e, QObject *context, std::function<bool(const QString &)> set,
+               std::function<QString()> kept)
+{
+    QObject::connect(e, &QLineEdit::textEdited, context,
+                     [e, set = std::move(set), kept = std::move(kept)](const QString &t) {
+                         if (!set(t))
+                             setBox(e, kept());
+                     });
+}
+
 constexpr int kRowHeight = 21;
 
 } // namespace
@@ -236,63 +288,70 @@ RozoRudeWidget *RoutingPage::gridWidget(RoutingView::Grid g) const
     return grids_.at(std::size_t(g));
 }
 
+RozoRudeWidget *RoutingPage::addGrid(RoutingView::Grid slot, RozoRude &grid, const char *name, const QString &gridName,
+                                     QWidget *parent)
+{
+    auto *w = new RozoRudeWidget(grid, parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGridName(gridName);
+    grids_[slot] = w;
+    return w;
+}
+
+QHBoxLayout *RoutingPage::refreshWriteRow(QWidget *parent, const char *refreshName, std::function<void()> refresh,
+                                          const QString &writeText, const char *writeName, std::function<void()> write)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(addButton(parent, QStringLiteral("Refresh"), refreshName, std::move(refresh)));
+    buttons->addWidget(addButton(parent, writeText, writeName, std::move(write)));
+    return buttons;
+}
+
 QWidget *RoutingPage::buildPortsTab()
 {
     RoutingForm &f = *form_;
-    auto *frame = new QGroupBox(RoutingForm::frameCaptions().at(0));
-    frame->setObjectName(QStringLiteral("framTSL0"));
+    QGroupBox *frame = tabFrame(0);
     auto *outer = new QHBoxLayout(frame);
 
     // The 32 port rows, scrolled.
-    auto *scroll = new QScrollArea(frame);
-    scroll->setWidgetResizable(true);
-    auto *rows = new QWidget(scroll);
-    auto *g = new QGridLayout(rows);
-    g->setVerticalSpacing(1);
-    g->setHorizontalSpacing(6);
-    chkTSLAllPort_ = new QCheckBox(rows);
-    chkTSLAllPort_->setObjectName(QStringLiteral("chkTSLAllPort"));
-    chkTSLAllPort_->setToolTip(QStringLiteral("Enable\\Disable All Ports"));
-    chkTSLAllPort_->setAccessibleName(tr("Enable or disable all ports"));
-    connect(chkTSLAllPort_, &QCheckBox::clicked, this, [this](bool on) { form_->chkTSLAllPort_Click(on ? 1 : 0); });
-    g->addWidget(chkTSLAllPort_, 0, 0);
-    g->addWidget(plainLabel(QStringLiteral("Port number"), rows), 0, 1);
-    g->addWidget(plainLabel(QStringLiteral("B-Channel"), rows), 0, 2);
-    g->addWidget(plainLabel(QStringLiteral("prefix grp"), rows), 0, 3);
-    g->addWidget(plainLabel(QStringLiteral("Stock"), rows), 0, 4);
-    for (int i = 0; i < kTslPorts; ++i) {
-        auto *chk = new QCheckBox(rows);
-        chk->setToolTip(QStringLiteral("Enable\\Disable Port"));
-        chk->setAccessibleName(tr("Port %1 enabled").arg(i + 1));
-        connect(chk, &QCheckBox::clicked, this, [this, i](bool on) { form_->setPortEnabled(i, on ? 1 : 0); });
-        chkTSLPort_[std::size_t(i)] = chk;
-        lblTSLPort_[std::size_t(i)] = plainLabel(QString(), rows);
-        auto *bch = new TslChannelLabel(RoutingForm::LabelColumn::Channel, i, rows);
-        connect(bch, &TslChannelLabel::dropped, this, [&f, i](RoutingForm::LabelColumn from, int source) {
-            f.lblTSLBch_DragDrop(i, from, source);
-        });
-        lblTSLBch_[std::size_t(i)] = bch;
-        QLineEdit *prf = commandBox(rows, 2, tr("Port %1 prefix group").arg(i + 1), "txtTSLPRF");
-        prf->setFixedWidth(34);
-        connect(prf, &QLineEdit::textEdited, this, [this, i, prf](const QString &t) {
-            if (!form_->setPortPrefix(i, t))
-                setBox(prf, form_->portRow(i).prefix);
-        });
-        txtTSLPRF_[std::size_t(i)] = prf;
-        auto *stock = new TslChannelLabel(RoutingForm::LabelColumn::Stock, i, rows);
-        connect(stock, &TslChannelLabel::dropped, this, [&f, i](RoutingForm::LabelColumn from, int source) {
-            f.lblTSLStock_DragDrop(i, from, source);
-        });
-        lblTSLStock_[std::size_t(i)] = stock;
-        g->addWidget(chk, i + 1, 0);
-        g->addWidget(lblTSLPort_[std::size_t(i)], i + 1, 1);
-        g->addWidget(bch, i + 1, 2);
-        g->addWidget(prf, i + 1, 3);
-        g->addWidget(stock, i + 1, 4);
-    }
-    g->setRowStretch(kTslPorts + 1, 1);
-    scroll->setWidget(rows);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(rowTable(frame, [this, &f](QWidget *rows, QGridLayout *g) {
+        g->setHorizontalSpacing(6);
+        chkTSLAllPort_ = enableBox(rows, QStringLiteral("Enable\\Disable All Ports"), tr("Enable or disable all ports"),
+                                   "chkTSLAllPort");
+        connect(chkTSLAllPort_, &QCheckBox::clicked, this, [this](bool on) { form_->chkTSLAllPort_Click(on ? 1 : 0); });
+        g->addWidget(chkTSLAllPort_, 0, 0);
+        g->addWidget(plainLabel(QStringLiteral("Port number"), rows), 0, 1);
+        g->addWidget(plainLabel(QStringLiteral("B-Channel"), rows), 0, 2);
+        g->addWidget(plainLabel(QStringLiteral("prefix grp"), rows), 0, 3);
+        g->addWidget(plainLabel(QStringLiteral("Stock"), rows), 0, 4);
+        for (int i = 0; i < kTslPorts; ++i) {
+            QCheckBox *chk = enableBox(rows, QStringLiteral("Enable\\Disable Port"), tr("Port %1 enabled").arg(i + 1));
+            connect(chk, &QCheckBox::clicked, this, [this, i](bool on) { form_->setPortEnabled(i, on ? 1 : 0); });
+            chkTSLPort_[std::size_t(i)] = chk;
+            lblTSLPort_[std::size_t(i)] = plainLabel(QString(), rows);
+            auto *bch = new TslChannelLabel(RoutingForm::LabelColumn::Channel, i, rows);
+            connect(bch, &TslChannelLabel::dropped, this, [&f, i](RoutingForm::LabelColumn from, int source) {
+                f.lblTSLBch_DragDrop(i, from, source);
+            });
+            lblTSLBch_[std::size_t(i)] = bch;
+            QLineEdit *prf = commandBox(rows, 2, tr("Port %1 prefix group").arg(i + 1), "txtTSLPRF");
+            prf->setFixedWidth(34);
+            passEdits(prf, this, [this, i](const QString &t) { return form_->setPortPrefix(i, t); },
+                      [this, i] { return form_->portRow(i).prefix; });
+            txtTSLPRF_[std::size_t(i)] = prf;
+            auto *stock = new TslChannelLabel(RoutingForm::LabelColumn::Stock, i, rows);
+            connect(stock, &TslChannelLabel::dropped, this, [&f, i](RoutingForm::LabelColumn from, int source) {
+                f.lblTSLStock_DragDrop(i, from, source);
+            });
+            lblTSLStock_[std::size_t(i)] = stock;
+            g->addWidget(chk, i + 1, 0);
+            g->addWidget(lblTSLPort_[std::size_t(i)], i + 1, 1);
+            g->addWidget(bch, i + 1, 2);
+            g->addWidget(prf, i + 1, 3);
+            g->addWidget(stock, i + 1, 4);
+        }
+    }), 1);
 
     // Allocation, times, prefix groups, number modification.
     auto *right = new QVBoxLayout;
@@ -323,17 +382,13 @@ QWidget *RoutingPage::buildPortsTab()
 
     txtPRFDigits_ = commandBox(frame, 2, QString(), "txtPRFDigits");
     txtPRFDigits_->setFixedWidth(40);
-    connect(txtPRFDigits_, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (!form_->setPrefixDigitsText(t))
-            setBox(txtPRFDigits_, form_->prefixDigits());
-    });
+    passEdits(txtPRFDigits_, this, [this](const QString &t) { return form_->setPrefixDigitsText(t); },
+              [this] { return form_->prefixDigits(); });
     right->addWidget(labelled(QStringLiteral(" Maximum prefix length ( 1 -10) :"), txtPRFDigits_, frame));
     txtWTP_ = commandBox(frame, 3, QString(), "txtWTP");
     txtWTP_->setFixedWidth(40);
-    connect(txtWTP_, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (!form_->setWaitTimeText(t))
-            setBox(txtWTP_, form_->waitTime());
-    });
+    passEdits(txtWTP_, this, [this](const QString &t) { return form_->setWaitTimeText(t); },
+              [this] { return form_->waitTime(); });
     right->addWidget(labelled(QStringLiteral(" Waiting time for free port (0-25 sec) :"), txtWTP_, frame));
     cmbEWS_ = listBox(frame, {QStringLiteral("By B-ch addressing"), QStringLiteral("By Port addressing")}, QString(),
                       "cmbEWS");
@@ -365,19 +420,14 @@ QWidget *RoutingPage::buildPortsTab()
     cmbTslNumMod_ = listBox(mod, {QStringLiteral("Disable"), QStringLiteral("Enable")}, QString(), "cmbTslNumMod");
     connect(cmbTslNumMod_, &QComboBox::activated, this, [this](int i) { form_->setNumModMode(i); });
     mv->addWidget(labelled(QStringLiteral("Mode:"), cmbTslNumMod_, mod));
-    auto *numModif = new RozoRudeWidget(f.ucTslNumModif(), mod);
-    numModif->setObjectName(QStringLiteral("ucTslNumModif"));
-    numModif->setGridName(QStringLiteral("Number Modification"));
+    RozoRudeWidget *numModif = addGrid(RoutingView::NumModif, f.ucTslNumModif(), "ucTslNumModif",
+                                       QStringLiteral("Number Modification"), mod);
     numModif->setMinimumHeight(120);
-    grids_[RoutingView::NumModif] = numModif;
     mv->addWidget(numModif, 1);
     right->addWidget(mod, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(addButton(frame, QStringLiteral("Refresh"), "cmdTslGetData0", [this] { form_->cmdTslGetData_Click(0); }));
-    buttons->addWidget(addButton(frame, QStringLiteral("Write Data"), "cmdTSLWrite_PRT", [this] { form_->cmdTSLWrite_PRT_Click(); }));
-    right->addLayout(buttons);
+    right->addLayout(refreshWriteRow(frame, "cmdTslGetData0", [this] { form_->cmdTslGetData_Click(0); },
+                                     QStringLiteral("Write Data"), "cmdTSLWrite_PRT", [this] { form_->cmdTSLWrite_PRT_Click(); }));
     outer->addLayout(right, 1);
     return frame;
 }
@@ -385,90 +435,63 @@ QWidget *RoutingPage::buildPortsTab()
 QWidget *RoutingPage::buildChannelsTab()
 {
     RoutingForm &f = *form_;
-    auto *frame = new QGroupBox(RoutingForm::frameCaptions().at(1));
-    frame->setObjectName(QStringLiteral("framTSL1"));
+    QGroupBox *frame = tabFrame(1);
     auto *outer = new QHBoxLayout(frame);
 
-    auto *scroll = new QScrollArea(frame);
-    scroll->setWidgetResizable(true);
-    auto *rows = new QWidget(scroll);
-    auto *g = new QGridLayout(rows);
-    g->setVerticalSpacing(1);
-    chkTSLAllChannel_ = new QCheckBox(rows);
-    chkTSLAllChannel_->setObjectName(QStringLiteral("chkTSLAllChannel"));
-    chkTSLAllChannel_->setToolTip(QStringLiteral("Enable\\Disable All B-ch's"));
-    chkTSLAllChannel_->setAccessibleName(tr("Enable or disable all B-channels"));
-    connect(chkTSLAllChannel_, &QCheckBox::clicked, this, [this](bool on) { form_->chkTSLAllChannel_Click(on ? 1 : 0); });
-    g->addWidget(chkTSLAllChannel_, 0, 0);
-    g->addWidget(plainLabel(QStringLiteral("B-Channel"), rows), 0, 1);
-    g->addWidget(plainLabel(QStringLiteral("default number"), rows), 0, 2);
-    for (int i = 0; i < kTslPorts; ++i) {
-        auto *chk = new QCheckBox(rows);
-        chk->setToolTip(QStringLiteral("Enable\\Disable B-ch"));
-        chk->setAccessibleName(tr("B-channel %1 enabled").arg(i + 1));
-        connect(chk, &QCheckBox::clicked, this, [this, i](bool on) { form_->setChannelEnabled(i, on ? 1 : 0); });
-        chkTSLChannel_[std::size_t(i)] = chk;
-        lblTSLBchNum_[std::size_t(i)] = plainLabel(QString(), rows);
-        QLineEdit *num = commandBox(rows, 16, tr("B-channel %1 default number").arg(i + 1), "txtTSLNumber");
-        connect(num, &QLineEdit::textEdited, this, [this, i, num](const QString &t) {
-            if (!form_->setChannelNumber(i, t))
-                setBox(num, form_->channelRow(i).number);
-        });
-        txtTSLNumber_[std::size_t(i)] = num;
-        g->addWidget(chk, i + 1, 0);
-        g->addWidget(lblTSLBchNum_[std::size_t(i)], i + 1, 1);
-        g->addWidget(num, i + 1, 2);
-    }
-    g->setRowStretch(kTslPorts + 1, 1);
-    scroll->setWidget(rows);
-    outer->addWidget(scroll, 1);
+    outer->addWidget(rowTable(frame, [this](QWidget *rows, QGridLayout *g) {
+        chkTSLAllChannel_ = enableBox(rows, QStringLiteral("Enable\\Disable All B-ch's"),
+                                      tr("Enable or disable all B-channels"), "chkTSLAllChannel");
+        connect(chkTSLAllChannel_, &QCheckBox::clicked, this,
+                [this](bool on) { form_->chkTSLAllChannel_Click(on ? 1 : 0); });
+        g->addWidget(chkTSLAllChannel_, 0, 0);
+        g->addWidget(plainLabel(QStringLiteral("B-Channel"), rows), 0, 1);
+        g->addWidget(plainLabel(QStringLiteral("default number"), rows), 0, 2);
+        for (int i = 0; i < kTslPorts; ++i) {
+            QCheckBox *chk = enableBox(rows, QStringLiteral("Enable\\Disable B-ch"), tr("B-channel %1 enabled").arg(i + 1));
+            connect(chk, &QCheckBox::clicked, this, [this, i](bool on) { form_->setChannelEnabled(i, on ? 1 : 0); });
+            chkTSLChannel_[std::size_t(i)] = chk;
+            lblTSLBchNum_[std::size_t(i)] = plainLabel(QString(), rows);
+            QLineEdit *num = commandBox(rows, 16, tr("B-channel %1 default number").arg(i + 1), "txtTSLNumber");
+            passEdits(num, this, [this, i](const QString &t) { return form_->setChannelNumber(i, t); },
+                      [this, i] { return form_->channelRow(i).number; });
+            txtTSLNumber_[std::size_t(i)] = num;
+            g->addWidget(chk, i + 1, 0);
+            g->addWidget(lblTSLBchNum_[std::size_t(i)], i + 1, 1);
+            g->addWidget(num, i + 1, 2);
+        }
+    }), 1);
 
     auto *right = new QVBoxLayout;
     auto *reserved = new QGroupBox(QStringLiteral("Auto Dialling to PRI from reserved port"), frame);
     auto *rv = new QVBoxLayout(reserved);
     for (int i = 0; i < 2; ++i) {
         QLineEdit *e = commandBox(reserved, 16, QString(), "txtBCHOutNum");
-        connect(e, &QLineEdit::textEdited, this, [this, i, e](const QString &t) {
-            if (!form_->setOutgoingNumberText(i, t))
-                setBox(e, form_->outgoingNumber(i));
-        });
+        passEdits(e, this, [this, i](const QString &t) { return form_->setOutgoingNumberText(i, t); },
+                  [this, i] { return form_->outgoingNumber(i); });
         txtBCHOutNum_[std::size_t(i)] = e;
         rv->addWidget(labelled(QStringLiteral("Reserved Port %1").arg(i + 1), e, reserved));
     }
     right->addWidget(reserved);
     right->addWidget(plainLabel(QStringLiteral("Call Clearing Causes :"), frame));
-    auto *causes = new RozoRudeWidget(f.ucTslClearCause(), frame);
-    causes->setObjectName(QStringLiteral("ucTslClearCause"));
-    causes->setGridName(QStringLiteral("Call Clearing Causes"));
+    RozoRudeWidget *causes = addGrid(RoutingView::ClearCause, f.ucTslClearCause(), "ucTslClearCause",
+                                     QStringLiteral("Call Clearing Causes"), frame);
     causes->setMinimumHeight(160);
-    grids_[RoutingView::ClearCause] = causes;
     right->addWidget(causes, 1);
-    QLabel *help = plainLabel(helpForScreen(RoutingForm::helpText(2)), frame);
-    help->setObjectName(QStringLiteral("lblTslHelp2"));
-    right->addWidget(help);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(addButton(frame, QStringLiteral("Refresh"), "cmdTslGetData1", [this] { form_->cmdTslGetData_Click(1); }));
-    buttons->addWidget(addButton(frame, QStringLiteral("Write Data"), "cmdTSLWrite_BCH", [this] { form_->cmdTSLWrite_BCH_Click(); }));
-    right->addLayout(buttons);
+    right->addWidget(helpLabel(2, frame));
+    right->addLayout(refreshWriteRow(frame, "cmdTslGetData1", [this] { form_->cmdTslGetData_Click(1); },
+                                     QStringLiteral("Write Data"), "cmdTSLWrite_BCH", [this] { form_->cmdTSLWrite_BCH_Click(); }));
     outer->addLayout(right, 2);
     return frame;
 }
 
 QWidget *RoutingPage::buildPrefixesTab()
 {
-    auto *frame = new QGroupBox(RoutingForm::frameCaptions().at(2));
-    frame->setObjectName(QStringLiteral("framTSL2"));
+    QGroupBox *frame = tabFrame(2);
     auto *v = new QVBoxLayout(frame);
     v->addWidget(plainLabel(QStringLiteral("Prefix groups"), frame));
-    auto *grid = new RozoRudeWidget(form_->ucTslPrefixes(), frame);
-    grid->setObjectName(QStringLiteral("ucTslPrefixes"));
-    grid->setGridName(QStringLiteral("Prefix groups"));
-    grids_[RoutingView::Prefixes] = grid;
-    v->addWidget(grid, 1);
-    QLabel *help = plainLabel(helpForScreen(RoutingForm::helpText(0)), frame);
-    help->setObjectName(QStringLiteral("lblTslHelp0"));
-    v->addWidget(help);
+    v->addWidget(addGrid(RoutingView::Prefixes, form_->ucTslPrefixes(), "ucTslPrefixes", QStringLiteral("Prefix groups"), frame),
+                 1);
+    v->addWidget(helpLabel(0, frame));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton(frame, QStringLiteral("Import"), "cmdTslImport0", [this] { form_->cmdTslImport_Click(0); }));
     buttons->addWidget(addButton(frame, QStringLiteral("Export"), "cmdTslImport1", [this] { form_->cmdTslImport_Click(1); }));
@@ -482,8 +505,7 @@ QWidget *RoutingPage::buildPrefixesTab()
 
 QWidget *RoutingPage::buildAccessToGsmTab()
 {
-    auto *frame = new QGroupBox(RoutingForm::frameCaptions().at(3));
-    frame->setObjectName(QStringLiteral("framTSL3"));
+    QGroupBox *frame = tabFrame(3);
     auto *v = new QVBoxLayout(frame);
     auto *options = new QHBoxLayout;
     cmbTslAccessE1_[1] = listBox(frame, {QStringLiteral("Disable"), QStringLiteral("Enable")}, QString(), "cmbTslAccessE1_1");
@@ -494,14 +516,10 @@ QWidget *RoutingPage::buildAccessToGsmTab()
     options->addWidget(labelled(QStringLiteral("Unlisted numbers "), cmbTslAccessE1_[2], frame));
     options->addStretch(1);
     v->addLayout(options);
-    auto *grid = new RozoRudeWidget(form_->ucTslAccessE1(1), frame);
-    grid->setObjectName(QStringLiteral("ucTslAccessE1_1"));
-    grid->setGridName(QStringLiteral("Access to GSM"));
-    grids_[RoutingView::AccessGsm] = grid;
-    v->addWidget(grid, 1);
-    QLabel *help = plainLabel(helpForScreen(RoutingForm::helpText(1)), frame);
-    help->setObjectName(QStringLiteral("lblTslHelp1"));
-    v->addWidget(help);
+    v->addWidget(addGrid(RoutingView::AccessGsm, form_->ucTslAccessE1(1), "ucTslAccessE1_1", QStringLiteral("Access to GSM"),
+                         frame),
+                 1);
+    v->addWidget(helpLabel(1, frame));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton(frame, QStringLiteral("Import"), "cmdTslImport4", [this] { form_->cmdTslImport_Click(4); }));
     buttons->addWidget(addButton(frame, QStringLiteral("Export"), "cmdTslImport5", [this] { form_->cmdTslImport_Click(5); }));
@@ -516,8 +534,7 @@ QWidget *RoutingPage::buildAccessToGsmTab()
 
 QWidget *RoutingPage::buildAccessToE1Tab()
 {
-    auto *frame = new QGroupBox(RoutingForm::frameCaptions().at(4));
-    frame->setObjectName(QStringLiteral("framTSL4"));
+    QGroupBox *frame = tabFrame(4);
     auto *v = new QVBoxLayout(frame);
     auto *options = new QHBoxLayout;
     cmbTslAccessE1_[0] = listBox(frame, {QStringLiteral("Block"), QStringLiteral("Pass")}, QString(), "cmbTslAccessE1_0");
@@ -535,16 +552,11 @@ QWidget *RoutingPage::buildAccessToE1Tab()
         c->hide();
     options->addStretch(1);
     v->addLayout(options);
-    auto *grid = new RozoRudeWidget(form_->ucTslAccessE1(0), frame);
-    grid->setObjectName(QStringLiteral("ucTslAccessE1_0"));
-    grid->setGridName(QStringLiteral("Access to E1"));
-    grids_[RoutingView::AccessE1] = grid;
-    v->addWidget(grid, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(addButton(frame, QStringLiteral("Refresh"), "cmdDELA", [this] { form_->cmdDELA_Click(); }));
-    buttons->addWidget(addButton(frame, QStringLiteral("Write "), "cmdWriteDela", [this] { form_->cmdWriteDela_Click(); }));
-    v->addLayout(buttons);
+    v->addWidget(addGrid(RoutingView::AccessE1, form_->ucTslAccessE1(0), "ucTslAccessE1_0", QStringLiteral("Access to E1"),
+                         frame),
+                 1);
+    v->addLayout(refreshWriteRow(frame, "cmdDELA", [this] { form_->cmdDELA_Click(); }, QStringLiteral("Write "),
+                                 "cmdWriteDela", [this] { form_->cmdWriteDela_Click(); }));
     return frame;
 }
 

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -91,6 +92,12 @@ private:
     QWidget *buildAccessToGsmTab();
     QWidget *buildAccessToE1Tab();
     QPushButton *addButton(QWidget *parent, const QString &caption, const char *name, std::function<void()> action);
+    // A routing grid's view, kept in grids_ at slot.
+    RozoRudeWidget *addGrid(RoutingView::Grid slot, RozoRude &grid, const char *name, const QString &gridName,
+                            QWidget *parent);
+    // A tab's closing row: its Refresh and write buttons at the right.
+    QHBoxLayout *refreshWriteRow(QWidget *parent, const char *refreshName, std::function<void()> refresh,
+                                 const QString &writeText, const char *writeName, std::function<void()> write);
 
     void showTab(int tab);
     void showPortRow(int i);

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/portframe.h"
 
 #include "link/consolecore.h"
+#include "mainwindow/pagewrite.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -25,6 +26,7 @@ using formsync::blockInputs;
 using formsync::buddyCaption;
 using formsync::listBox;
 using formsync::setText;
+using formsync::store;
 using formsync::textBox;
 
 namespace {
@@ -64,11 +66,7 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
 
 PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
 {
-    setObjectName(QStringLiteral("framPort"));
-    setAccessibleName(QStringLiteral("Port settings"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 4, 6, 4);
-    column->setSpacing(4);
+    QVBoxLayout *column = formsync::frameColumn(this, "framPort", QStringLiteral("Port settings"));
 
     lblModCaption_ = formsync::heading("lblModCaption", this);
     column->addWidget(lblModCaption_);
@@ -89,10 +87,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
 
     // Tab "General".
     auto *general = new QWidget;
-    auto *grid = new QGridLayout(general);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    QGridLayout *grid = formsync::partGrid(general, 6, 3);
     int row = 0;
     auto addRow = [&](int include, const QString &text, QWidget *input, const QString &what) {
         grid->addWidget(makeInclude(include, what), row, 0);
@@ -137,9 +132,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
 
     // Tab "Advanced".
     auto *advanced = new QWidget;
-    auto *adv = new QGridLayout(advanced);
-    adv->setContentsMargins(6, 4, 6, 4);
-    adv->setHorizontalSpacing(6);
+    QGridLayout *adv = formsync::partGrid(advanced, 6, -1);
     cmbCallReject_ = listBox("cmbCallReject", PortPage::callRejectEntries(), advanced);
     adv->addWidget(buddyCaption(QStringLiteral("Incoming Call "), cmbCallReject_, advanced), 0, 0);
     adv->addWidget(cmbCallReject_, 0, 1);
@@ -159,19 +152,19 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     column->addLayout(formsync::refreshWriteRow(cmdModRefresh_, "cmdModRefresh", cmdWritePort_, "cmdWritePort",
                                                 QStringLiteral("Write Port Setting"), this));
 
-    connect(TxtMinDigits_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().minDigits = t; });
-    connect(TxtMaxDigits_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().maxDigits = t; });
-    connect(TxtIntDigPause_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().digitPause = t; });
-    connect(txtNoRegTimer_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().noRegTimer = t; });
-    connect(txtSimSwap_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().simSwap = t; });
-    connect(CmbSendComplete_, &QComboBox::activated, this, [this](int i) { page_.values().sendCompleteIndex = i; });
-    connect(cmbRelaxTime_, &QComboBox::activated, this, [this](int i) { page_.values().relaxIndex = i; });
-    connect(cmbCallReject_, &QComboBox::activated, this, [this](int i) { page_.values().callRejectIndex = i; });
+    store(TxtMinDigits_, &PortFrameState::minDigits, page_, this);
+    store(TxtMaxDigits_, &PortFrameState::maxDigits, page_, this);
+    store(TxtIntDigPause_, &PortFrameState::digitPause, page_, this);
+    store(txtNoRegTimer_, &PortFrameState::noRegTimer, page_, this);
+    store(txtSimSwap_, &PortFrameState::simSwap, page_, this);
+    store(CmbSendComplete_, &PortFrameState::sendCompleteIndex, page_, this);
+    store(cmbRelaxTime_, &PortFrameState::relaxIndex, page_, this);
+    store(cmbCallReject_, &PortFrameState::callRejectIndex, page_, this);
     connect(cmbSimSwitching_, &QComboBox::activated, &page_, &PortPage::cmbSimSwitching_Click);
-    connect(SldTXvol_, &QSlider::valueChanged, this, [this](int v) { page_.values().tx = v; });
-    connect(SldRXvol_, &QSlider::valueChanged, this, [this](int v) { page_.values().rx = v; });
-    connect(SldTX_SE_, &QSlider::valueChanged, this, [this](int v) { page_.values().txSe = v; });
-    connect(SldRX_SE_, &QSlider::valueChanged, this, [this](int v) { page_.values().rxSe = v; });
+    store(SldTXvol_, &PortFrameState::tx, page_, this);
+    store(SldRXvol_, &PortFrameState::rx, page_, this);
+    store(SldTX_SE_, &PortFrameState::txSe, page_, this);
+    store(SldRX_SE_, &PortFrameState::rxSe, page_, this);
     connect(cmdModRefresh_, &QPushButton::clicked, &page_, &PortPage::cmdModRefresh_Click, Qt::QueuedConnection);
     connect(cmdWritePort_, &QPushButton::clicked, &page_, &PortPage::cmdWritePort_Click, Qt::QueuedConnection);
     connect(&page_, &PortPage::changed, this, &PortFrame::refresh);
@@ -182,10 +175,7 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
 
 QCheckBox *PortFrame::makeInclude(int i, const QString &what)
 {
-    auto *box = new QCheckBox(this);
-    box->setObjectName(QStringLiteral("chkIncGrpMod%1").arg(i));
-    box->setToolTip(QStringLiteral("Include to write group"));
-    box->setAccessibleName(QStringLiteral("Include ") + what + QStringLiteral(" in the write"));
+    QCheckBox *box = formsync::includeBox(QStringLiteral("chkIncGrpMod%1").arg(i), what, this);
     chkIncGrpMod_[std::size_t(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.values().include[std::size_t(i)] = ticked; });
     return box;
@@ -194,7 +184,7 @@ QCheckBox *PortFrame::makeInclude(int i, const QString &what)
 void PortFrame::refreshWriteButton()
 {
     // No second write while one runs; an absent port is never written.
-    const bool running = core_ && core_->ucProgress.timer(3).isActive();
+    const bool running = core_ && pagewrite::runActive(*core_);
     cmdWritePort_->setEnabled(page_.state().writeEnabled && !running);
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/simframe.h"
 
 #include "link/consolecore.h"
+#include "mainwindow/pagewrite.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -25,6 +26,7 @@ using formsync::blockInputs;
 using formsync::buddyCaption;
 using formsync::listBox;
 using formsync::setText;
+using formsync::store;
 using formsync::textBox;
 
 namespace {
@@ -53,11 +55,7 @@ QString dayName(int d)
 
 SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
 {
-    setObjectName(QStringLiteral("framSim"));
-    setAccessibleName(QStringLiteral("SIM settings"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(6, 4, 6, 4);
-    column->setSpacing(4);
+    QVBoxLayout *column = formsync::frameColumn(this, "framSim", QStringLiteral("SIM settings"));
 
     lblSimCaption_ = formsync::heading("lblSimCaption", this);
     column->addWidget(lblSimCaption_);
@@ -95,10 +93,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     // The three top-up lists under one include box.
     auto *topUpFrame = new QGroupBox(this);
     topUpFrame->setObjectName(QStringLiteral("FrmTopUpDay"));
-    auto *topUpGrid = new QGridLayout(topUpFrame);
-    topUpGrid->setContentsMargins(6, 4, 6, 4);
-    topUpGrid->setHorizontalSpacing(6);
-    topUpGrid->setVerticalSpacing(2);
+    QGridLayout *topUpGrid = formsync::partGrid(topUpFrame, 6, 2);
     topUpGrid->addWidget(makeInclude(siminclude::TopUp, QStringLiteral("the top-up settings")), 0, 0, 2, 1);
     const std::array<QStringList, 3> lists = {SimPage::topUpDayEntries(), SimPage::renewEntries(),
                                               SimPage::disconnectEntries()};
@@ -122,10 +117,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     tabTimeTable_->setObjectName(QStringLiteral("tabTimeTable"));
 
     auto *network = new QWidget;
-    auto *net = new QGridLayout(network);
-    net->setContentsMargins(6, 4, 6, 4);
-    net->setHorizontalSpacing(6);
-    net->setVerticalSpacing(3);
+    QGridLayout *net = formsync::partGrid(network, 6, 3);
     net->addWidget(makeInclude(siminclude::Network, QStringLiteral("the network settings")), 0, 0);
     const std::array<QString, 3> options = {QStringLiteral("BCCH Lock ( 1-124 / 512-885 / 975-1024 ) "),
                                             QStringLiteral("BCCH Random"), QStringLiteral("Auto BCCH Lock")};
@@ -160,10 +152,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     tabTimeTable_->addTab(network, QStringLiteral("Network"));
 
     auto *table = new QWidget;
-    auto *tt = new QGridLayout(table);
-    tt->setContentsMargins(6, 4, 6, 4);
-    tt->setHorizontalSpacing(4);
-    tt->setVerticalSpacing(2);
+    QGridLayout *tt = formsync::partGrid(table, 4, 2);
     tt->addWidget(makeInclude(siminclude::TimeTable, QStringLiteral("the time table")), 0, 0);
     const auto &order = SimPage::screenOrder();
     constexpr int kFirstDayColumn = 5;
@@ -239,17 +228,16 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
 
     // Plain values go straight into the page; rules through its click members. Buttons that may
     // open a box run after the click has returned.
-    connect(txtPhoneNum_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().phone = t; });
-    connect(txtPIN_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().pin = t; });
-    connect(txtMonthlyContract_, &QLineEdit::textEdited, this,
-            [this](const QString &t) { page_.values().monthlyContract = t; });
-    connect(txtBillingTime_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().billingTime = t; });
-    connect(txtBillingCost_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().billingCost = t; });
-    connect(txtCelLock_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().cellLock = t; });
-    connect(txtBcchTimer_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().bcchTimer = t; });
-    connect(txtBcchNetID_, &QLineEdit::textEdited, this, [this](const QString &t) { page_.values().operatorId = t; });
-    connect(CmbCallID_, &QComboBox::activated, this, [this](int i) { page_.values().callerIdIndex = i; });
-    connect(cmbBcchRssi_, &QComboBox::activated, this, [this](int i) { page_.values().rssiIndex = i; });
+    store(txtPhoneNum_, &SimFrameState::phone, page_, this);
+    store(txtPIN_, &SimFrameState::pin, page_, this);
+    store(txtMonthlyContract_, &SimFrameState::monthlyContract, page_, this);
+    store(txtBillingTime_, &SimFrameState::billingTime, page_, this);
+    store(txtBillingCost_, &SimFrameState::billingCost, page_, this);
+    store(txtCelLock_, &SimFrameState::cellLock, page_, this);
+    store(txtBcchTimer_, &SimFrameState::bcchTimer, page_, this);
+    store(txtBcchNetID_, &SimFrameState::operatorId, page_, this);
+    store(CmbCallID_, &SimFrameState::callerIdIndex, page_, this);
+    store(cmbBcchRssi_, &SimFrameState::rssiIndex, page_, this);
     connect(cmdSimRefresh_, &QPushButton::clicked, &page_, &SimPage::cmdSimRefresh_Click, Qt::QueuedConnection);
     connect(cmdWriteSIM_, &QPushButton::clicked, &page_, &SimPage::cmdWriteSIM_Click, Qt::QueuedConnection);
     connect(&page_, &SimPage::changed, this, &SimFrame::refresh);
@@ -260,10 +248,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
 
 QCheckBox *SimFrame::makeInclude(int i, const QString &what)
 {
-    auto *box = new QCheckBox(this);
-    box->setObjectName(QStringLiteral("chkIncGrpSim%1").arg(i));
-    box->setToolTip(QStringLiteral("Include to write group"));
-    box->setAccessibleName(QStringLiteral("Include ") + what + QStringLiteral(" in the write"));
+    QCheckBox *box = formsync::includeBox(QStringLiteral("chkIncGrpSim%1").arg(i), what, this);
     chkIncGrpSim_[std::size_t(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.chkIncGrpSim_Click(i, ticked); });
     return box;
@@ -272,7 +257,7 @@ QCheckBox *SimFrame::makeInclude(int i, const QString &what)
 void SimFrame::refreshWriteButton()
 {
     // No second write while one runs.
-    const bool running = core_ && core_->ucProgress.timer(3).isActive();
+    const bool running = core_ && pagewrite::runActive(*core_);
     cmdWriteSIM_->setEnabled(!running);
 }
 
