@@ -463,112 +463,95 @@ bool CallRecordDb::copyTo(const QString &target, qint64 *lastId)
     return q.exec() || fail(q);
 }
 
-bool CallRecordDb::insertSms(const SmsRow &row)
+bool CallRecordDb::insertTexts(QSqlQuery &q, std::initializer_list<const QString *> values)
 {
-    if (!open_)
-        return false;
-    QSqlQuery &q = st_->insertSms;
     return inTransaction([&] {
         int i = 0;
-        for (const QString *v : {&row.port, &row.sim, &row.recvTime, &row.resvNum, &row.MSG})
+        for (const QString *v : values)
             q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
         const bool ok = q.exec() || fail(q);
         q.finish();
         return ok;
     });
+}
+
+bool CallRecordDb::insertSms(const SmsRow &row)
+{
+    return open_ && insertTexts(st_->insertSms, {&row.port, &row.sim, &row.recvTime, &row.resvNum, &row.MSG});
 }
 
 bool CallRecordDb::insertLog(const LogRow &row)
 {
+    return open_ && insertTexts(st_->insertLog, {&row.port, &row.sim, &row.Log, &row.time});
+}
+
+bool CallRecordDb::readRowsOfPort(const QString &select, const QString &port,
+                                  const std::function<void(const QSqlQuery &)> &eachRow)
+{
     if (!open_)
         return false;
-    QSqlQuery &q = st_->insertLog;
-    return inTransaction([&] {
-        int i = 0;
-        for (const QString *v : {&row.port, &row.sim, &row.Log, &row.time})
-            q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
-        const bool ok = q.exec() || fail(q);
-        q.finish();
-        return ok;
-    });
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = select;
+    if (!port.isEmpty())
+        sql += QStringLiteral(" WHERE \"port\" = ?");
+    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid")))
+        return fail(q);
+    if (!port.isEmpty())
+        q.addBindValue(port);
+    if (!q.exec())
+        return fail(q);
+    while (q.next())
+        eachRow(q);
+    return true;
 }
 
 std::optional<std::vector<SmsRow>> CallRecordDb::smsRows(const QString &port)
 {
-    if (!open_)
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS");
-    if (!port.isEmpty())
-        sql += QStringLiteral(" WHERE \"port\" = ?");
-    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid"))) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (!port.isEmpty())
-        q.addBindValue(port);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
     std::vector<SmsRow> out;
-    while (q.next())
-        out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+    if (!readRowsOfPort(QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS"), port,
+                        [&](const QSqlQuery &q) {
+                            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)),
+                                           text(q.value(4))});
+                        }))
+        return std::nullopt;
     return out;
 }
 
 std::optional<std::vector<LogRow>> CallRecordDb::logRows(const QString &port)
 {
-    if (!open_)
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG");
-    if (!port.isEmpty())
-        sql += QStringLiteral(" WHERE \"port\" = ?");
-    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid"))) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (!port.isEmpty())
-        q.addBindValue(port);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
     std::vector<LogRow> out;
-    while (q.next())
-        out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+    if (!readRowsOfPort(QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG"), port,
+                        [&](const QSqlQuery &q) {
+                            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+                        }))
+        return std::nullopt;
     return out;
+}
+
+bool CallRecordDb::deleteRowsOfPort(const QString &table, const QString &port)
+{
+    if (!open_)
+        return false;
+    return inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        const QString sql = QStringLiteral("DELETE FROM ") + table;
+        if (!q.prepare(port.isEmpty() ? sql : sql + QStringLiteral(" WHERE \"port\" = ?")))
+            return fail(q);
+        if (!port.isEmpty())
+            q.addBindValue(port);
+        return q.exec() || fail(q);
+    });
 }
 
 bool CallRecordDb::deleteSms(const QString &port)
 {
-    if (!open_)
-        return false;
-    return inTransaction([&] {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        if (!q.prepare(port.isEmpty() ? QStringLiteral("DELETE FROM SMS") : QStringLiteral("DELETE FROM SMS WHERE \"port\" = ?")))
-            return fail(q);
-        if (!port.isEmpty())
-            q.addBindValue(port);
-        return q.exec() || fail(q);
-    });
+    return deleteRowsOfPort(QStringLiteral("SMS"), port);
 }
 
 bool CallRecordDb::deleteLog(const QString &port)
 {
-    if (!open_)
-        return false;
-    return inTransaction([&] {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        if (!q.prepare(port.isEmpty() ? QStringLiteral("DELETE FROM LOG") : QStringLiteral("DELETE FROM LOG WHERE \"port\" = ?")))
-            return fail(q);
-        if (!port.isEmpty())
-            q.addBindValue(port);
-        return q.exec() || fail(q);
-    });
+    return deleteRowsOfPort(QStringLiteral("LOG"), port);
 }
 
 bool AddLogRecord(const QString &logText, const QString &timeText, const QString &portText, const QString &simText,

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,14 @@ private:
     bool failText(const QString &what);
     bool inTransaction(const std::function<bool()> &work);
     bool bindCall(QSqlQuery &q, const CdrColumns &row);
+    // Binds the texts (null as "") to a prepared insert and runs it in its own transaction.
+    bool insertTexts(QSqlQuery &q, std::initializer_list<const QString *> values);
+    // Runs select (a fixed SELECT of table SMS or LOG) for one port ("" for every port) in
+    // arrival order, handing each row to eachRow. False when not open or on failure.
+    bool readRowsOfPort(const QString &select, const QString &port,
+                        const std::function<void(const QSqlQuery &)> &eachRow);
+    // Deletes the rows of one port ("" for every port) of table SMS or LOG in one transaction.
+    bool deleteRowsOfPort(const QString &table, const QString &port);
 
     QString path_;
     QString connection_;
