@@ -260,6 +260,19 @@ double roundHalfEven(double v)
     return r == 0.0 ? 0.0 : r; // no negative zero
 }
 
+std::int64_t divideHalfEven(std::int64_t num, std::int64_t den)
+{
+    std::int64_t q = num / den;
+    std::int64_t r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    if (2 * r > den || (2 * r == den && (q % 2) != 0))
+        ++q;
+    return q;
+}
+
 std::optional<std::int16_t> toInt16(double v)
 {
     const double r = roundHalfEven(v);

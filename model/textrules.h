@@ -37,6 +37,9 @@ QString trimBlanks(QStringView s);
 // -2.5 -> -2).
 double roundHalfEven(double v);
 
+// num / den (den > 0) to the nearest whole number, an exact half to the even neighbour.
+std::int64_t divideHalfEven(std::int64_t num, std::int64_t den);
+
 // A value taken as a 16-bit whole number (half to even); nullopt when it does not fit.
 std::optional<std::int16_t> toInt16(double v);
 // A value taken as a 32-bit whole number (half to even); nullopt when it does not fit.
