@@ -81,6 +81,12 @@ QString text(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// The column the rows of table SMS or LOG are picked by: "port", or none for every port.
+QString portColumn(const QString &port)
+{
+    return port.isEmpty() ? QString() : quoted(QStringLiteral("port"));
+}
+
 } // namespace
 
 struct CallRecordDb::Statements {
@@ -266,11 +272,8 @@ std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<C
     return ids;
 }
 
-std::optional<qint64> CallRecordDb::callCount()
+std::optional<qint64> CallRecordDb::readNumber(QSqlQuery &q)
 {
-    if (!open_)
-        return std::nullopt;
-    QSqlQuery &q = st_->count;
     if (!q.exec() || !q.next()) {
         fail(q);
         return std::nullopt;
@@ -280,18 +283,18 @@ std::optional<qint64> CallRecordDb::callCount()
     return n;
 }
 
+std::optional<qint64> CallRecordDb::callCount()
+{
+    if (!open_)
+        return std::nullopt;
+    return readNumber(st_->count);
+}
+
 std::optional<qint64> CallRecordDb::lastCallId()
 {
     if (!open_)
         return std::nullopt;
-    QSqlQuery &q = st_->lastId;
-    if (!q.exec() || !q.next()) {
-        fail(q);
-        return std::nullopt;
-    }
-    const qint64 n = q.value(0).toLongLong();
-    q.finish();
-    return n;
+    return readNumber(st_->lastId);
 }
 
 bool CallRecordDb::deleteCallsUpTo(qint64 lastId)
@@ -318,25 +321,11 @@ std::optional<std::vector<qint64>> CallRecordDb::callIds(int filterColumn, const
 {
     if (!open_)
         return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT rowid FROM CDR");
-    if (filterColumn >= 0)
-        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" ORDER BY rowid");
-    if (!q.prepare(sql)) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (filterColumn >= 0)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
+    const QString where = filterColumn >= 0 ? checkedColumn(filterColumn) : QString();
     std::vector<qint64> ids;
-    while (q.next())
-        ids.push_back(q.value(0).toLongLong());
+    if (!readRowsWhere(QStringLiteral("SELECT rowid FROM CDR"), where, value,
+                       [&](const QSqlQuery &q) { ids.push_back(q.value(0).toLongLong()); }))
+        return std::nullopt;
     return ids;
 }
 
@@ -345,25 +334,12 @@ std::optional<std::vector<std::pair<qint64, QString>>> CallRecordDb::callColumn(
 {
     if (!open_)
         return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR");
-    if (filterColumn >= 0)
-        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" ORDER BY rowid");
-    if (!q.prepare(sql)) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (filterColumn >= 0)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
+    const QString select = QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR");
+    const QString where = filterColumn >= 0 ? checkedColumn(filterColumn) : QString();
     std::vector<std::pair<qint64, QString>> out;
-    while (q.next())
-        out.emplace_back(q.value(0).toLongLong(), text(q.value(1)));
+    if (!readRowsWhere(select, where, value,
+                       [&](const QSqlQuery &q) { out.emplace_back(q.value(0).toLongLong(), text(q.value(1))); }))
+        return std::nullopt;
     return out;
 }
 
@@ -485,20 +461,20 @@ bool CallRecordDb::insertLog(const LogRow &row)
     return open_ && insertTexts(st_->insertLog, {&row.port, &row.sim, &row.Log, &row.time});
 }
 
-bool CallRecordDb::readRowsOfPort(const QString &select, const QString &port,
-                                  const std::function<void(const QSqlQuery &)> &eachRow)
+bool CallRecordDb::readRowsWhere(const QString &select, const QString &whereColumn, const QString &value,
+                                 const std::function<void(const QSqlQuery &)> &eachRow)
 {
     if (!open_)
         return false;
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     QString sql = select;
-    if (!port.isEmpty())
-        sql += QStringLiteral(" WHERE \"port\" = ?");
+    if (!whereColumn.isEmpty())
+        sql += QStringLiteral(" WHERE ") + whereColumn + QStringLiteral(" = ?");
     if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid")))
         return fail(q);
-    if (!port.isEmpty())
-        q.addBindValue(port);
+    if (!whereColumn.isEmpty())
+        q.addBindValue(value);
     if (!q.exec())
         return fail(q);
     while (q.next())
@@ -508,23 +484,22 @@ bool CallRecordDb::readRowsOfPort(const QString &select, const QString &port,
 
 std::optional<std::vector<SmsRow>> CallRecordDb::smsRows(const QString &port)
 {
+    const QString select = QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS");
     std::vector<SmsRow> out;
-    if (!readRowsOfPort(QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS"), port,
-                        [&](const QSqlQuery &q) {
-                            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)),
-                                           text(q.value(4))});
-                        }))
+    if (!readRowsWhere(select, portColumn(port), port, [&](const QSqlQuery &q) {
+            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+        }))
         return std::nullopt;
     return out;
 }
 
 std::optional<std::vector<LogRow>> CallRecordDb::logRows(const QString &port)
 {
+    const QString select = QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG");
     std::vector<LogRow> out;
-    if (!readRowsOfPort(QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG"), port,
-                        [&](const QSqlQuery &q) {
-                            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
-                        }))
+    if (!readRowsWhere(select, portColumn(port), port, [&](const QSqlQuery &q) {
+            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+        }))
         return std::nullopt;
     return out;
 }
