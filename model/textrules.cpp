@@ -30,17 +30,10 @@ double radixValue(const QChar *p, const QChar *end, unsigned base)
         const char16_t c = p->unicode();
         if (isBlank(c))
             continue;
-        unsigned digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
+        const int d = hexDigitValue(c);
+        if (d < 0 || unsigned(d) >= base)
             break;
-        if (digit >= base)
-            break;
+        const unsigned digit = unsigned(d);
         value = value * base + digit;
         if (value > 0xFFFFFFFFull)
             return 0.0;

@@ -18,6 +18,18 @@ constexpr bool isSet(Flag f) { return f != 0; }
 
 namespace text {
 
+// The value of a hex digit ("0".."9", "A".."F", "a".."f"); -1 for any other character.
+constexpr int hexDigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
 // Numeric value of a text: its leading number after leading blanks, blanks inside the number
 // skipped, "." as decimal point whatever the locale, an optional exponent ("1E3"), and the
 // "&H" / "&O" radix prefixes; 0 for an empty text or one that does not begin with a number.
