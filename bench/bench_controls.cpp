@@ -7,6 +7,8 @@
 #include "controls/ownerbutton.h"
 #include "controls/windowshape.h"
 
+#include "bench/benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -82,7 +84,7 @@ BENCHMARK(BM_RegionFileRead)->Arg(64)->Arg(256)->Arg(1024);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    halvane::bench::preferOffscreen();
     QGuiApplication app(argc, argv); // fonts for the captions
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

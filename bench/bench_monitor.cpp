@@ -16,6 +16,8 @@
 #include "monitor/monitorform.h"
 #include "monitor/ui/frmsimstatus.h"
 
+#include "bench/benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -55,52 +58,72 @@ QByteArray burst(int lines)
     return out;
 }
 
+// A console in a temporary home with the monitor and its window (made after the receiving flag is
+// set, when asked for); the queues and the gateway data are reset before and after.
+struct MonitorScene {
+    struct CleanState {
+        QTemporaryDir home;
+        CleanState()
+        {
+            halvane::home::setOverride(home.path());
+            halvane::resetQueueState();
+            halvane::ResetGatewayData();
+        }
+        ~CleanState()
+        {
+            halvane::resetQueueState();
+            halvane::ResetGatewayData();
+            halvane::home::setOverride(QString());
+        }
+    } state;
+    halvane::ConsoleCore core;
+    halvane::MonitorForm form{core};
+    std::unique_ptr<halvane::FrmSimStatus> window;
+
+    explicit MonitorScene(bool receiving)
+    {
+        core.setMonitor(&form);
+        if (receiving)
+            core.vars.g_Receiving = halvane::kTrue;
+        window = std::make_unique<halvane::FrmSimStatus>(form);
+        form.show();
+    }
+    ~MonitorScene() { core.setMonitor(nullptr); }
+};
+
 void BM_MonitorBurst(benchmark::State &state)
 {
-    QTemporaryDir home;
-    halvane::home::setOverride(home.path());
-    halvane::resetQueueState();
-    halvane::ResetGatewayData();
-    {
-        halvane::ConsoleCore core;
-        halvane::MonitorForm form(core);
-        core.setMonitor(&form);
-        core.vars.g_Receiving = halvane::kTrue;
-        halvane::FrmSimStatus window(form);
-        form.show();
-        QApplication::processEvents();
+    MonitorScene scene(true);
+    halvane::ConsoleCore &core = scene.core;
+    halvane::FrmSimStatus &window = *scene.window;
+    QApplication::processEvents();
 
-        constexpr int kLines = 10000;
-        const QByteArray bytes = burst(kLines);
-        const qsizetype chunk = qsizetype(state.range(0));
-        double worstMs = 0;
-        double totalMs = 0;
-        QElapsedTimer pass;
-        for (auto _ : state) {
-            for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-                pass.start();
-                core.objSpool.receiveChunk(bytes.mid(at, chunk));
-                QApplication::processEvents();
-                const double ms = double(pass.nsecsElapsed()) / 1e6;
-                worstMs = std::max(worstMs, ms);
-                totalMs += ms;
-            }
-            // The end of the burst drawn at once, as one more pass.
+    constexpr int kLines = 10000;
+    const QByteArray bytes = burst(kLines);
+    const qsizetype chunk = qsizetype(state.range(0));
+    double worstMs = 0;
+    double totalMs = 0;
+    QElapsedTimer pass;
+    for (auto _ : state) {
+        for (qsizetype at = 0; at < bytes.size(); at += chunk) {
             pass.start();
-            window.refreshNow();
+            core.objSpool.receiveChunk(bytes.mid(at, chunk));
             QApplication::processEvents();
             const double ms = double(pass.nsecsElapsed()) / 1e6;
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
         }
-        state.SetItemsProcessed(state.iterations() * kLines);
-        state.counters["lines/s"] = double(state.iterations()) * kLines / (totalMs / 1000.0);
-        state.counters["max_stall_ms"] = worstMs;
-        core.setMonitor(nullptr);
+        // The end of the burst drawn at once, as one more pass.
+        pass.start();
+        window.refreshNow();
+        QApplication::processEvents();
+        const double ms = double(pass.nsecsElapsed()) / 1e6;
+        worstMs = std::max(worstMs, ms);
+        totalMs += ms;
     }
-    halvane::resetQueueState();
-    halvane::ResetGatewayData();
-    halvane::home::setOverride(QString());
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["lines/s"] = double(state.iterations()) * kLines / (totalMs / 1000.0);
+    state.counters["max_stall_ms"] = worstMs;
 }
 BENCHMARK(BM_MonitorBurst)->Arg(1024)->Arg(16 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -108,40 +131,28 @@ BENCHMARK(BM_MonitorBurst)->Arg(1024)->Arg(16 * 1024)->Unit(benchmark::kMillisec
 // burst can cause.
 void BM_MonitorFullRepaint(benchmark::State &state)
 {
-    QTemporaryDir home;
-    halvane::home::setOverride(home.path());
-    halvane::resetQueueState();
-    halvane::ResetGatewayData();
-    {
-        halvane::ConsoleCore core;
-        halvane::MonitorForm form(core);
-        core.setMonitor(&form);
-        halvane::FrmSimStatus window(form);
-        form.show();
-        window.cmdOpenWindow_Click();
-        QApplication::processEvents();
-        int round = 0;
-        for (auto _ : state) {
-            ++round;
-            for (int n = 1; n <= 32; ++n) {
-                const QString key = QString::number((n - 1) / 4 + 1) + QString::number((n - 1) % 4 + 1);
-                form.UpdateSimStatus(QStringLiteral("ALR"),
-                                     {key.left(1), key.right(1), QStringLiteral("1"), QStringLiteral("104"),
-                                      QStringLiteral("00%1:00").arg(round % 1000, 3, 10, QLatin1Char('0')),
-                                      QString(), QString()});
-            }
-            for (int c = 1; c <= 30; ++c)
-                form.UpdateSimStatus(QStringLiteral("ALR"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                                                             QStringLiteral("101"), QString::number(c),
-                                                             QString::number(round), QString()});
-            window.refreshNow();
-            QApplication::processEvents();
+    MonitorScene scene(false);
+    halvane::MonitorForm &form = scene.form;
+    halvane::FrmSimStatus &window = *scene.window;
+    window.cmdOpenWindow_Click();
+    QApplication::processEvents();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int n = 1; n <= 32; ++n) {
+            const QString key = QString::number((n - 1) / 4 + 1) + QString::number((n - 1) % 4 + 1);
+            form.UpdateSimStatus(QStringLiteral("ALR"),
+                                 {key.left(1), key.right(1), QStringLiteral("1"), QStringLiteral("104"),
+                                  QStringLiteral("00%1:00").arg(round % 1000, 3, 10, QLatin1Char('0')),
+                                  QString(), QString()});
         }
-        core.setMonitor(nullptr);
+        for (int c = 1; c <= 30; ++c)
+            form.UpdateSimStatus(QStringLiteral("ALR"), {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                                         QStringLiteral("101"), QString::number(c),
+                                                         QString::number(round), QString()});
+        window.refreshNow();
+        QApplication::processEvents();
     }
-    halvane::resetQueueState();
-    halvane::ResetGatewayData();
-    halvane::home::setOverride(QString());
 }
 BENCHMARK(BM_MonitorFullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -149,13 +160,7 @@ BENCHMARK(BM_MonitorFullRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    halvane::bench::preferOffscreen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return halvane::bench::runBenchmarks(argc, argv);
 }

@@ -11,6 +11,8 @@
 #include "link/debuglog.h"
 #include "model/gatewaydata.h"
 
+#include "bench/benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -117,10 +119,5 @@ BENCHMARK_CAPTURE(BM_DebugFilter, near_misses, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return halvane::bench::runBenchmarks(argc, argv);
 }

@@ -21,6 +21,8 @@
 #include "records/callrecords.h"
 #include "records/callsreport.h"
 
+#include "bench/benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -72,23 +74,30 @@ int singleRecords()
     return ok && n > 0 ? n : 5000;
 }
 
-void BM_StoreEachDurable(benchmark::State &state)
+// n varied calls from a fixed seed.
+std::vector<CdrColumns> sampleCalls(int n, quint32 seed)
 {
-    const int n = int(state.range(0));
-    QRandomGenerator rng(7);
+    QRandomGenerator rng(seed);
     std::vector<CdrColumns> calls;
+    calls.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
         calls.push_back(sampleCall(rng));
+    return calls;
+}
+
+// Times store(db) once per iteration against a new, empty database (made and closed untimed) and
+// reports n records per iteration as records per second. store returns false when a store failed.
+template <typename Store>
+void timeStores(benchmark::State &state, int n, Store store)
+{
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         auto db = std::make_unique<CallRecordDb>(dir.filePath(QStringLiteral("CDRBENCH.db")));
         state.ResumeTiming();
-        for (const CdrColumns &c : calls) {
-            if (!db->insertCall(c)) {
-                state.SkipWithError("store failed");
-                return;
-            }
+        if (!store(*db)) {
+            state.SkipWithError("store failed");
+            return;
         }
         state.PauseTiming();
         db.reset();
@@ -97,31 +106,32 @@ void BM_StoreEachDurable(benchmark::State &state)
     state.counters["records/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void BM_StoreEachDurable(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const std::vector<CdrColumns> calls = sampleCalls(n, 7);
+    timeStores(state, n, [&](CallRecordDb &db) {
+        for (const CdrColumns &c : calls) {
+            if (!db.insertCall(c))
+                return false;
+        }
+        return true;
+    });
+}
+
 void BM_StoreBatched(benchmark::State &state)
 {
     const int batch = int(state.range(0));
     const int n = 100000;
-    QRandomGenerator rng(11);
-    std::vector<CdrColumns> calls;
-    for (int i = 0; i < n; ++i)
-        calls.push_back(sampleCall(rng));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        auto db = std::make_unique<CallRecordDb>(dir.filePath(QStringLiteral("CDRBENCH.db")));
-        state.ResumeTiming();
+    const std::vector<CdrColumns> calls = sampleCalls(n, 11);
+    timeStores(state, n, [&](CallRecordDb &db) {
         for (int i = 0; i < n; i += batch) {
             const std::vector<CdrColumns> part(calls.begin() + i, calls.begin() + std::min(n, i + batch));
-            if (!db->insertCalls(part)) {
-                state.SkipWithError("store failed");
-                return;
-            }
+            if (!db.insertCalls(part))
+                return false;
         }
-        state.PauseTiming();
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["records/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
+        return true;
+    });
 }
 
 // A console with a 100,000-call database and the calls page shown offscreen.
@@ -140,12 +150,7 @@ struct PageFixture {
         CdrMax = QStringLiteral("1000000");
         core = std::make_unique<ConsoleCore>();
         records = std::make_unique<CallRecords>(*core);
-        QRandomGenerator rng(3);
-        std::vector<CdrColumns> calls;
-        calls.reserve(kPageRows);
-        for (int i = 0; i < kPageRows; ++i)
-            calls.push_back(sampleCall(rng));
-        records->database().insertCalls(calls);
+        records->database().insertCalls(sampleCalls(kPageRows, 3));
         report = std::make_unique<CallsReport>(*core, *records);
         page = std::make_unique<CallsPage>(*report, core->ucCDRProg);
         page->resize(720, 480);
@@ -216,8 +221,7 @@ void BM_PageFilter(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    halvane::bench::preferOffscreen();
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_StoreEachDurable", BM_StoreEachDurable)
         ->Arg(singleRecords())

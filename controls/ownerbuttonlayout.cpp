@@ -334,14 +334,9 @@ void OwnerButtonModel::RenderPicture(int w, int h, QRegion *main)
     std::vector<RowRuns> rows(std::size_t(h) + 1);
     const bool outsideMatches = near(qRgb(255, 255, 255)); // pixels beyond the bitmap read as white
     for (int y = 0; y <= h; ++y) {
-        int start = -1;
+        RunCollector runs(rows[std::size_t(y)]);
         auto *line = y < h ? reinterpret_cast<QRgb *>(rendered_.scanLine(y)) : nullptr;
-        for (int x = 0; x <= w; ++x) {
-            if (x == w) {
-                if (start >= 0)
-                    rows[std::size_t(y)].emplace_back(start, w);
-                break;
-            }
+        for (int x = 0; x < w; ++x) {
             bool match;
             if (line) {
                 match = near(line[x]);
@@ -350,14 +345,9 @@ void OwnerButtonModel::RenderPicture(int w, int h, QRegion *main)
             } else {
                 match = outsideMatches;
             }
-            if (match) {
-                if (start < 0)
-                    start = x;
-            } else if (start >= 0) {
-                rows[std::size_t(y)].emplace_back(start, x);
-                start = -1;
-            }
+            runs.pixel(x, match);
         }
+        runs.end(w);
     }
     if (main) {
         const QRegion control(0, 0, size_.width(), size_.height());

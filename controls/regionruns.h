@@ -18,4 +18,26 @@ using RowRuns = std::vector<std::pair<int, int>>;
 // end + grow, y + 1 + grow)).
 QRegion regionFromRuns(const std::vector<RowRuns> &rows, int firstRow = 0, int grow = 0);
 
+// Collects one row's runs from its pixels, left to right: pixel(x, match) for each column, then
+// end(width) to close a run that reaches the row's end.
+class RunCollector {
+public:
+    explicit RunCollector(RowRuns &row) : row_(row) {}
+    void pixel(int x, bool match)
+    {
+        if (match) {
+            if (start_ < 0)
+                start_ = x;
+        } else if (start_ >= 0) {
+            row_.emplace_back(start_, x);
+            start_ = -1;
+        }
+    }
+    void end(int width) { pixel(width, false); }
+
+private:
+    RowRuns &row_;
+    int start_ = -1;
+};
+
 } // namespace halvane

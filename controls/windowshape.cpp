@@ -21,18 +21,10 @@ QRegion RegionShaper::scan(const QImage &img, const QRect &base, colour::Rgb tra
     std::vector<RowRuns> rows(std::size_t(std::max(H, 0)));
     for (int y = 0; y < H; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        int start = -1;
-        // Column W lies outside the surface and never matches: it closes a run still open.
-        for (int x = 0; x <= W; ++x) {
-            const bool match = x < W && (line[x] & 0xFFFFFF) == key;
-            if (match) {
-                if (start < 0)
-                    start = x;
-            } else if (start >= 0) {
-                rows[std::size_t(y)].emplace_back(start, x);
-                start = -1;
-            }
-        }
+        RunCollector runs(rows[std::size_t(y)]);
+        for (int x = 0; x < W; ++x)
+            runs.pixel(x, (line[x] & 0xFFFFFF) == key);
+        runs.end(W);
     }
     return QRegion(base) - regionFromRuns(rows);
 }

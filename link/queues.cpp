@@ -11,6 +11,7 @@
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
 #include "link/linklog.h"
+#include "link/pacinghold.h"
 #include "link/secrets.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 
 namespace halvane {
+
+const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
 
 namespace {
 
@@ -34,8 +37,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The box of a read run that found nothing to read or gave up.
-const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
 const QString kReadAskText = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
 
 bool matches(const QString &text, const char *pattern)
@@ -47,40 +48,6 @@ void send(ConsoleCore &core, const QString &key)
 {
     core.objSpool.SendCommand(key, false);
 }
-
-// Stops a pacing timer while a box is open. resume() starts it again when it was running before
-// the box, nobody started it meanwhile and the link is still up (a link lost during the box has
-// ended the run; its own handling cleans up).
-class PacingHold {
-public:
-    PacingHold(ConsoleCore &core, TickTimer &timer)
-        : core_(core), timer_(timer), wasActive_(timer.isActive())
-    {
-        timer_.stop();
-    }
-    void resume()
-    {
-        if (wasActive_ && !timer_.isActive() && core_.objSpool.isConnected())
-            timer_.start();
-    }
-
-private:
-    ConsoleCore &core_;
-    TickTimer &timer_;
-    bool wasActive_;
-};
-
-// Sets a flag for the life of a step.
-class StepGuard {
-public:
-    explicit StepGuard(bool &flag) : flag_(flag) { flag_ = true; }
-    ~StepGuard() { flag_ = false; }
-    StepGuard(const StepGuard &) = delete;
-    StepGuard &operator=(const StepGuard &) = delete;
-
-private:
-    bool &flag_;
-};
 
 // Resumes the two bars a write run paused. Resuming a bar that is not paused does nothing, so
 // every end path may call this.
@@ -156,8 +123,7 @@ void RequestQueue(ConsoleCore &core)
     // Skip the unanswered item and ask whether to go on.
     ++q.Index;
     PacingHold hold(core, bar.timer(3));
-    const Prompt::Button answer = prompts().message(
-        {kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
+    const Prompt::Button answer = askReadGoOn();
     if (answer == Prompt::Yes) {
         CmdQueueItem &next = q.current();
         next.Tries = 1;
@@ -407,6 +373,11 @@ bool isFirmwareLine(const QString &key)
 bool writeRunActive(ConsoleCore &core)
 {
     return core.ucProgress.timer(3).isActive() || core.ucProgress.timerTag(3) == u"P";
+}
+
+Prompt::Button askReadGoOn()
+{
+    return prompts().message({kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
 }
 
 void showNotConnected()

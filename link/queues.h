@@ -3,6 +3,7 @@
 #pragma once
 
 #include "link/cmdqueue.h"
+#include "model/prompt.h"
 
 #include <QString>
 #include <QVector>
@@ -55,6 +56,11 @@ bool isFirmwareLine(const QString &key);
 // picture holds it). Commands sent beside the queue would have their replies taken as the answer
 // to the item in flight, so the pages refuse them meanwhile.
 bool writeRunActive(ConsoleCore &core);
+
+// The text of the box a read run ends with when it gives up.
+extern const QString kReadFailedText;
+// Asks whether a read run goes on past an item the gateway left unanswered (Yes goes on).
+Prompt::Button askReadGoOn();
 
 // The box every page shows when it needs the link and finds it down.
 void showNotConnected();

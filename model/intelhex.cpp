@@ -6,18 +6,6 @@ namespace halvane {
 
 namespace {
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // The data length a record type requires, or -1 when any length will do.
 int requiredLength(int type)
 {
@@ -72,8 +60,8 @@ HexCheck checkIntelHex(const QStringList &lines)
         int bytes[5] = {};
         const qsizetype count = (s.size() - 1) / 2;
         for (qsizetype k = 0; k < count; ++k) {
-            const int hi = hexValue(s.at(1 + 2 * k));
-            const int lo = hexValue(s.at(2 + 2 * k));
+            const int hi = text::hexDigitValue(s.at(1 + 2 * k).unicode());
+            const int lo = text::hexDigitValue(s.at(2 + 2 * k).unicode());
             if (hi < 0 || lo < 0)
                 return fault(lineNo, QStringLiteral("the record holds a character that is not a hex digit"));
             const int b = hi * 16 + lo;

@@ -4,6 +4,7 @@
 #include "model/smspdu.h"
 
 #include "model/gsmalphabet.h"
+#include "model/textrules.h"
 
 #include <QDate>
 #include <QTime>
@@ -19,17 +20,6 @@ constexpr int kMaxUserDataOctets = 140;
 constexpr int kMaxOffsetQuarters = 14 * 4;
 
 // ---- reading ---------------------------------------------------------------------------------------
-
-int hexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
 
 bool isLineBlank(char16_t c)
 {
@@ -578,8 +568,8 @@ DecodeResult decodePdu(QStringView hex, bool withSmsc)
     }
     QByteArray bytes(digits / 2, '\0');
     for (qsizetype i = 0; i < digits; i += 2) {
-        const int high = hexValue(hex[begin + i].unicode());
-        const int low = hexValue(hex[begin + i + 1].unicode());
+        const int high = text::hexDigitValue(hex[begin + i].unicode());
+        const int low = text::hexDigitValue(hex[begin + i + 1].unicode());
         if (high < 0 || low < 0) {
             result.error = SmsError::BadHex;
             return result;

@@ -30,17 +30,10 @@ double radixValue(const QChar *p, const QChar *end, unsigned base)
         const char16_t c = p->unicode();
         if (isBlank(c))
             continue;
-        unsigned digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
+        const int d = hexDigitValue(c);
+        if (d < 0 || unsigned(d) >= base)
             break;
-        if (digit >= base)
-            break;
+        const unsigned digit = unsigned(d);
         value = value * base + digit;
         if (value > 0xFFFFFFFFull)
             return 0.0;
@@ -258,6 +251,19 @@ double roundHalfEven(double v)
     else
         r = std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
     return r == 0.0 ? 0.0 : r; // no negative zero
+}
+
+std::int64_t divideHalfEven(std::int64_t num, std::int64_t den)
+{
+    std::int64_t q = num / den;
+    std::int64_t r = num % den;
+    if (r < 0) {
+        r += den;
+        --q;
+    }
+    if (2 * r > den || (2 * r == den && (q % 2) != 0))
+        ++q;
+    return q;
 }
 
 std::optional<std::int16_t> toInt16(double v)

@@ -18,6 +18,18 @@ constexpr bool isSet(Flag f) { return f != 0; }
 
 namespace text {
 
+// The value of a hex digit ("0".."9", "A".."F", "a".."f"); -1 for any other character.
+constexpr int hexDigitValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    return -1;
+}
+
 // Numeric value of a text: its leading number after leading blanks, blanks inside the number
 // skipped, "." as decimal point whatever the locale, an optional exponent ("1E3"), and the
 // "&H" / "&O" radix prefixes; 0 for an empty text or one that does not begin with a number.
@@ -36,6 +48,9 @@ QString trimBlanks(QStringView s);
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4,
 // -2.5 -> -2).
 double roundHalfEven(double v);
+
+// num / den (den > 0) to the nearest whole number, an exact half to the even neighbour.
+std::int64_t divideHalfEven(std::int64_t num, std::int64_t den);
 
 // A value taken as a 16-bit whole number (half to even); nullopt when it does not fit.
 std::optional<std::int16_t> toInt16(double v);

@@ -364,11 +364,7 @@ void DtmfDialler::tmrTone_Timer()
             tmrProgres_Timer();
         return;
     }
-    const QChar c = tonesLeft_.at(0);
-    emit keyFocused(c);
-    if (player_)
-        player_->playTone(c);
-    tmrTone_->setInterval(dtmfToneMs(c) + kDtmfGapMs);
+    playFirstTone();
 }
 
 // ---- helpers --------------------------------------------------------------------------------------
@@ -379,12 +375,17 @@ void DtmfDialler::sendTones(const QString &keys)
     tonesLeft_ = keys;
     if (tonesLeft_.isEmpty())
         return;
+    playFirstTone();
+    tmrTone_->start();
+}
+
+void DtmfDialler::playFirstTone()
+{
     const QChar c = tonesLeft_.at(0);
     emit keyFocused(c);
     if (player_)
         player_->playTone(c);
     tmrTone_->setInterval(dtmfToneMs(c) + kDtmfGapMs);
-    tmrTone_->start();
 }
 
 void DtmfDialler::stopTones()

@@ -135,6 +135,8 @@ signals:
 private:
     void sendTones(const QString &keys);
     void stopTones();
+    // The first key of tonesLeft_: focused, played, and the tone timer set to its length.
+    void playFirstTone();
     void sendKey(QChar key);
     void finish();
     void sendNextWaitingKey();

@@ -13,7 +13,9 @@ QColor fromBgr(std::uint32_t c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-QString ledWord(Led l)
+} // namespace
+
+QString ledWord(Led l, const QString &noneWord)
 {
     switch (l) {
     case Led::Red:
@@ -25,10 +27,8 @@ QString ledWord(Led l)
     case Led::None:
         break;
     }
-    return QStringLiteral("off");
+    return noneWord;
 }
-
-} // namespace
 
 MonitorModel::MonitorModel(QObject *parent) : QObject(parent) {}
 
@@ -170,9 +170,9 @@ QString PortGridModel::describe(int n, const PortCell &c)
     if (!c.cdma)
         parts << c.limit;
     parts << c.bch;
-    parts << QStringLiteral("network lamp ") + ledWord(c.netLed);
+    parts << QStringLiteral("network lamp ") + ledWord(c.netLed, QStringLiteral("off"));
     if (!c.cdma)
-        parts << QStringLiteral("SIM lamp ") + ledWord(c.simLed);
+        parts << QStringLiteral("SIM lamp ") + ledWord(c.simLed, QStringLiteral("off"));
     if (c.sms)
         parts << QStringLiteral("You have new SMS message");
     return parts.join(QStringLiteral(", "));

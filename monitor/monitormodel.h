@@ -22,6 +22,8 @@ namespace halvane {
 
 // The pictures of the window's picture stock.
 enum class Led : std::uint8_t { None, Red, Yellow, Green };
+// A lamp's colour as a word for screen readers ("red", "yellow", "green"); noneWord when dark.
+QString ledWord(Led l, const QString &noneWord);
 enum class CellPicture : std::uint8_t {
     None,
     Connected,   // imgConnected ("IMG4", "IMG12")

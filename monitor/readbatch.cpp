@@ -1,8 +1,11 @@
 #include "monitor/readbatch.h"
 
 #include "link/cmdqueue.h"
+#include "link/coolprogressbar.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace halvane {
 
@@ -74,6 +77,25 @@ void ReadBatch::release()
     count_ = 0;
     if (currentHolder() == this)
         currentHolder() = nullptr;
+}
+
+bool ReadBatch::nextItem()
+{
+    CmdList &q = ReadCmds;
+    if (q.Index >= q.last())
+        return false;
+    ReadOK = kFalse;
+    ++q.Index;
+    q.current().Tries = 1;
+    return true;
+}
+
+void ReadBatch::retryItem(CoolProgressBar &bar)
+{
+    bar.g_PROG_PERCENT = std::int16_t(std::max(0, int(bar.g_PROG_PERCENT) - int(bar.writeStop)));
+    bar.SetProgress(bar.g_PROG_PERCENT);
+    ++ReadCmds.current().Tries;
+    ReadOK = kFalse;
 }
 
 } // namespace halvane

@@ -24,6 +24,8 @@
 
 namespace halvane {
 
+class CoolProgressBar;
+
 class ReadBatch : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,14 @@ public:
 
     // The batch that holds the queue now (null when none).
     static ReadBatch *holder();
+
+    // The steps a batch takes on ReadCmds:
+    // After an answer: false when the answered item was the last one (nothing changes then);
+    // else ReadOK is cleared and the next item becomes current with its first attempt counted.
+    static bool nextItem();
+    // One more period for the unanswered current item: the bar steps back by one item's share,
+    // the attempt is counted and ReadOK cleared.
+    static void retryItem(CoolProgressBar &bar);
 
 signals:
     // Another batch took the queue: the handler ends this batch at once, without a message.

@@ -16,20 +16,6 @@ QString element(const QStringList &a, int i)
     return i >= 0 && i < a.size() ? a.at(i) : QString();
 }
 
-// num / den (den > 0) to the nearest whole number, an exact half to the even neighbour.
-std::int64_t divideHalfEven(std::int64_t num, std::int64_t den)
-{
-    std::int64_t q = num / den;
-    std::int64_t r = num % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    if (2 * r > den || (2 * r == den && (q % 2) != 0))
-        ++q;
-    return q;
-}
-
 QString twoDigits(std::int64_t v)
 {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
@@ -85,7 +71,7 @@ QString SimStatistics::asrText(std::int64_t successful, std::int64_t dialled)
 {
     if (dialled <= 0)
         return QStringLiteral("0 %");
-    const std::int64_t ratio = divideHalfEven(successful * 10000, dialled); // four decimals
+    const std::int64_t ratio = text::divideHalfEven(successful * 10000, dialled); // four decimals
     const std::int64_t percent = ratio <= 0 ? 0 : ratio / 100;             // cut to two
     return QString::number(percent) + QStringLiteral(" %");
 }
@@ -94,7 +80,7 @@ QString SimStatistics::acdText(const QString &talkTime, std::int64_t successful)
 {
     if (successful <= 0)
         return QStringLiteral("0 Minutes");
-    const std::int64_t t = divideHalfEven(talkSeconds(talkTime), successful);
+    const std::int64_t t = text::divideHalfEven(talkSeconds(talkTime), successful);
     if (t <= 0)
         return QStringLiteral("0 Minutes ");
     return twoDigits(t / 60) + QStringLiteral(" Minutes ") + twoDigits(t % 60) + QStringLiteral(" Seconds ");

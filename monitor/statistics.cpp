@@ -3,6 +3,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/linklog.h"
+#include "link/pacinghold.h"
 #include "link/queues.h"
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
@@ -24,8 +25,6 @@ constexpr int kCols = 12;
 constexpr int kBatchItemMs = 1000;
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
-const QString kReadAskText = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
 
 QString element(const QStringList &a, int i)
 {
@@ -269,11 +268,7 @@ void StatisticsPanel::sendNextQueued()
         endBatch(QString());
         return;
     }
-    inStep_ = true;
-    struct Leave {
-        bool &flag;
-        ~Leave() { flag = false; }
-    } leave{inStep_};
+    StepGuard guard(inStep_);
 
     CmdList &q = ReadCmds;
     const std::int16_t last = q.last();
@@ -284,24 +279,16 @@ void StatisticsPanel::sendNextQueued()
         return;
     }
     if (isSet(ReadOK)) {
-        if (q.Index >= last) {
+        if (ReadBatch::nextItem())
+            core_.objSpool.SendCommand(q.current().Key);
+        else
             endBatch(QString());
-            return;
-        }
-        ReadOK = kFalse;
-        ++q.Index;
-        CmdQueueItem &next = q.current();
-        next.Tries = 1;
-        core_.objSpool.SendCommand(next.Key);
         return;
     }
 
     CmdQueueItem &item = q.current();
     if (item.Tries <= 3) {
-        bar.g_PROG_PERCENT = std::int16_t(std::max(0, int(bar.g_PROG_PERCENT) - int(bar.writeStop)));
-        bar.SetProgress(bar.g_PROG_PERCENT);
-        ++item.Tries;
-        ReadOK = kFalse;
+        ReadBatch::retryItem(bar);
         core_.objSpool.SendCommand(item.Key);
         return;
     }
@@ -316,8 +303,7 @@ void StatisticsPanel::sendNextQueued()
     const bool wasActive = timer.isActive();
     timer.stop();
     const QString token = batch_.token();
-    const Prompt::Button answer =
-        prompts().message({kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
+    const Prompt::Button answer = askReadGoOn();
     if (running_ == Batch::None || token != batch_.token())
         return; // ended (or replaced by a new batch, which runs on) while the box was open
     if (answer != Prompt::Yes || !batch_.holds() || !core_.objSpool.isConnected()) {

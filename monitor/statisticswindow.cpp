@@ -2,6 +2,7 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/pacinghold.h"
 #include "link/queues.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
@@ -22,28 +23,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcStatistics, "halvane.monitor.statistics")
 
-const QString kReadFailedText = QStringLiteral("Can't get data from the gateway, please check your connection!.");
-const QString kReadAskText = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
-
-// Stops the bar's item timer while a box is open and starts it again afterwards when it ran before,
-// nobody started it meanwhile and the link is still up.
-class PacingHold {
-public:
-    PacingHold(ConsoleCore &core, TickTimer &timer) : core_(core), timer_(timer), wasActive_(timer.isActive())
-    {
-        timer_.stop();
-    }
-    void resume()
-    {
-        if (wasActive_ && !timer_.isActive() && core_.objSpool.isConnected())
-            timer_.start();
-    }
-
-private:
-    ConsoleCore &core_;
-    TickTimer &timer_;
-    bool wasActive_;
-};
 
 } // namespace
 
@@ -295,14 +274,10 @@ void StatisticsWindow::sendNextQueued()
     }
 
     if (isSet(ReadOK)) {
-        if (q.Index >= last) {
+        if (ReadBatch::nextItem())
+            sendItem(q.Index);
+        else
             endBatch(QString());
-            return;
-        }
-        ReadOK = kFalse;
-        ++q.Index;
-        q.current().Tries = 1;
-        sendItem(q.Index);
         return;
     }
     if (q.Index > last) {
@@ -311,11 +286,7 @@ void StatisticsWindow::sendNextQueued()
     }
     CmdQueueItem &item = q.current();
     if (item.Tries <= 3) {
-        // One more period for the item: the bar steps back by one item's share.
-        bar.g_PROG_PERCENT = static_cast<std::int16_t>(std::max(0, int(bar.g_PROG_PERCENT) - int(bar.writeStop)));
-        bar.SetProgress(bar.g_PROG_PERCENT);
-        ++item.Tries;
-        ReadOK = kFalse;
+        ReadBatch::retryItem(bar);
         sendItem(q.Index);
         return;
     }
@@ -326,8 +297,7 @@ void StatisticsWindow::sendNextQueued()
     ++q.Index;
     PacingHold hold(core, bar.timer(3));
     const QString token = readBatch_.token();
-    const Prompt::Button answer =
-        prompts().message({kReadAskText, QString(), Prompt::Icon::Information, Prompt::YesNo, Prompt::Yes});
+    const Prompt::Button answer = askReadGoOn();
     // The batch may have ended while the box was open (a new one started meanwhile runs on), or a
     // read of the main window may have taken the queue.
     if (batch_ == Batch::None || token != readBatch_.token())

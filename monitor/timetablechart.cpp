@@ -34,20 +34,6 @@ std::optional<int> wholeValue(QStringView s)
     return *n;
 }
 
-// num / den for den > 0, an exact half going to the even neighbour.
-int divideHalfEven(int num, int den)
-{
-    int q = num / den;
-    int r = num % den;
-    if (r < 0) {
-        r += den;
-        --q;
-    }
-    if (2 * r > den || (2 * r == den && (q % 2) != 0))
-        ++q;
-    return q;
-}
-
 } // namespace
 
 QString TimeTableChart::dayCaption(int d)
@@ -84,7 +70,7 @@ std::optional<int> TimeTableChart::timeX(const QString &time)
         return std::nullopt;
     if (*hh == kHours)
         return *mm == 0 ? std::optional<int>(kDayEnd) : std::nullopt;
-    return divideHalfEven(hourX(*hh) * 60 + kHourWidth * *mm, 60);
+    return int(text::divideHalfEven(hourX(*hh) * 60 + kHourWidth * *mm, 60));
 }
 
 TimeTableChart::TimeTableChart(QObject *parent) : QObject(parent), colours_(defaultColours()) {}

@@ -81,6 +81,12 @@ QString text(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// The column the rows of table SMS or LOG are picked by: "port", or none for every port.
+QString portColumn(const QString &port)
+{
+    return port.isEmpty() ? QString() : quoted(QStringLiteral("port"));
+}
+
 } // namespace
 
 struct CallRecordDb::Statements {
@@ -266,11 +272,8 @@ std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<C
     return ids;
 }
 
-std::optional<qint64> CallRecordDb::callCount()
+std::optional<qint64> CallRecordDb::readNumber(QSqlQuery &q)
 {
-    if (!open_)
-        return std::nullopt;
-    QSqlQuery &q = st_->count;
     if (!q.exec() || !q.next()) {
         fail(q);
         return std::nullopt;
@@ -280,18 +283,18 @@ std::optional<qint64> CallRecordDb::callCount()
     return n;
 }
 
+std::optional<qint64> CallRecordDb::callCount()
+{
+    if (!open_)
+        return std::nullopt;
+    return readNumber(st_->count);
+}
+
 std::optional<qint64> CallRecordDb::lastCallId()
 {
     if (!open_)
         return std::nullopt;
-    QSqlQuery &q = st_->lastId;
-    if (!q.exec() || !q.next()) {
-        fail(q);
-        return std::nullopt;
-    }
-    const qint64 n = q.value(0).toLongLong();
-    q.finish();
-    return n;
+    return readNumber(st_->lastId);
 }
 
 bool CallRecordDb::deleteCallsUpTo(qint64 lastId)
@@ -318,25 +321,11 @@ std::optional<std::vector<qint64>> CallRecordDb::callIds(int filterColumn, const
 {
     if (!open_)
         return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT rowid FROM CDR");
-    if (filterColumn >= 0)
-        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" ORDER BY rowid");
-    if (!q.prepare(sql)) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (filterColumn >= 0)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
+    const QString where = filterColumn >= 0 ? checkedColumn(filterColumn) : QString();
     std::vector<qint64> ids;
-    while (q.next())
-        ids.push_back(q.value(0).toLongLong());
+    if (!readRowsWhere(QStringLiteral("SELECT rowid FROM CDR"), where, value,
+                       [&](const QSqlQuery &q) { ids.push_back(q.value(0).toLongLong()); }))
+        return std::nullopt;
     return ids;
 }
 
@@ -345,25 +334,12 @@ std::optional<std::vector<std::pair<qint64, QString>>> CallRecordDb::callColumn(
 {
     if (!open_)
         return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR");
-    if (filterColumn >= 0)
-        sql += QStringLiteral(" WHERE ") + checkedColumn(filterColumn) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" ORDER BY rowid");
-    if (!q.prepare(sql)) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (filterColumn >= 0)
-        q.addBindValue(value);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
+    const QString select = QStringLiteral("SELECT rowid,") + checkedColumn(column) + QStringLiteral(" FROM CDR");
+    const QString where = filterColumn >= 0 ? checkedColumn(filterColumn) : QString();
     std::vector<std::pair<qint64, QString>> out;
-    while (q.next())
-        out.emplace_back(q.value(0).toLongLong(), text(q.value(1)));
+    if (!readRowsWhere(select, where, value,
+                       [&](const QSqlQuery &q) { out.emplace_back(q.value(0).toLongLong(), text(q.value(1))); }))
+        return std::nullopt;
     return out;
 }
 
@@ -463,112 +439,94 @@ bool CallRecordDb::copyTo(const QString &target, qint64 *lastId)
     return q.exec() || fail(q);
 }
 
-bool CallRecordDb::insertSms(const SmsRow &row)
+bool CallRecordDb::insertTexts(QSqlQuery &q, std::initializer_list<const QString *> values)
 {
-    if (!open_)
-        return false;
-    QSqlQuery &q = st_->insertSms;
     return inTransaction([&] {
         int i = 0;
-        for (const QString *v : {&row.port, &row.sim, &row.recvTime, &row.resvNum, &row.MSG})
+        for (const QString *v : values)
             q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
         const bool ok = q.exec() || fail(q);
         q.finish();
         return ok;
     });
+}
+
+bool CallRecordDb::insertSms(const SmsRow &row)
+{
+    return open_ && insertTexts(st_->insertSms, {&row.port, &row.sim, &row.recvTime, &row.resvNum, &row.MSG});
 }
 
 bool CallRecordDb::insertLog(const LogRow &row)
 {
+    return open_ && insertTexts(st_->insertLog, {&row.port, &row.sim, &row.Log, &row.time});
+}
+
+bool CallRecordDb::readRowsWhere(const QString &select, const QString &whereColumn, const QString &value,
+                                 const std::function<void(const QSqlQuery &)> &eachRow)
+{
     if (!open_)
         return false;
-    QSqlQuery &q = st_->insertLog;
-    return inTransaction([&] {
-        int i = 0;
-        for (const QString *v : {&row.port, &row.sim, &row.Log, &row.time})
-            q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
-        const bool ok = q.exec() || fail(q);
-        q.finish();
-        return ok;
-    });
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    QString sql = select;
+    if (!whereColumn.isEmpty())
+        sql += QStringLiteral(" WHERE ") + whereColumn + QStringLiteral(" = ?");
+    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid")))
+        return fail(q);
+    if (!whereColumn.isEmpty())
+        q.addBindValue(value);
+    if (!q.exec())
+        return fail(q);
+    while (q.next())
+        eachRow(q);
+    return true;
 }
 
 std::optional<std::vector<SmsRow>> CallRecordDb::smsRows(const QString &port)
 {
-    if (!open_)
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS");
-    if (!port.isEmpty())
-        sql += QStringLiteral(" WHERE \"port\" = ?");
-    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid"))) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (!port.isEmpty())
-        q.addBindValue(port);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
+    const QString select = QStringLiteral("SELECT \"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\" FROM SMS");
     std::vector<SmsRow> out;
-    while (q.next())
-        out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+    if (!readRowsWhere(select, portColumn(port), port, [&](const QSqlQuery &q) {
+            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3)), text(q.value(4))});
+        }))
+        return std::nullopt;
     return out;
 }
 
 std::optional<std::vector<LogRow>> CallRecordDb::logRows(const QString &port)
 {
-    if (!open_)
-        return std::nullopt;
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    q.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG");
-    if (!port.isEmpty())
-        sql += QStringLiteral(" WHERE \"port\" = ?");
-    if (!q.prepare(sql + QStringLiteral(" ORDER BY rowid"))) {
-        fail(q);
-        return std::nullopt;
-    }
-    if (!port.isEmpty())
-        q.addBindValue(port);
-    if (!q.exec()) {
-        fail(q);
-        return std::nullopt;
-    }
+    const QString select = QStringLiteral("SELECT \"port\",\"sim\",\"Log\",\"time\" FROM LOG");
     std::vector<LogRow> out;
-    while (q.next())
-        out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+    if (!readRowsWhere(select, portColumn(port), port, [&](const QSqlQuery &q) {
+            out.push_back({text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))});
+        }))
+        return std::nullopt;
     return out;
+}
+
+bool CallRecordDb::deleteRowsOfPort(const QString &table, const QString &port)
+{
+    if (!open_)
+        return false;
+    return inTransaction([&] {
+        QSqlQuery q(QSqlDatabase::database(connection_, false));
+        const QString sql = QStringLiteral("DELETE FROM ") + table;
+        if (!q.prepare(port.isEmpty() ? sql : sql + QStringLiteral(" WHERE \"port\" = ?")))
+            return fail(q);
+        if (!port.isEmpty())
+            q.addBindValue(port);
+        return q.exec() || fail(q);
+    });
 }
 
 bool CallRecordDb::deleteSms(const QString &port)
 {
-    if (!open_)
-        return false;
-    return inTransaction([&] {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        if (!q.prepare(port.isEmpty() ? QStringLiteral("DELETE FROM SMS") : QStringLiteral("DELETE FROM SMS WHERE \"port\" = ?")))
-            return fail(q);
-        if (!port.isEmpty())
-            q.addBindValue(port);
-        return q.exec() || fail(q);
-    });
+    return deleteRowsOfPort(QStringLiteral("SMS"), port);
 }
 
 bool CallRecordDb::deleteLog(const QString &port)
 {
-    if (!open_)
-        return false;
-    return inTransaction([&] {
-        QSqlQuery q(QSqlDatabase::database(connection_, false));
-        if (!q.prepare(port.isEmpty() ? QStringLiteral("DELETE FROM LOG") : QStringLiteral("DELETE FROM LOG WHERE \"port\" = ?")))
-            return fail(q);
-        if (!port.isEmpty())
-            q.addBindValue(port);
-        return q.exec() || fail(q);
-    });
+    return deleteRowsOfPort(QStringLiteral("LOG"), port);
 }
 
 bool AddLogRecord(const QString &logText, const QString &timeText, const QString &portText, const QString &simText,

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,17 @@ private:
     bool failText(const QString &what);
     bool inTransaction(const std::function<bool()> &work);
     bool bindCall(QSqlQuery &q, const CdrColumns &row);
+    // Binds the texts (null as "") to a prepared insert and runs it in its own transaction.
+    bool insertTexts(QSqlQuery &q, std::initializer_list<const QString *> values);
+    // Runs select (a fixed SELECT of one table) in arrival order, handing each row to eachRow;
+    // with a whereColumn (a quoted name from a fixed list) only the rows whose column equals value.
+    // False when not open or on failure.
+    bool readRowsWhere(const QString &select, const QString &whereColumn, const QString &value,
+                       const std::function<void(const QSqlQuery &)> &eachRow);
+    // The number the prepared one-row query q yields; nullopt on failure.
+    std::optional<qint64> readNumber(QSqlQuery &q);
+    // Deletes the rows of one port ("" for every port) of table SMS or LOG in one transaction.
+    bool deleteRowsOfPort(const QString &table, const QString &port);
 
     QString path_;
     QString connection_;

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QStyleHints>
 
 namespace halvane {
 
@@ -15,11 +14,7 @@ using namespace controlinput;
 
 chameleonButton::chameleonButton(QWidget *parent) : QWidget(parent), overTimer_(makeTimer())
 {
-    installAccessibility();
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true); // the hover starts with a move over the button, no button held
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    prepareDrawnButton(this, clicks_);
 
     overTimer_->setInterval(3);
     connect(overTimer_.get(), &TickTimer::tick, this, [this] { model_.OverTimerTick(); });

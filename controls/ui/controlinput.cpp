@@ -7,9 +7,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QStyleHints>
 #include <QWidget>
 
 namespace halvane::controlinput {
@@ -244,6 +246,15 @@ void installAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void prepareDrawnButton(QWidget *w, ClickTracker &clicks)
+{
+    installAccessibility();
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->setMouseTracking(true);
+    w->setAttribute(Qt::WA_OpaquePaintEvent);
+    clicks.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
 void focusSibling(QWidget *w, bool next)

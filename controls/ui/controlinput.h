@@ -60,6 +60,11 @@ private:
 };
 
 // --- Input of the drawn buttons ------------------------------------------------------------------
+// What every drawn button's window sets up first: the accessible descriptions installed, strong
+// focus, mouse tracking (the hover starts with a move over the button, no button held), opaque
+// painting (the button draws its whole face) and the desktop's double-click interval for clicks.
+void prepareDrawnButton(QWidget *w, ClickTracker &clicks);
+
 // Model is a button model (ChameleonModel, OwnerButtonModel) with the classic event entry points
 // onMousePress / onMouseRelease / onMouseMove (button, shift, x, y), onClick, onKeyDown (code,
 // shift), onKeyPress (ascii) and onKeyUp (code, shift).

@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QStyleHints>
 #include <QTabWidget>
 
 namespace halvane {
@@ -30,11 +29,7 @@ QObject *ucButtons_H::containerOf(const QWidget *w)
 
 ucButtons_H::ucButtons_H(QWidget *parent) : QWidget(parent), hoverTimer_(makeTimer())
 {
-    installAccessibility();
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true); // the hover starts with a move over the button, no button held
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    clicks_.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    prepareDrawnButton(this, clicks_);
 
     hoverTimer_->setInterval(50);
     connect(hoverTimer_.get(), &TickTimer::tick, this, [this] { model_.CheckHover(); });

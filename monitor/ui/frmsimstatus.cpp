@@ -78,21 +78,6 @@ QPixmap ledPixmap(Led l)
     return pm;
 }
 
-QString ledWord(Led l)
-{
-    switch (l) {
-    case Led::Red:
-        return QStringLiteral("red");
-    case Led::Yellow:
-        return QStringLiteral("yellow");
-    case Led::Green:
-        return QStringLiteral("green");
-    case Led::None:
-        break;
-    }
-    return QStringLiteral("no report");
-}
-
 } // namespace
 
 FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *player)
@@ -466,7 +451,7 @@ void FrmSimStatus::syncHeader()
     for (int i = 0; i < 3; ++i) {
         QLabel *led = systemLeds_[std::size_t(i)];
         led->setPixmap(ledPixmap(h.system[std::size_t(i)]));
-        led->setAccessibleName(QString::fromLatin1(lamps[i]) + QStringLiteral(" lamp: ") + ledWord(h.system[std::size_t(i)]));
+        led->setAccessibleName(QString::fromLatin1(lamps[i]) + QStringLiteral(" lamp: ") + ledWord(h.system[std::size_t(i)], QStringLiteral("no report")));
     }
 }
 
