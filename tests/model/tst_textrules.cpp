@@ -23,6 +23,9 @@ private slots:
     void normalized();
     void rounding_data();
     void rounding();
+    void wholeDivision_data();
+    void wholeDivision();
+    void hexDigits();
     void matchesStar_data();
     void matchesStar();
     void matchesLike_data();
@@ -234,6 +237,44 @@ void TestTextRules::rounding()
     QCOMPARE(i32.has_value(), fits32);
     if (i32)
         QCOMPARE(double(*i32), rounded);
+}
+
+void TestTextRules::wholeDivision_data()
+{
+    QTest::addColumn<qint64>("num");
+    QTest::addColumn<qint64>("den");
+    QTest::addColumn<qint64>("quotient");
+
+    QTest::newRow("exact") << qint64(12) << qint64(4) << qint64(3);
+    QTest::newRow("below half") << qint64(7) << qint64(4) << qint64(2);
+    QTest::newRow("above half") << qint64(11) << qint64(4) << qint64(3);
+    QTest::newRow("half to even down") << qint64(5) << qint64(2) << qint64(2);
+    QTest::newRow("half to even up") << qint64(7) << qint64(2) << qint64(4);
+    QTest::newRow("zero") << qint64(0) << qint64(9) << qint64(0);
+    QTest::newRow("negative half to even") << qint64(-5) << qint64(2) << qint64(-2);
+    QTest::newRow("negative above half") << qint64(-7) << qint64(4) << qint64(-2);
+    QTest::newRow("negative below half") << qint64(-5) << qint64(4) << qint64(-1);
+    QTest::newRow("percent of a day") << qint64(100 * 43199) << qint64(86400) << qint64(50);
+}
+
+void TestTextRules::wholeDivision()
+{
+    QFETCH(qint64, num);
+    QFETCH(qint64, den);
+    QFETCH(qint64, quotient);
+    QCOMPARE(qint64(text::divideHalfEven(num, den)), quotient);
+    // The same answer as rounding the exact quotient half to even.
+    QCOMPARE(double(text::divideHalfEven(num, den)), text::roundHalfEven(double(num) / double(den)));
+}
+
+void TestTextRules::hexDigits()
+{
+    const QString digits = QStringLiteral("0123456789ABCDEFabcdef");
+    const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 10, 11, 12, 13, 14, 15};
+    for (int i = 0; i < digits.size(); ++i)
+        QCOMPARE(text::hexDigitValue(digits[i].unicode()), values[i]);
+    for (const char16_t c : {u'G', u'g', u'/', u':', u'@', u'`', u' ', u'\x0660', u'\xFF21'})
+        QCOMPARE(text::hexDigitValue(c), -1);
 }
 
 void TestTextRules::matchesStar_data()
