@@ -7,6 +7,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "support/fakegateway.h"
+#include "support/gatewaylogin.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
@@ -124,28 +125,15 @@ struct Console {
 // The gateway's side of a login: each request answered.
 void scriptLogin(FakeGateway &gw, const QString &mask, const QString &esn)
 {
-    gw.expect(QStringLiteral("C_CPW") + kPass)
-        .sendLine(QStringLiteral("A_CPW") + mask)
-        .expect(QStringLiteral("R_ESN"))
-        .sendLine(QStringLiteral("A_ESN") + esn)
-        .expect(QStringLiteral("R_CLK"))
-        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-        .expect(QStringLiteral("R_PPR"))
-        .sendLine(QStringLiteral("A_PPR11") + QString(30, u'0'));
+    test::scriptLogin(gw, kPass, mask, esn, QStringLiteral("11") + QString(30, u'0'));
 }
 
-const QStringList kLoginLines = {QStringLiteral("C_CPW") + kPass, "R_ESN", "R_CLK", "R_PPR"};
+const QStringList kLoginLines = loginLines(kPass);
 
 ConnectionChoice netChoice(quint16 port, bool server)
 {
-    ConnectionChoice c;
-    c.g_Mode = QStringLiteral("NET");
-    c.g_ip = QStringLiteral("127.0.0.1");
-    c.g_port = QString::number(port);
-    c.g_Pass = kPass;
+    ConnectionChoice c = test::netChoice(QStringLiteral("127.0.0.1"), port, kPass);
     c.g_Server = server ? QStringLiteral("1") : QStringLiteral("0");
-    c.g_Login = QStringLiteral("0");
-    c.g_UnitID = QStringLiteral("1");
     return c;
 }
 

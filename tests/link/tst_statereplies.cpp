@@ -11,6 +11,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "support/fakegateway.h"
+#include "support/gatewaylogin.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/recordingviews.h"
@@ -347,15 +348,8 @@ void TestStateReplies::portReadEndToEnd()
 {
     FakeGateway gw;
     QVERIFY(gw.listen());
-    gw.expect(QStringLiteral("C_CPW") + kPass)
-        .sendLine(QStringLiteral("A_CPW65535"))
-        .expect(QStringLiteral("R_ESN"))
-        .sendLine(QStringLiteral("A_ESN4711"))
-        .expect(QStringLiteral("R_CLK"))
-        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-        .expect(QStringLiteral("R_PPR"))
-        .sendLine(QStringLiteral("A_PPR1111") + QString(28, u'0'))
-        .expect(QStringLiteral("R_MOD11"))
+    scriptLogin(gw, kPass, QStringLiteral("65535"), QStringLiteral("4711"), QStringLiteral("1111") + QString(28, u'0'));
+    gw.expect(QStringLiteral("R_MOD11"))
         .sendLine(QStringLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,20,9"));
 
     ProgramState state;
@@ -376,14 +370,7 @@ void TestStateReplies::portReadEndToEnd()
     ManualTimer &wait = ManualTimer::of(core.ucProgress.timer(0));
     ManualTimer &writeTimer = ManualTimer::of(core.ucProgress.timer(3));
 
-    ConnectionChoice choice;
-    choice.g_Mode = QStringLiteral("NET");
-    choice.g_ip = QStringLiteral("127.0.0.1");
-    choice.g_port = QString::number(gw.port());
-    choice.g_Pass = kPass;
-    choice.g_Server = QStringLiteral("0");
-    choice.g_Login = QStringLiteral("0");
-    dialog.always(choice);
+    dialog.always(netChoice(QStringLiteral("127.0.0.1"), gw.port(), kPass, QString()));
     conn.ConnectChange();
     QVERIFY(pumpUntil([&] { return core.objSpool.isConnected(); }));
     wait.fire();

@@ -36,6 +36,7 @@
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
+#include "support/windowrig.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -110,14 +111,8 @@ private slots:
 
     void mainWindowAndGroupEditor()
     {
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         QVERIFY(!w.findChildren<GroupEditorPage *>().isEmpty());
         const QStringList missing = unnamedControls(&w);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
@@ -126,14 +121,8 @@ private slots:
     // Tree nodes say what their icon shows and whether they are marked.
     void treeNodesDescribeThemselves()
     {
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         GatewayData.port(1, 1).Type = QStringLiteral("GSM");
         GatewayData.port(1, 2).Type = QStringLiteral("CDM");
         auto *editorTree = w.findChild<GroupTreeView *>(QStringLiteral("tvGroups1"));
@@ -204,15 +193,8 @@ private slots:
     // The monitor window with every floating part shown, and its colour legend.
     void monitorWindows()
     {
-        ProgramState state;
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         FrmSimStatus *monitor = w.monitorWindow();
         QVERIFY(monitor);
         // The hosted dialler and chart are walked with the window.

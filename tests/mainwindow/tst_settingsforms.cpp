@@ -16,6 +16,7 @@
 #include "model/gatewaydata.h"
 #include "model/settingsfile.h"
 #include "support/fakegateway.h"
+#include "support/gatewaylogin.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
@@ -105,23 +106,8 @@ struct Console {
     {
         if (!gw.listen())
             return false;
-        gw.expect(QStringLiteral("C_CPW") + kPass)
-            .sendLine(QStringLiteral("A_CPW1028"))
-            .expect(QStringLiteral("R_ESN"))
-            .sendLine(QStringLiteral("A_ESNGW-7"))
-            .expect(QStringLiteral("R_CLK"))
-            .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-            .expect(QStringLiteral("R_PPR"))
-            .sendLine(QStringLiteral("A_PPR") + QString(32, u'1'));
-        ConnectionChoice c;
-        c.g_Mode = QStringLiteral("NET");
-        c.g_ip = QStringLiteral("127.0.0.1");
-        c.g_port = QString::number(gw.port());
-        c.g_Pass = kPass;
-        c.g_Server = QStringLiteral("0");
-        c.g_Login = QStringLiteral("0");
-        c.g_UnitID = QStringLiteral("1");
-        dialog.always(c);
+        scriptLogin(gw, kPass, QStringLiteral("1028"), QStringLiteral("GW-7"), QString(32, u'1'));
+        dialog.always(netChoice(QStringLiteral("127.0.0.1"), gw.port(), kPass));
         conn.ConnectChange();
         if (!pumpUntil([this] { return core.objSpool.isConnected(); }))
             return false;

@@ -15,6 +15,7 @@
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
+#include "support/windowrig.h"
 
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -264,15 +265,8 @@ private slots:
     // The toolbar key "stc" opens the window (once), on the chart tab with Monday down.
     void toolbarKeyOpensTheWindow()
     {
-        ProgramState state;
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         w.ucToolBar_BtnClick(QStringLiteral("stc"));
         w.ucToolBar_BtnClick(QStringLiteral("stc"));
         const QList<FrmStatics *> windows = w.findChildren<FrmStatics *>();
