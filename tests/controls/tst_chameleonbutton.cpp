@@ -11,6 +11,7 @@ using halvane::ChameleonModel;
 using halvane::ControlPicture;
 using halvane::PropertyBag;
 using halvane::test::ButtonEventLog;
+using halvane::test::firstWrongPixel;
 using halvane::test::runButtonScript;
 namespace colour = halvane::colour;
 using colour::rgb;
@@ -343,14 +344,9 @@ private slots:
             else if (s == QLatin1String("default"))
                 k.b.setDisplayAsDefault(true);
         }
-        for (int i = 0; i < points.size(); ++i) {
-            const QPoint p = points.at(i);
-            if (k.at(p.x(), p.y()) != colours.at(i))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(p.x()).arg(p.y())
-                                     .arg(k.at(p.x(), p.y()), 6, 16, QLatin1Char('0'))
-                                     .arg(colours.at(i), 6, 16, QLatin1Char('0'))));
-        }
+        const QString wrong = firstWrongPixel([&k](int x, int y) { return k.at(x, y); }, points, colours);
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
     }
 
     void softBevelHalvesTheGradient()

@@ -14,6 +14,7 @@ using halvane::OptionGroup;
 using halvane::OwnerButtonModel;
 using halvane::PropertyBag;
 using halvane::test::ButtonEventLog;
+using halvane::test::firstWrongPixel;
 using halvane::test::runButtonScript;
 namespace colour = halvane::colour;
 using colour::rgb;
@@ -459,14 +460,9 @@ private slots:
             a.b.setEnabled(false);
         else if (state == QLatin1String("on"))
             a.b.setValue(true);
-        for (int i = 0; i < points.size(); ++i) {
-            const QPoint p = points.at(i);
-            if (a.at(p.x(), p.y()) != colours.at(i))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(p.x()).arg(p.y())
-                                     .arg(a.at(p.x(), p.y()), 6, 16, QLatin1Char('0'))
-                                     .arg(colours.at(i), 6, 16, QLatin1Char('0'))));
-        }
+        const QString wrong = firstWrongPixel([&a](int x, int y) { return a.at(x, y); }, points, colours);
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
     }
 
     void gradientRunsFromTheEndColourOnTheLeft()

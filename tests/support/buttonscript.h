@@ -1,5 +1,5 @@
 // The drawn button models (ChameleonModel, OwnerButtonModel) in tests: a recorder of the events
-// they share and a scripted input.
+// they share, a scripted input and a check of painted pixels.
 //
 //     ButtonEventLog<OwnerButtonModel> log(model);
 //     runButtonScript(model, pointerOver, "over;press 1;release 1;click",
@@ -7,10 +7,13 @@
 //     QCOMPARE(log.text(), QStringLiteral("MouseDown(1) MouseUp(1) Click"));
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QStringList>
 #include <QTest>
 
+#include <cstdint>
 #include <functional>
 
 namespace halvane::test {
@@ -70,6 +73,24 @@ void runButtonScript(Model &b, bool &pointerOver, const QString &script,
         else if (!own(op, n))
             QTest::qFail(qPrintable(QStringLiteral("unknown step ") + op), __FILE__, __LINE__);
     }
+}
+
+// The first point of `points` whose colour (as `at` reads it) is not the one at the same place in
+// `colours`, as "pixel (x, y) is <colour>, expected <colour>" in six hex digits; empty when all are.
+template <class At>
+QString firstWrongPixel(const At &at, const QList<QPoint> &points, const QList<quint32> &colours)
+{
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPoint p = points.at(i);
+        const std::uint32_t got = at(p.x(), p.y());
+        if (got != colours.at(i))
+            return QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                .arg(p.x())
+                .arg(p.y())
+                .arg(got, 6, 16, QLatin1Char('0'))
+                .arg(colours.at(i), 6, 16, QLatin1Char('0'));
+    }
+    return {};
 }
 
 } // namespace halvane::test
