@@ -11,13 +11,11 @@
 #include "mainwindow/groupeditor.h"
 #include "mainwindow/grouptrees.h"
 #include "model/portnumbers.h"
+#include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/treeoutline.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 
@@ -72,12 +70,7 @@ QStringList groupNodes(const QString &nn, const QString &caption, const QString 
 }
 
 // A console on manual timers with a fake TCP link, the two trees and the group editor.
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     CallLog log;
     RecordingMainView view{log};
     GroupTrees trees{core};
@@ -95,14 +88,6 @@ struct Rig {
     }
     ~Rig() { core.setMainView(nullptr); }
 
-    FakeTransport *connect()
-    {
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
-        return fakes.client();
-    }
     GroupTree &t0() { return trees.tree(0); }
     GroupTree &t1() { return trees.tree(1); }
 };
@@ -330,7 +315,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, shown);
         Rig r;
-        FakeTransport *link = r.connect();
+        FakeTransport *link = r.netUp();
         GatewayData.port(2, 1).Make = QStringLiteral("0");
         GatewayData.sim(2, 1, 3).CallerId = QStringLiteral("1");
         r.t0().add(key, QStringLiteral("node"), key.left(3));
@@ -354,7 +339,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, caption);
         Rig r;
-        FakeTransport *link = r.connect();
+        FakeTransport *link = r.netUp();
         ReadOK = kTrue;
         r.t0().add(key, QStringLiteral("node"), key.left(3));
         r.t0().select(key);
@@ -649,7 +634,7 @@ private slots:
     void saveWhileConnectedWritesTheGatewaysFile()
     {
         Rig r;
-        FakeTransport *link = r.connect();
+        FakeTransport *link = r.netUp();
         // Stands in for a connection opened through the dialog.
         struct Open : ConnectionControl {
             bool connectionOpen() const override { return true; }

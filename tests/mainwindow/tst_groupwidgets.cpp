@@ -12,11 +12,8 @@
 #include "model/groups.h"
 #include "mainwindow/groupeditor.h"
 #include "mainwindow/grouptrees.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include "support/treeoutline.h"
 
@@ -71,12 +68,7 @@ QPoint centreOf(QTreeWidget &view, const QString &key)
     return v.visualItemRect(item).center();
 }
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     GroupTrees trees{core};
 
     Rig()

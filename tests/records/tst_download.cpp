@@ -6,10 +6,9 @@
 #include "model/gatewaydata.h"
 #include "records/callrecorddb.h"
 #include "records/callrecords.h"
-#include "support/faketransport.h"
+#include "support/fakelinkconsole.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 
@@ -33,11 +32,7 @@ QString record(const QString &unit, const QString &id, const QString &flags = QS
         .arg(unit, id, flags);
 }
 
-struct Rig {
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallRecords records{core};
     CdrDownload &dl = records.download();
@@ -45,24 +40,15 @@ struct Rig {
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW.db"));
         GatewayData.GatewayESN = QStringLiteral("GW");
         CdrDownLimit = QStringLiteral("0");
         CdrMax = QStringLiteral("1000");
         CdrMode = QStringLiteral("0");
         CdrDateFormat = QStringLiteral("0");
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp();
     }
-    ~Rig()
-    {
-        CDRDbPath.clear();
-        resetQueueState();
-        ResetGatewayData();
-    }
+    ~Rig() { CDRDbPath.clear(); }
 
     // Lines the console sent since the last call.
     QStringList sent()
