@@ -66,9 +66,25 @@ struct Rig : FakeLinkConsole {
             trees.tree(0).select(selected);
     }
 
+    // Group nn of the member ports, added to the group list and committed; the ports tree drawn
+    // again with node `selected` chosen.
+    void addGroup(const QString &nn, const QString &caption, const QStringList &members, const QString &selected)
+    {
+        for (int i = 0; i < GroupList.Count; ++i) {
+            if (members.contains(GroupList.Items[i].Key))
+                GroupList.Items[i].Parent = QStringLiteral("PRT") + nn;
+        }
+        CmdQueueItem &g = GroupList.append(QStringLiteral("GRP") + nn, caption);
+        g.Kind = QStringLiteral("GRP");
+        g.GroupNo = nn;
+        commitGroupList();
+        BuildGroupTree(trees, true, 0);
+        trees.tree(0).select(selected);
+    }
+
     void answer(const QString &line)
     {
-        fakes.client()->deliver(line.toLatin1() + '\r');
+        reply(line);
         timers.advance(1);
     }
 };
@@ -548,18 +564,7 @@ void TestSettingsFrames::writeGroupSlot()
     Rig r;
     r.drawTree();
     // Group 1: ports 2 and 3 (port 3 is a CDMA module), port 5.
-    for (const char *k : {"MOD12", "MOD13", "MOD21"}) {
-        for (int i = 0; i < GroupList.Count; ++i) {
-            if (GroupList.Items[i].Key == QLatin1String(k))
-                GroupList.Items[i].Parent = QStringLiteral("PRT01");
-        }
-    }
-    CmdQueueItem &g = GroupList.append(QStringLiteral("GRP01"), QStringLiteral("Group 1"));
-    g.Kind = QStringLiteral("GRP");
-    g.GroupNo = QStringLiteral("01");
-    commitGroupList();
-    BuildGroupTree(r.trees, true, 0);
-    r.trees.tree(0).select(QStringLiteral("SMM012"));
+    r.addGroup(QStringLiteral("01"), QStringLiteral("Group 1"), {"MOD12", "MOD13", "MOD21"}, QStringLiteral("SMM012"));
     r.netUp();
     r.show(QStringLiteral("SMM"), {0, 1, 2});
     r.sim().values().include.fill(false);
@@ -605,16 +610,7 @@ void TestSettingsFrames::writePortAndGroup()
     r.answer(QStringLiteral("OK"));
 
     // Group 2 holds ports 2 and 5: one line each, in list order, without gains.
-    for (int i = 0; i < GroupList.Count; ++i) {
-        if (GroupList.Items[i].Key == u"MOD12" || GroupList.Items[i].Key == u"MOD21")
-            GroupList.Items[i].Parent = QStringLiteral("PRT02");
-    }
-    CmdQueueItem &g = GroupList.append(QStringLiteral("GRP02"), QStringLiteral("Group 2"));
-    g.Kind = QStringLiteral("GRP");
-    g.GroupNo = QStringLiteral("02");
-    commitGroupList();
-    BuildGroupTree(r.trees, true, 0);
-    r.trees.tree(0).select(QStringLiteral("MDD02"));
+    r.addGroup(QStringLiteral("02"), QStringLiteral("Group 2"), {"MOD12", "MOD21"}, QStringLiteral("MDD02"));
     r.show(QStringLiteral("MDD"), {0, 2});
     QVERIFY(r.p().minDigits.isEmpty()); // the group page starts with empty digit boxes
     r.port().values().minDigits = QStringLiteral("4");
@@ -654,12 +650,7 @@ void TestSettingsFrames::writeRefusals()
     QVERIFY(r.sentLines().isEmpty());
 
     // A group with no member port: nothing queued.
-    CmdQueueItem &g = GroupList.append(QStringLiteral("GRP09"), QStringLiteral("Empty"));
-    g.Kind = QStringLiteral("GRP");
-    g.GroupNo = QStringLiteral("09");
-    commitGroupList();
-    BuildGroupTree(r.trees, true, 0);
-    r.trees.tree(0).select(QStringLiteral("GRP09"));
+    r.addGroup(QStringLiteral("09"), QStringLiteral("Empty"), {}, QStringLiteral("GRP09"));
     r.port().values().minDigits = QStringLiteral("4");
     r.prompt.answer(Prompt::Ok);
     r.port().cmdWritePort_Click();
