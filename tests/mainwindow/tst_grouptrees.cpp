@@ -41,16 +41,6 @@ QStringList dump(const GroupTree &t)
     return out;
 }
 
-QStringList rows(const CmdList &l)
-{
-    QStringList out;
-    for (int i = 0; i < l.Count; ++i) {
-        const CmdQueueItem &x = l.Items.at(i);
-        out << QStringList{x.Kind, x.GroupNo, x.Key, x.Caption, x.Parent}.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 // Port n (1 to 32) typed t.
 void setType(int port, const QString &t)
 {
@@ -112,8 +102,8 @@ private slots:
             QCOMPARE(dump(tree).last(), QStringLiteral("ERR84|Port 32|ERR|"));
         }
         QCOMPARE(int(GroupList.Count), 32);
-        QCOMPARE(rows(GroupList).at(4), QStringLiteral("||MOD21|Port 5|"));
-        QCOMPARE(rows(SavedGroupList), rows(GroupList));
+        QCOMPARE(listRows(GroupList).at(4), QStringLiteral("||MOD21|Port 5|"));
+        QCOMPARE(listRows(SavedGroupList), listRows(GroupList));
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("ERR11"));
         QVERIFY(r.t1().selectedKey().isEmpty());
     }
@@ -131,7 +121,7 @@ private slots:
                                                       "SIM114|SIM 4|SIM|MOD11", "MOD12|Port 2|MOD|"}));
         QCOMPARE(dump(r.t1()), dump(r.t0()));
         QCOMPARE(int(GroupList.Count), 160);
-        QCOMPARE(rows(GroupList).mid(0, 2),
+        QCOMPARE(listRows(GroupList).mid(0, 2),
                  (QStringList{"GSM||MOD11|Port 1|", "SIM||SIM111|SIM 1|MOD11"}));
     }
 
@@ -148,7 +138,7 @@ private slots:
                                                       "ERR13|Port 3|ERR|"}));
         QVERIFY(r.t1().isEmpty());
         // The list names every module "MOD" whatever its type; Kind carries the type.
-        QCOMPARE(rows(GroupList).mid(5, 3),
+        QCOMPARE(listRows(GroupList).mid(5, 3),
                  (QStringList{"CDM||MOD12|Port 2|", "ERR||MOD13|Port 3|", "||MOD14|Port 4|"}));
     }
 
@@ -468,7 +458,7 @@ private slots:
                         << item("GRP", "04", "GRP04", "D");
         GroupList.Count = std::int16_t(GroupList.Items.size());
         r.editor.cmdCreateGroup_Click();
-        QCOMPARE(rows(GroupList).last(), QStringLiteral("GRP|03|GRP03|Group 3|"));
+        QCOMPARE(listRows(GroupList).last(), QStringLiteral("GRP|03|GRP03|Group 3|"));
         QCOMPARE(dump(r.t1()).mid(32), groupNodes("03", "Group 3"));
         QCOMPARE(r.t1().selectedKey(), QStringLiteral("GRP03"));
         QCOMPARE(r.edits, QStringList{"GRP03"});
@@ -480,7 +470,7 @@ private slots:
         BuildGroupTree(r.trees, false, 1);
         for (int i = 0; i < 32; ++i)
             r.editor.cmdCreateGroup_Click();
-        QCOMPARE(rows(GroupList).last(), QStringLiteral("GRP|32|GRP32|Group 32|"));
+        QCOMPARE(listRows(GroupList).last(), QStringLiteral("GRP|32|GRP32|Group 32|"));
         const int count = r.t1().count();
         ScriptedPrompt prompt;
         prompt.answer(Prompt::Ok);
@@ -648,7 +638,7 @@ private slots:
         r.editor.cmdSaveGroups_Click();
         QCOMPARE(r.home.read(QStringLiteral("Data/groups77.dat")).size(), 33 * 37);
         QVERIFY(r.t0().contains(QStringLiteral("GRP01"))); // the main page's tree shows the groups
-        QCOMPARE(rows(SavedGroupList).first(), QStringLiteral("|  |MOD11|Port 1|")); // read back, committed
+        QCOMPARE(listRows(SavedGroupList).first(), QStringLiteral("|  |MOD11|Port 1|")); // read back, committed
 
         // Serial unknown: asks, and Yes reads it from the gateway.
         GatewayData.GatewayESN.clear();
@@ -685,7 +675,7 @@ private slots:
     {
         Rig r;
         BuildGroupTree(r.trees, false, 2);
-        const QStringList working = rows(GroupList);
+        const QStringList working = listRows(GroupList);
         const QStringList tree1 = dump(r.t1());
         QVERIFY(r.home.write(QStringLiteral("bad.grp"), QByteArray(40, ' ')));
         QVERIFY(r.home.write(QStringLiteral("good.grp"), encodeGroupRecord(item("GRP", "09", "GRP09", "Imported"))));
@@ -700,7 +690,7 @@ private slots:
         r.editor.cmdImportGroups_Click();
         QVERIFY(prompt.at(3).text.startsWith(QStringLiteral("This file is damaged or is not a groups data file:")));
         r.editor.cmdImportGroups_Click();
-        QCOMPARE(rows(GroupList), working);
+        QCOMPARE(listRows(GroupList), working);
         QCOMPARE(dump(r.t1()), tree1);
 
         r.editor.cmdImportGroups_Click();
@@ -736,7 +726,7 @@ private slots:
                                      + QStringList{"MOD12|Port 2|MOD|PRT01", "MOD11|Port 1|MOD|"};
         QCOMPARE(dump(r.t0()), expected);
         QCOMPARE(dump(r.t1()), expected);
-        QCOMPARE(rows(SavedGroupList).last(), QStringLiteral("GSM|  |MOD11|Port 1|"));
+        QCOMPARE(listRows(SavedGroupList).last(), QStringLiteral("GSM|  |MOD11|Port 1|"));
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("GRP01"));
     }
 };

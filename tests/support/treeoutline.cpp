@@ -18,6 +18,16 @@ QStringList treeOutline(const GroupTree &tree)
     return out;
 }
 
+QStringList listRows(const CmdList &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.Count; ++i) {
+        const CmdQueueItem &x = list.Items.at(i);
+        out << QStringList{x.Kind, x.GroupNo, x.Key, x.Caption, x.Parent}.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
                   const QString &parent)
 {

@@ -16,6 +16,9 @@ namespace halvane::test {
 
 QStringList treeOutline(const GroupTree &tree);
 
+// "Kind|GroupNo|Key|Caption|Parent" per item of a group list, for readable comparisons.
+QStringList listRows(const CmdList &list);
+
 // One item of a group list (kind, group number, node key, caption, parent key).
 CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
                   const QString &parent = QString());
