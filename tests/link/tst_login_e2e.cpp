@@ -11,6 +11,7 @@
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
+#include "support/reallinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
@@ -76,46 +77,17 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ConsoleCore core; // the real transports
-    CallLog log;
-    RecordingMainView view{log};
-    ScriptedDialog dialog;
-    Connection conn{core, dialog};
-
+struct Console : RealLinkConsole<> {
     Console()
     {
-        core.setMainView(&view);
-        view.connection = &conn;
-        conn.InitTimers();
         // Everything that goes over the link is echoed.
         core.debug.enableDebug = true;
         core.debug.showSend = true;
         core.debug.enableFilter = false;
     }
-    ~Console()
-    {
-        conn.ConnectChange(QStringLiteral("disconnect"), false);
-        core.setMainView(nullptr);
-    }
-
-    ManualTimer &wait() { return ManualTimer::of(core.ucProgress.timer(0)); }
-    ManualTimer &writeTimer() { return ManualTimer::of(core.ucProgress.timer(3)); }
 
     // The steps a real timer would run at once (an answered item, the rest of a finished wait).
     void fireDueNow() { test::fireDueNow(timers); }
-    bool pumpUntil(const std::function<bool()> &done, int ms = 5000) { return test::pumpUntil(timers, done, ms); }
-    // The link is up: the first tick of the wait finds it so, the login follows.
-    bool finishWait()
-    {
-        if (!pumpUntil([this] { return core.objSpool.isConnected(); }))
-            return false;
-        wait().fire();
-        return pumpUntil([this] { return !wait().isActive(); });
-    }
     bool loginDone(FakeGateway &gw)
     {
         return pumpUntil([&] { return gw.isDone() && !writeTimer().isActive(); });
@@ -208,10 +180,10 @@ void TestLoginE2E::gatewayNeverAnswers()
     for (int round = 0; round < 2; ++round) {
         for (int tick = 0; tick < 100; ++tick) {
             QCOMPARE(prompt.count(), round);
-            QVERIFY(c.wait().isActive());
+            QVERIFY(c.waitTimer().isActive());
             QCoreApplication::processEvents();
             QVERIFY(!c.core.objSpool.isConnected());
-            c.wait().fire();
+            c.waitTimer().fire();
         }
         QCOMPARE(prompt.count(), round + 1);
         if (round == 0) {
@@ -224,7 +196,7 @@ void TestLoginE2E::gatewayNeverAnswers()
     QCOMPARE(prompt.at(1).text, prompt.at(0).text);
     QVERIFY(prompt.allAnswered());
     QVERIFY(!c.conn.bConnected());
-    QVERIFY(!c.wait().isActive());
+    QVERIFY(!c.waitTimer().isActive());
     QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Connection failed"));
     QCOMPARE(c.core.objSpool.transport()->state(), int(Transport::Closed));
 }
