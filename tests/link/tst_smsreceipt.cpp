@@ -10,8 +10,9 @@
 #include "records/smsreceipt.h"
 #include "records/smsstore.h"
 #include "records/smswindow.h"
-#include "support/samplepdus.h"
 #include "support/recordingviews.h"
+#include "support/samplepdus.h"
+#include "support/sidedatabase.h"
 #include "support/smsrig.h"
 
 #include <QSqlDatabase>
@@ -346,14 +347,9 @@ void TestSmsReceipt::failedStoreDeletesNothing()
     SmsRig rig;
     QVERIFY(rig.db().isOpen());
     const QString raw = QStringLiteral("refusal");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), raw);
-        db.setDatabaseName(CDRDbPath);
-        QVERIFY(db.open());
-        QSqlQuery q(db);
-        QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SMS "
-                                      "BEGIN SELECT RAISE(ABORT, 'refused by the disk'); END")));
-    }
+    QVERIFY(runBeside(CDRDbPath, raw,
+                      QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SMS "
+                                     "BEGIN SELECT RAISE(ABORT, 'refused by the disk'); END")));
     rig.feed(QStringLiteral("I_ALR231,19,0,\"SM\",1"));
     rig.feed(QStringLiteral("I_ALR231,19,0,\"SM\",2"));
     rig.sent();

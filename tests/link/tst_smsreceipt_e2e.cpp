@@ -9,11 +9,11 @@
 #include "model/gatewaydata.h"
 #include "records/callrecorddb.h"
 #include "records/callrecords.h"
-#include "support/samplepdus.h"
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
+#include "support/samplepdus.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
