@@ -14,6 +14,7 @@
 #include "mainwindow/grouptrees.h"
 #include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
+#include "support/shots.h"
 
 #include "support/treeoutline.h"
 
@@ -52,11 +53,7 @@ void saveShot(QWidget &w, const QString &name)
 {
     const QPixmap shot = w.grab();
     QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(shot.save(dir + "/" + name + ".png"));
-    }
+    QVERIFY(keepShot(shot.toImage(), name + ".png"));
 }
 
 QPoint centreOf(QTreeWidget &view, const QString &key)

@@ -8,8 +8,8 @@
 #include "mainwindow/ui/grouptreeview.h"
 #include "mainwindow/ui/pages_ports.h"
 #include "support/linkpump.h"
+#include "support/shots.h"
 
-#include <QDir>
 #include <QtTest>
 
 namespace halvane::test {
@@ -85,11 +85,7 @@ void WindowRig::saveShot(const QString &name)
     QCoreApplication::processEvents();
     const QImage shot = window->grab().toImage();
     QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(shot.save(dir + u'/' + name + QStringLiteral(".png")));
-    }
+    QVERIFY(keepShot(shot, name + QStringLiteral(".png")));
 }
 
 } // namespace halvane::test
