@@ -1,6 +1,7 @@
 // The chameleon button (ChameleonModel): events in their order, access keys, check-box mode,
 // palettes, persistence, and the painted looks with their regions.
 #include "controls/chameleonbutton.h"
+#include "support/buttonscript.h"
 
 #include <QPointer>
 #include <QSignalSpy>
@@ -9,30 +10,22 @@
 using halvane::ChameleonModel;
 using halvane::ControlPicture;
 using halvane::PropertyBag;
+using halvane::test::ButtonEventLog;
+using halvane::test::firstWrongPixel;
+using halvane::test::runButtonScript;
 namespace colour = halvane::colour;
 using colour::rgb;
 
 namespace {
 
-class EventLog : public QObject {
+// The shared events and the pointer's arrival and departure.
+class EventLog : public ButtonEventLog<ChameleonModel> {
 public:
-    explicit EventLog(ChameleonModel &b)
+    explicit EventLog(ChameleonModel &b) : ButtonEventLog(b)
     {
-        connect(&b, &ChameleonModel::MouseDown, this, [this](int bt, int, float, float) { add("MouseDown", bt); });
-        connect(&b, &ChameleonModel::MouseUp, this, [this](int bt, int, float, float) { add("MouseUp", bt); });
-        connect(&b, &ChameleonModel::MouseMove, this, [this](int bt, int, float, float) { add("MouseMove", bt); });
-        connect(&b, &ChameleonModel::KeyDown, this, [this](int k, int) { add("KeyDown", k); });
-        connect(&b, &ChameleonModel::KeyPress, this, [this](int k) { add("KeyPress", k); });
-        connect(&b, &ChameleonModel::KeyUp, this, [this](int k, int) { add("KeyUp", k); });
         connect(&b, &ChameleonModel::MouseOver, this, [this] { events.append(QStringLiteral("MouseOver")); });
         connect(&b, &ChameleonModel::MouseOut, this, [this] { events.append(QStringLiteral("MouseOut")); });
-        connect(&b, &ChameleonModel::Click, this, [this] { events.append(QStringLiteral("Click")); });
     }
-    QString text() const { return events.join(QLatin1Char(' ')); }
-    QStringList events;
-
-private:
-    void add(const char *name, int v) { events.append(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(v)); }
 };
 
 // A button with the fixed grey palette (scheme 3): face C0C0C0, light DFDFDF, highlight white,
@@ -47,37 +40,18 @@ struct Key {
         b.Resize(w, h);
     }
     colour::Rgb at(int x, int y) const { return colour::fromQRgb(b.image().pixel(x, y)); }
+    // The shared steps, "tick" (the hover timer) and "dbl" (a double click).
     void run(const QString &script)
     {
-        for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QStringList w = step.trimmed().split(QLatin1Char(' '));
-            const int n = w.size() > 1 ? w.at(1).toInt() : 0;
-            const QString &op = w.at(0);
-            if (op == QLatin1String("over"))
-                pointerOver = true;
-            else if (op == QLatin1String("out"))
-                pointerOver = false;
-            else if (op == QLatin1String("tick"))
+        runButtonScript(b, pointerOver, script, [this](const QString &op, int) {
+            if (op == QLatin1String("tick"))
                 b.OverTimerTick();
-            else if (op == QLatin1String("press"))
-                b.onMousePress(n, 0, 5, 5);
-            else if (op == QLatin1String("release"))
-                b.onMouseRelease(n, 0, 5, 5);
-            else if (op == QLatin1String("move"))
-                b.onMouseMove(n, 0, 5, 5);
-            else if (op == QLatin1String("click"))
-                b.onClick();
             else if (op == QLatin1String("dbl"))
                 b.onDoubleClick();
-            else if (op == QLatin1String("keydown"))
-                b.onKeyDown(n, 0);
-            else if (op == QLatin1String("keyup"))
-                b.onKeyUp(n, 0);
-            else if (op == QLatin1String("focus"))
-                b.onFocusIn();
             else
-                QTest::qFail(qPrintable(QStringLiteral("unknown step ") + op), __FILE__, __LINE__);
-        }
+                return false;
+            return true;
+        });
     }
 
     ChameleonModel b;
@@ -370,14 +344,9 @@ private slots:
             else if (s == QLatin1String("default"))
                 k.b.setDisplayAsDefault(true);
         }
-        for (int i = 0; i < points.size(); ++i) {
-            const QPoint p = points.at(i);
-            if (k.at(p.x(), p.y()) != colours.at(i))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(p.x()).arg(p.y())
-                                     .arg(k.at(p.x(), p.y()), 6, 16, QLatin1Char('0'))
-                                     .arg(colours.at(i), 6, 16, QLatin1Char('0'))));
-        }
+        const QString wrong = firstWrongPixel([&k](int x, int y) { return k.at(x, y); }, points, colours);
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
     }
 
     void softBevelHalvesTheGradient()

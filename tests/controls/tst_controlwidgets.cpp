@@ -4,10 +4,10 @@
 #include "controls/ui/chameleonbutton.h"
 #include "controls/ui/ucbuttons.h"
 #include "support/manualtimer.h"
+#include "support/shots.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -19,6 +19,7 @@ using halvane::OwnerButtonModel;
 using halvane::ucButtons_H;
 using halvane::test::ManualTimer;
 using halvane::test::ManualTimerFactory;
+using halvane::test::keepShot;
 
 namespace {
 
@@ -28,15 +29,6 @@ void sendMove(QWidget *w, QPoint p, Qt::MouseButtons held = Qt::NoButton)
     QApplication::sendEvent(w, &e);
 }
 
-// Where screenshots go when HALVANE_SHOTS_DIR names a folder.
-void saveShot(const QImage &img, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    img.save(QDir(dir).filePath(name));
-}
 
 } // namespace
 
@@ -231,8 +223,8 @@ private slots:
             p.drawImage(10 + ((look - 1) % 8) * 70, 100 + ((look - 1) / 8) * 40, c.image());
         }
         p.end();
-        saveShot(gallery, QStringLiteral("drawn-controls.png"));
-        saveShot(gallery.scaled(gallery.size() * 3), QStringLiteral("drawn-controls-3x.png"));
+        keepShot(gallery, QStringLiteral("drawn-controls.png"));
+        keepShot(gallery.scaled(gallery.size() * 3), QStringLiteral("drawn-controls-3x.png"));
     }
 };
 

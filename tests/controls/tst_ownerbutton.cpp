@@ -2,6 +2,7 @@
 // colours, persistence, and the painted image and window region of every style and shape.
 #include "controls/optiongroup.h"
 #include "controls/ownerbutton.h"
+#include "support/buttonscript.h"
 #include "support/scriptedprompt.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,9 @@ using halvane::ControlPicture;
 using halvane::OptionGroup;
 using halvane::OwnerButtonModel;
 using halvane::PropertyBag;
+using halvane::test::ButtonEventLog;
+using halvane::test::firstWrongPixel;
+using halvane::test::runButtonScript;
 namespace colour = halvane::colour;
 using colour::rgb;
 
@@ -19,26 +23,15 @@ namespace {
 
 constexpr colour::Rgb kFace = rgb(200, 200, 200);
 
-// Records every event of a button as one line of text.
-class EventLog : public QObject {
+// Records every event of a button as one line of text: the shared events, the pointer on and off
+// the button and double clicks.
+class EventLog : public ButtonEventLog<OwnerButtonModel> {
 public:
-    explicit EventLog(OwnerButtonModel &b)
+    explicit EventLog(OwnerButtonModel &b) : ButtonEventLog(b)
     {
-        connect(&b, &OwnerButtonModel::MouseDown, this, [this](int bt, int, float, float) { add("MouseDown", bt); });
-        connect(&b, &OwnerButtonModel::MouseUp, this, [this](int bt, int, float, float) { add("MouseUp", bt); });
-        connect(&b, &OwnerButtonModel::MouseMove, this, [this](int bt, int, float, float) { add("MouseMove", bt); });
-        connect(&b, &OwnerButtonModel::KeyDown, this, [this](int k, int) { add("KeyDown", k); });
-        connect(&b, &OwnerButtonModel::KeyPress, this, [this](int k) { add("KeyPress", k); });
-        connect(&b, &OwnerButtonModel::KeyUp, this, [this](int k, int) { add("KeyUp", k); });
         connect(&b, &OwnerButtonModel::MouseOnButton, this, [this](bool on) { add("MouseOnButton", on ? 1 : 0); });
-        connect(&b, &OwnerButtonModel::Click, this, [this] { events.append(QStringLiteral("Click")); });
         connect(&b, &OwnerButtonModel::DoubleClick, this, [this](int bt) { add("DoubleClick", bt); });
     }
-    QString text() const { return events.join(QLatin1Char(' ')); }
-    QStringList events;
-
-private:
-    void add(const char *name, int v) { events.append(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(v)); }
 };
 
 // A button as the hosts make one: on a container, sized, with plain RGB colours.
@@ -54,41 +47,21 @@ struct Button {
         b.Resize(w, h);
     }
     colour::Rgb at(int x, int y) const { return colour::fromQRgb(b.windowImage().pixel(x, y)); }
-    // Runs one scripted input: "over", "out", "tick", "press N", "release N", "move N", "click",
-    // "dbl", "keydown K", "char K", "keyup K", "focus".
+    // Runs one scripted input: the shared steps, "tick" (the hover check), "dbl" (a double click
+    // at 5, 5) and "char K" (a key press).
     void run(const QString &script)
     {
-        for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QStringList w = step.trimmed().split(QLatin1Char(' '));
-            const int n = w.size() > 1 ? w.at(1).toInt() : 0;
-            const QString &op = w.at(0);
-            if (op == QLatin1String("over"))
-                pointerOver = true;
-            else if (op == QLatin1String("out"))
-                pointerOver = false;
-            else if (op == QLatin1String("tick"))
+        runButtonScript(b, pointerOver, script, [this](const QString &op, int n) {
+            if (op == QLatin1String("tick"))
                 b.CheckHover();
-            else if (op == QLatin1String("press"))
-                b.onMousePress(n, 0, 5, 5);
-            else if (op == QLatin1String("release"))
-                b.onMouseRelease(n, 0, 5, 5);
-            else if (op == QLatin1String("move"))
-                b.onMouseMove(n, 0, 5, 5);
-            else if (op == QLatin1String("click"))
-                b.onClick();
             else if (op == QLatin1String("dbl"))
                 b.onDoubleClick(5, 5);
-            else if (op == QLatin1String("keydown"))
-                b.onKeyDown(n, 0);
             else if (op == QLatin1String("char"))
                 b.onKeyPress(n);
-            else if (op == QLatin1String("keyup"))
-                b.onKeyUp(n, 0);
-            else if (op == QLatin1String("focus"))
-                b.onFocusIn();
             else
-                QTest::qFail(qPrintable(QStringLiteral("unknown step ") + op), __FILE__, __LINE__);
-        }
+                return false;
+            return true;
+        });
     }
 
     OwnerButtonModel b;
@@ -487,14 +460,9 @@ private slots:
             a.b.setEnabled(false);
         else if (state == QLatin1String("on"))
             a.b.setValue(true);
-        for (int i = 0; i < points.size(); ++i) {
-            const QPoint p = points.at(i);
-            if (a.at(p.x(), p.y()) != colours.at(i))
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                                     .arg(p.x()).arg(p.y())
-                                     .arg(a.at(p.x(), p.y()), 6, 16, QLatin1Char('0'))
-                                     .arg(colours.at(i), 6, 16, QLatin1Char('0'))));
-        }
+        const QString wrong = firstWrongPixel([&a](int x, int y) { return a.at(x, y); }, points, colours);
+        if (!wrong.isEmpty())
+            QFAIL(qPrintable(wrong));
     }
 
     void gradientRunsFromTheEndColourOnTheLeft()

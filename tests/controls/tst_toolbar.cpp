@@ -2,8 +2,9 @@
 #include "controls/toolbarmodel.h"
 #include "controls/ui/uctoolbar.h"
 
+#include "support/shots.h"
+
 #include <QAction>
-#include <QDir>
 #include <QImage>
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 using halvane::ToolbarButton;
 using halvane::ToolbarModel;
 using halvane::ucToolBar;
+using halvane::test::keepShot;
 
 namespace {
 
@@ -24,15 +26,6 @@ QStringList reported(const QSignalSpy &spy)
     return keys;
 }
 
-// Where screenshots go when HALVANE_SHOTS_DIR names a folder.
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(QDir(dir).filePath(name)));
-}
 
 } // namespace
 
@@ -198,7 +191,7 @@ private slots:
         bar->setButtonEnable(QStringLiteral("sim"), false);
         QTest::qWait(20); // the toolbar lays out the new caption
         QCOMPARE(bar->findChild<QToolButton *>(QStringLiteral("btn_connect"))->text(), QStringLiteral("Stop server"));
-        saveShot(window, QStringLiteral("toolbar.png"));
+        QVERIFY(keepShot(window, QStringLiteral("toolbar.png")));
     }
 
     void picturesDrawAtAnySize()

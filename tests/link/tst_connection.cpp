@@ -11,12 +11,11 @@
 #include "model/gatewaypaths.h"
 #include "model/homefolder.h"
 #include "model/rights.h"
+#include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -68,12 +67,7 @@ ConnectionChoice netChoice(bool server = false)
     return c;
 }
 
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Console : FakeLinkConsole {
     CallLog log;
     RecordingMainView view{log};
     RecordingMonitor monitor{log};

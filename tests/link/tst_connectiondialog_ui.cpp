@@ -5,11 +5,11 @@
 #include "model/homefolder.h"
 #include "model/settingsfile.h"
 #include "support/scriptedprompt.h"
+#include "support/shots.h"
 #include "support/temphome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +27,7 @@ using halvane::Prompt;
 using halvane::SettingsFile;
 using halvane::test::ScriptedPrompt;
 using halvane::test::TempHome;
+using halvane::test::keepShot;
 
 namespace {
 
@@ -52,15 +53,6 @@ T *child(QWidget &w, const char *name)
     if (!found)
         qWarning("no child %s", name);
     return found;
-}
-
-void saveShot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QVERIFY(w.grab().save(QDir(dir).filePath(name)));
 }
 
 void showAndWait(QWidget &w)
@@ -123,7 +115,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(dlg, "txtUnitID")->text(), QStringLiteral("0"));
         QVERIFY(!child<QLineEdit>(dlg, "txtUnitID")->isEnabled());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(port));
-        saveShot(dlg, QStringLiteral("connection-serial.png"));
+        QVERIFY(keepShot(dlg, QStringLiteral("connection-serial.png")));
 
         // The operator's choice reaches the form.
         port->setCurrentIndex(1);
@@ -140,7 +132,7 @@ private slots:
         QCOMPARE(child<QComboBox>(dlg, "cmbMRate")->currentText(), QStringLiteral("19200"));
         QVERIFY(child<QLineEdit>(dlg, "txtPhone")->isVisible());
         QVERIFY(child<AutoCombo>(dlg, "txtOptionalMdn")->isVisible());
-        saveShot(dlg, QStringLiteral("connection-modem.png"));
+        QVERIFY(keepShot(dlg, QStringLiteral("connection-modem.png")));
     }
 
     void serverAndLoginFromSettings()
@@ -166,7 +158,7 @@ private slots:
         QVERIFY(!login->isEnabled());
         QVERIFY(child<QLineEdit>(dlg, "txtUnitID")->isEnabled());
         QCOMPARE(child<QLineEdit>(dlg, "txtUnitID")->text(), QStringLiteral("4"));
-        saveShot(dlg, QStringLiteral("connection-server.png"));
+        QVERIFY(keepShot(dlg, QStringLiteral("connection-server.png")));
 
         // Clearing "Work as SERVER " gives the host box back (white).
         child<QCheckBox>(dlg, "chkSERVER")->click();
@@ -177,7 +169,7 @@ private slots:
         QVERIFY(login->isEnabled());
         login->click();
         QVERIFY(!child<QLineEdit>(dlg, "txtUnitID")->isEnabled());
-        saveShot(dlg, QStringLiteral("connection-net.png"));
+        QVERIFY(keepShot(dlg, QStringLiteral("connection-net.png")));
     }
 
     void passwordBox()
@@ -259,7 +251,7 @@ private slots:
         QCOMPARE(list->parentWidget(), static_cast<QWidget *>(&dlg)); // floats over the window
         QVERIFY(list->geometry().top() >= edit->mapTo(&dlg, QPoint(0, edit->height())).y() - 1 ||
                 list->geometry().bottom() <= edit->mapTo(&dlg, QPoint(0, 0)).y() + 1);
-        saveShot(dlg, QStringLiteral("connection-history.png"));
+        QVERIFY(keepShot(dlg, QStringLiteral("connection-history.png")));
 
         // Down into the list, Return takes the selected row and the focus goes to OK.
         QSignalSpy enter(host, &AutoCombo::Enter);

@@ -4,9 +4,8 @@
 #include "link/consolecore.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
+#include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
@@ -22,11 +21,7 @@ namespace {
 
 // Every line the parser receives reaches the debug forwarding peer first (password lines
 // excepted), so a connected recording peer sees exactly what the framing delivered.
-struct Console {
-    ProgramState state;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Console : FakeLinkConsole {
     CallLog log;
     RecordingForward forward{log};
     RecordingMainView view{log};

@@ -2,9 +2,8 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "model/gatewaydata.h"
+#include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
@@ -18,11 +17,7 @@ namespace {
 
 const QString kFailureText = QStringLiteral("Error: can't connect to the gateway ,please check your connection");
 
-struct Console {
-    ProgramState state;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Console : FakeLinkConsole {
     CallLog log;
     RecordingConnection connection{log};
 
@@ -35,13 +30,7 @@ struct Console {
 
     QString panel() const { return core.ucProgress.getPanelText(QStringLiteral("connect")); }
 
-    FakeTransport *connectNet()
-    {
-        core.objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        return fakes.client();
-    }
+    FakeTransport *connectNet() { return netUp(QStringLiteral("192.0.2.1")); }
 };
 
 } // namespace

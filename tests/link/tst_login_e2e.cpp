@@ -7,9 +7,11 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "support/fakegateway.h"
+#include "support/gatewaylogin.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
+#include "support/reallinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
@@ -75,46 +77,17 @@ quint16 freePort()
     return probe.serverPort();
 }
 
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ConsoleCore core; // the real transports
-    CallLog log;
-    RecordingMainView view{log};
-    ScriptedDialog dialog;
-    Connection conn{core, dialog};
-
+struct Console : RealLinkConsole<> {
     Console()
     {
-        core.setMainView(&view);
-        view.connection = &conn;
-        conn.InitTimers();
         // Everything that goes over the link is echoed.
         core.debug.enableDebug = true;
         core.debug.showSend = true;
         core.debug.enableFilter = false;
     }
-    ~Console()
-    {
-        conn.ConnectChange(QStringLiteral("disconnect"), false);
-        core.setMainView(nullptr);
-    }
-
-    ManualTimer &wait() { return ManualTimer::of(core.ucProgress.timer(0)); }
-    ManualTimer &writeTimer() { return ManualTimer::of(core.ucProgress.timer(3)); }
 
     // The steps a real timer would run at once (an answered item, the rest of a finished wait).
     void fireDueNow() { test::fireDueNow(timers); }
-    bool pumpUntil(const std::function<bool()> &done, int ms = 5000) { return test::pumpUntil(timers, done, ms); }
-    // The link is up: the first tick of the wait finds it so, the login follows.
-    bool finishWait()
-    {
-        if (!pumpUntil([this] { return core.objSpool.isConnected(); }))
-            return false;
-        wait().fire();
-        return pumpUntil([this] { return !wait().isActive(); });
-    }
     bool loginDone(FakeGateway &gw)
     {
         return pumpUntil([&] { return gw.isDone() && !writeTimer().isActive(); });
@@ -124,28 +97,15 @@ struct Console {
 // The gateway's side of a login: each request answered.
 void scriptLogin(FakeGateway &gw, const QString &mask, const QString &esn)
 {
-    gw.expect(QStringLiteral("C_CPW") + kPass)
-        .sendLine(QStringLiteral("A_CPW") + mask)
-        .expect(QStringLiteral("R_ESN"))
-        .sendLine(QStringLiteral("A_ESN") + esn)
-        .expect(QStringLiteral("R_CLK"))
-        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-        .expect(QStringLiteral("R_PPR"))
-        .sendLine(QStringLiteral("A_PPR11") + QString(30, u'0'));
+    test::scriptLogin(gw, kPass, mask, esn, QStringLiteral("11") + QString(30, u'0'));
 }
 
-const QStringList kLoginLines = {QStringLiteral("C_CPW") + kPass, "R_ESN", "R_CLK", "R_PPR"};
+const QStringList kLoginLines = loginLines(kPass);
 
 ConnectionChoice netChoice(quint16 port, bool server)
 {
-    ConnectionChoice c;
-    c.g_Mode = QStringLiteral("NET");
-    c.g_ip = QStringLiteral("127.0.0.1");
-    c.g_port = QString::number(port);
-    c.g_Pass = kPass;
+    ConnectionChoice c = test::netChoice(QStringLiteral("127.0.0.1"), port, kPass);
     c.g_Server = server ? QStringLiteral("1") : QStringLiteral("0");
-    c.g_Login = QStringLiteral("0");
-    c.g_UnitID = QStringLiteral("1");
     return c;
 }
 
@@ -220,10 +180,10 @@ void TestLoginE2E::gatewayNeverAnswers()
     for (int round = 0; round < 2; ++round) {
         for (int tick = 0; tick < 100; ++tick) {
             QCOMPARE(prompt.count(), round);
-            QVERIFY(c.wait().isActive());
+            QVERIFY(c.waitTimer().isActive());
             QCoreApplication::processEvents();
             QVERIFY(!c.core.objSpool.isConnected());
-            c.wait().fire();
+            c.waitTimer().fire();
         }
         QCOMPARE(prompt.count(), round + 1);
         if (round == 0) {
@@ -236,7 +196,7 @@ void TestLoginE2E::gatewayNeverAnswers()
     QCOMPARE(prompt.at(1).text, prompt.at(0).text);
     QVERIFY(prompt.allAnswered());
     QVERIFY(!c.conn.bConnected());
-    QVERIFY(!c.wait().isActive());
+    QVERIFY(!c.waitTimer().isActive());
     QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Connection failed"));
     QCOMPARE(c.core.objSpool.transport()->state(), int(Transport::Closed));
 }

@@ -11,12 +11,9 @@
 #include "link/queues.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -28,11 +25,7 @@ namespace {
 
 // A console on a fake TCP link, every seam recorded, manual timers, scripted boxes. The link's
 // sends join the call log as "send:<line>" as they happen; the test's own events are plain texts.
-struct Rig {
-    ProgramState state;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallLog log;
     RecordingConnection connection{log};
@@ -53,9 +46,7 @@ struct Rig {
         core.setRecords(&records);
         core.vars.g_Receiving = kTrue; // the receiving flag's panel text is tested on its own
 
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp();
 
         log.beforeCall = [this] { syncSends(); };
         QObject::connect(&core.objSpool, &CSpooling::WriteResult, [this](bool ok) {
@@ -613,7 +604,6 @@ private slots:
         QFETCH(QString, filePart);
         QFETCH(QString, day);
 
-        TempHome home;
         Rig rig;
         GatewayData.SrvId = QStringLiteral("7");
         GatewayData.SysTime.Second = QStringLiteral("59");
@@ -632,7 +622,7 @@ private slots:
             QCOMPARE(CDRDbPath, QStringLiteral("before.db"));
             QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups.grp"));
         } else {
-            QCOMPARE(CDRDbPath, home.filePath(QStringLiteral("Data/CDR") + filePart + QStringLiteral(".db")));
+            QCOMPARE(CDRDbPath, rig.home.filePath(QStringLiteral("Data/CDR") + filePart + QStringLiteral(".db")));
             QCOMPARE(GroupsFileName, QStringLiteral("\\data\\groups") + filePart + QStringLiteral(".dat"));
         }
         QCOMPARE(trace[3], QStringLiteral("main.refreshCallsReport(") + CDRDbPath + u')');

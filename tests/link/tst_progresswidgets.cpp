@@ -7,6 +7,7 @@
 #include "link/ui/coolprogresswidget.h"
 #include "link/ui/ucprogress.h"
 #include "support/manualtimer.h"
+#include "support/shots.h"
 
 #include <QDir>
 #include <QPainter>
@@ -19,6 +20,7 @@ using namespace halvane;
 using halvane::test::ManualTimer;
 using halvane::test::ManualTimerFactory;
 using Piece = CoolProgressWidget::Piece;
+using halvane::test::keepShot;
 
 namespace {
 
@@ -34,11 +36,7 @@ struct Shots {
         const QString file = dir.filePath(name + QStringLiteral(".png"));
         if (!img.save(file))
             qWarning("could not save %s", qPrintable(file));
-        const QString extra = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-        if (!extra.isEmpty()) {
-            QDir().mkpath(extra);
-            img.save(QDir(extra).filePath(name + QStringLiteral(".png")));
-        }
+        keepShot(img, name + QStringLiteral(".png"));
         taken.append({name, img});
         return img;
     }

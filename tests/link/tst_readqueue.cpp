@@ -4,7 +4,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
-#include "support/faketransport.h"
+#include "support/fakelinkconsole.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
 #include "support/recordingviews.h"
@@ -21,11 +21,7 @@ const QString kGiveUp = QStringLiteral("Can't get data from the gateway, please 
 const QString kGoOn = QStringLiteral("Can't get data from the gateway,Press Yes button to continue!.");
 
 // A console on manual timers and a fake TCP link that is up.
-struct Rig {
-    ProgramState state;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     CallLog log;
     RecordingMainView view{log};
 
@@ -33,20 +29,10 @@ struct Rig {
     {
         view.loadingBar = &core.prgLoading;
         core.setMainView(&view);
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
+        netUp();
     }
     ~Rig() { core.setMainView(nullptr); }
 
-    QStringList sent() const
-    {
-        QStringList lines = QString::fromLatin1(fakes.client()->written()).split(QLatin1Char('\r'));
-        lines.removeLast(); // after the last CR
-        return lines;
-    }
-    void reply(const QString &line) { fakes.client()->deliver(line.toLatin1() + '\r'); }
     // Runs the clock in 1 ms steps until the read queue reaches item index (at most maxMs).
     bool runToIndex(int index, int maxMs = 5000)
     {
@@ -103,7 +89,7 @@ void TestReadQueue::startContract()
     ReadOK = kTrue;
     QVERIFY(rig.start({QStringLiteral("R_MOD11"), QStringLiteral("R_MOD12")}, 1000));
 
-    QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_MOD11")});
+    QCOMPARE(rig.sentLines(), QStringList{QStringLiteral("R_MOD11")});
     QCOMPARE(ReadCmds.Count, std::int16_t(2));
     QCOMPARE(ReadCmds.Index, std::int16_t(0));
     QCOMPARE(ReadCmds.Items[0].Tries, std::int16_t(2));
@@ -195,7 +181,7 @@ void TestReadQueue::oneItemAnsweredFillsItsPage()
     rig.timers.advance(rig.core.prgLoading.timer(3).interval());
     QCOMPARE(rig.fills(), fills);
     QVERIFY(!rig.loadingRuns());
-    QCOMPARE(rig.sent(), QStringList{key});
+    QCOMPARE(rig.sentLines(), QStringList{key});
     QCOMPARE(rig.log.calls.count(QStringLiteral("main.FormEnableProgress(1)")), 1);
 
     rig.timers.advance(5000);
@@ -211,12 +197,12 @@ void TestReadQueue::unansweredOnlyItemGivesUp()
 
     // Sent at 0, 500 and 1000 ms; the box comes when the third period is over.
     rig.timers.advance(499);
-    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(rig.sentLines().size(), 1);
     rig.timers.advance(1);
-    QCOMPARE(rig.sent().size(), 2);
+    QCOMPARE(rig.sentLines().size(), 2);
     QCOMPARE(rig.core.prgLoading.g_PROG_PERCENT, std::int16_t(0)); // stepped back by one item's share
     rig.timers.advance(500);
-    QCOMPARE(rig.sent().size(), 3);
+    QCOMPARE(rig.sentLines().size(), 3);
     rig.timers.advance(499);
     QCOMPARE(prompt.count(), 0);
     rig.timers.advance(1);
@@ -226,12 +212,12 @@ void TestReadQueue::unansweredOnlyItemGivesUp()
     QCOMPARE(prompt.at(0).title, QString());
     QCOMPARE(prompt.at(0).icon, Prompt::Icon::Information);
     QCOMPARE(prompt.at(0).buttons, Prompt::Buttons(Prompt::OkOnly));
-    QCOMPARE(rig.sent(), QStringList(3, QStringLiteral("R_CLK")));
+    QCOMPARE(rig.sentLines(), QStringList(3, QStringLiteral("R_CLK")));
     QVERIFY(!rig.core.prgLoading.Visible());
     QVERIFY(!rig.loadingRuns());
 
     rig.timers.advance(10000);
-    QCOMPARE(rig.sent().size(), 3);
+    QCOMPARE(rig.sentLines().size(), 3);
     QVERIFY(rig.fills().isEmpty());
     QCOMPARE(prompt.count(), 1);
 }
@@ -245,7 +231,7 @@ void TestReadQueue::firstCounterFourSendsOnce()
     rig.timers.advance(2500);
     QCOMPARE(prompt.count(), 1);
     QCOMPARE(prompt.at(0).text, kGiveUp);
-    QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_IIL")});
+    QCOMPARE(rig.sentLines(), QStringList{QStringLiteral("R_IIL")});
 }
 
 void TestReadQueue::unansweredMiddleItemAsks_data()
@@ -273,11 +259,11 @@ void TestReadQueue::unansweredMiddleItemAsks()
     QCOMPARE(prompt.at(0).title, QString());
     QCOMPARE(prompt.at(0).icon, Prompt::Icon::Information);
     QCOMPARE(prompt.at(0).buttons, Prompt::Buttons(Prompt::YesNo));
-    QCOMPARE(rig.sent().count(QStringLiteral("R_MOD12")), 4);
+    QCOMPARE(rig.sentLines().count(QStringLiteral("R_MOD12")), 4);
     QCOMPARE(ReadCmds.Index, std::int16_t(2));
 
     if (goOn) {
-        QCOMPARE(rig.sent().last(), QStringLiteral("R_MOD13"));
+        QCOMPARE(rig.sentLines().last(), QStringLiteral("R_MOD13"));
         QCOMPARE(ReadCmds.Items[2].Tries, std::int16_t(1));
         QCOMPARE(ReadOK, kFalse);
         QVERIFY(rig.loadingRuns());
@@ -287,11 +273,11 @@ void TestReadQueue::unansweredMiddleItemAsks()
         rig.timers.advance(1000);
         QCOMPARE(rig.fills(), QStringList{QStringLiteral("main.ShowData(MOD|1,3,0)")});
     } else {
-        QCOMPARE(rig.sent().count(QStringLiteral("R_MOD13")), 0);
+        QCOMPARE(rig.sentLines().count(QStringLiteral("R_MOD13")), 0);
         QVERIFY(!rig.core.prgLoading.Visible());
         QVERIFY(!rig.loadingRuns());
         rig.timers.advance(10000);
-        QCOMPARE(rig.sent().count(QStringLiteral("R_MOD13")), 0);
+        QCOMPARE(rig.sentLines().count(QStringLiteral("R_MOD13")), 0);
         QVERIFY(rig.fills().isEmpty());
     }
     QCOMPARE(prompt.count(), 1);
@@ -304,13 +290,13 @@ void TestReadQueue::tickWhileAskingDoesNothing()
     int sentWhileOpen = -1;
     bool ranWhileOpen = true;
     prompt.answer(Prompt::Yes, [&](const ScriptedPrompt::Request &) {
-        const int before = rig.sent().size();
+        const int before = rig.sentLines().size();
         ranWhileOpen = rig.loadingRuns();
         // A tick that still reaches the handler, the clock running on, and a late answer.
         rig.core.prgLoading_progressTime(3, 50);
         rig.timers.advance(3000);
         rig.reply(QStringLiteral("A_MOD12,1,0"));
-        sentWhileOpen = rig.sent().size() - before;
+        sentWhileOpen = rig.sentLines().size() - before;
     });
     QVERIFY(rig.start({QStringLiteral("R_MOD11"), QStringLiteral("R_MOD12"), QStringLiteral("R_MOD13")}));
     rig.reply(QStringLiteral("A_MOD11,1,0"));
@@ -321,7 +307,7 @@ void TestReadQueue::tickWhileAskingDoesNothing()
     QVERIFY(!ranWhileOpen);
     QCOMPARE(sentWhileOpen, 0);
     QCOMPARE(ReadCmds.Index, std::int16_t(2));
-    QCOMPARE(rig.sent().last(), QStringLiteral("R_MOD13"));
+    QCOMPARE(rig.sentLines().last(), QStringLiteral("R_MOD13"));
     QCOMPARE(ReadOK, kFalse);
     QVERIFY(rig.loadingRuns()); // started again for the item after the box
 }
@@ -336,7 +322,7 @@ void TestReadQueue::lastKeyDecidesTheFill()
     rig.reply(QStringLiteral("A_SYS,1"));
     rig.timers.advance(2000);
     QCOMPARE(rig.fills(), QStringList{QStringLiteral("main.ShowIsdnSetting()")});
-    QCOMPARE(rig.sent(), (QStringList{QStringLiteral("R_CLK"), QStringLiteral("R_SYS")}));
+    QCOMPARE(rig.sentLines(), (QStringList{QStringLiteral("R_CLK"), QStringLiteral("R_SYS")}));
 }
 
 void TestReadQueue::routingTextShowsPercentage()
@@ -389,9 +375,9 @@ void TestReadQueue::statusBatch()
 
     for (int m = 2; m <= 4; ++m) {
         rig.timers.advance(299);
-        QCOMPARE(rig.sent().size(), m - 1);
+        QCOMPARE(rig.sentLines().size(), m - 1);
         rig.timers.advance(1);
-        QCOMPARE(rig.sent().size(), m);
+        QCOMPARE(rig.sentLines().size(), m);
         QCOMPARE(bar.Text(), QStringLiteral("Get data from port %1").arg(m));
         QCOMPARE(StsOK, kFalse);
     }
@@ -399,12 +385,12 @@ void TestReadQueue::statusBatch()
         rig.reply(QStringLiteral("ERROR"));
     rig.timers.advance(300);
 
-    QCOMPARE(rig.sent(), (QStringList{"R_STS11", "R_STS12", "R_STS13", "R_STS14"}));
+    QCOMPARE(rig.sentLines(), (QStringList{"R_STS11", "R_STS12", "R_STS13", "R_STS14"}));
     QVERIFY(!bar.Visible());
     QVERIFY(!bar.timer(2).isActive());
     QCOMPARE(bar.Text(), lastAnswered ? QStringLiteral("Refreshing data  complete seccessful!") : QStringLiteral("Done"));
     rig.timers.advance(3000);
-    QCOMPARE(rig.sent().size(), 4);
+    QCOMPARE(rig.sentLines().size(), 4);
     QCOMPARE(prompt.count(), 0);
 }
 

@@ -5,10 +5,8 @@
 #include "link/consolecore.h"
 #include "model/gatewaydata.h"
 #include "records/callrecords.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 
@@ -17,32 +15,20 @@ using namespace halvane::test;
 
 namespace {
 
-struct Rig {
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallRecords records{core};
     QStringList results;
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW.db"));
         GatewayData.PortFlags = QStringLiteral("101") + QString(29, u'0');
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp();
         QObject::connect(&core.objSpool, &CSpooling::WriteResult,
                          [this](bool ok) { results << (ok ? QStringLiteral("ack") : QStringLiteral("refused")); });
     }
-    ~Rig()
-    {
-        CDRDbPath.clear();
-        resetQueueState();
-    }
+    ~Rig() { CDRDbPath.clear(); }
     // An SMS write whose current item carries tag.
     void smsWrite(const QString &tag)
     {

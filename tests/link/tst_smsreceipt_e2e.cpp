@@ -13,6 +13,7 @@
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
+#include "support/samplepdus.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -20,16 +21,6 @@
 
 using namespace halvane;
 using namespace halvane::test;
-
-namespace {
-
-const QString kFonic = QStringLiteral(
-    "07919471060040340409D0C6A733390400009060920173018093CC74595C96838C4F6772085AD6DDE4320B444E9741D4"
-    "B03C6D7EC3E9E9B71B9474D3CB727799DEA286CFE5B9991DA6CBC3F432E85E9793CBA0F09A9EB6A7CB72BA0B9474D3CB"
-    "727799DE72D6E9FABAFB0CBAA7E56490BA4CD7D34170F91BE4ACD3F575F7794E0F9F4161F1B92C2F8FD1EE32DD054AA2"
-    "E520E3D3991C82A8E5701B");
-
-} // namespace
 
 class TestSmsReceiptE2e : public QObject {
     Q_OBJECT

@@ -11,8 +11,10 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "support/fakegateway.h"
+#include "support/gatewaylogin.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
+#include "support/reallinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/temphome.h"
 
@@ -347,58 +349,27 @@ void TestStateReplies::portReadEndToEnd()
 {
     FakeGateway gw;
     QVERIFY(gw.listen());
-    gw.expect(QStringLiteral("C_CPW") + kPass)
-        .sendLine(QStringLiteral("A_CPW65535"))
-        .expect(QStringLiteral("R_ESN"))
-        .sendLine(QStringLiteral("A_ESN4711"))
-        .expect(QStringLiteral("R_CLK"))
-        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-        .expect(QStringLiteral("R_PPR"))
-        .sendLine(QStringLiteral("A_PPR1111") + QString(28, u'0'))
-        .expect(QStringLiteral("R_MOD11"))
+    scriptLogin(gw, kPass, QStringLiteral("65535"), QStringLiteral("4711"), QStringLiteral("1111") + QString(28, u'0'));
+    gw.expect(QStringLiteral("R_MOD11"))
         .sendLine(QStringLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,20,9"));
 
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ConsoleCore core;
-    CallLog log;
-    RecordingMainView view{log};
-    ScriptedDialog dialog;
-    Connection conn(core, dialog);
-    core.setMainView(&view);
-    view.connection = &conn;
-    view.loadingBar = &core.prgLoading;
-    conn.InitTimers();
+    RealLinkConsole<> c;
+    c.view.loadingBar = &c.core.prgLoading;
 
-    // Timers due at once (an answered item, the rest of a finished wait) run as a real timer would.
-    auto pumpUntil = [&](const std::function<bool()> &done) { return test::pumpUntil(timers, done); };
-    ManualTimer &wait = ManualTimer::of(core.ucProgress.timer(0));
-    ManualTimer &writeTimer = ManualTimer::of(core.ucProgress.timer(3));
-
-    ConnectionChoice choice;
-    choice.g_Mode = QStringLiteral("NET");
-    choice.g_ip = QStringLiteral("127.0.0.1");
-    choice.g_port = QString::number(gw.port());
-    choice.g_Pass = kPass;
-    choice.g_Server = QStringLiteral("0");
-    choice.g_Login = QStringLiteral("0");
-    dialog.always(choice);
-    conn.ConnectChange();
-    QVERIFY(pumpUntil([&] { return core.objSpool.isConnected(); }));
-    wait.fire();
-    QVERIFY(pumpUntil([&] { return !wait.isActive(); }));
-    QVERIFY(pumpUntil([&] { return GatewayData.PortFlags.size() == 32 && !writeTimer.isActive(); }));
+    c.dialog.always(netChoice(QStringLiteral("127.0.0.1"), gw.port(), kPass, QString()));
+    c.conn.ConnectChange();
+    QVERIFY(c.finishWait());
+    QVERIFY(c.pumpUntil([&] { return GatewayData.PortFlags.size() == 32 && !c.writeTimer().isActive(); }));
     QCOMPARE(GatewayData.port(1, 1).Type, QStringLiteral("GSM"));
     QVERIFY(GatewayData.port(1, 1).Make.isEmpty()); // not read yet
 
     // The port page reads port 1; the reply fills its record and the page shows it.
-    QVERIFY(startMainRead(core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1"), QString()}}, 1000));
-    QVERIFY2(pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }),
+    QVERIFY(startMainRead(c.core, {{QStringLiteral("R_MOD11"), QStringLiteral("Port 1"), QString()}}, 1000));
+    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }),
              qPrintable(gw.failure()));
     // The loading bar runs out its item; at its end the page shows the port.
-    ManualTimer &loading = ManualTimer::of(core.prgLoading.timer(3));
-    for (int tick = 0; tick < 500 && log.of(QStringLiteral("main.ShowData")).isEmpty() && loading.isActive(); ++tick)
+    ManualTimer &loading = c.loadingTimer();
+    for (int tick = 0; tick < 500 && c.log.of(QStringLiteral("main.ShowData")).isEmpty() && loading.isActive(); ++tick)
         loading.fire();
 
     const PortInfoRec &port = GatewayData.port(1, 1);
@@ -410,11 +381,8 @@ void TestStateReplies::portReadEndToEnd()
     QCOMPARE(port.MaxDigits, QStringLiteral("16"));
     QCOMPARE(port.RelaxTime, QStringLiteral("1"));
     QCOMPARE(port.SimSwap, QStringLiteral("20"));
-    QCOMPARE(log.of(QStringLiteral("main.ShowData")), QStringList{QStringLiteral("main.ShowData(MOD|1,1,0)")});
+    QCOMPARE(c.log.of(QStringLiteral("main.ShowData")), QStringList{QStringLiteral("main.ShowData(MOD|1,1,0)")});
     QCOMPARE(gw.lines().last(), QStringLiteral("R_MOD11"));
-
-    conn.ConnectChange(QStringLiteral("disconnect"), false);
-    core.setMainView(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestStateReplies)

@@ -5,9 +5,7 @@
 #include "link/consolecore.h"
 #include "link/queues.h"
 #include "link/replyparser.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
@@ -22,11 +20,7 @@ const QString kConnected = QStringLiteral("Connected        ");
 
 // A console on manual timers and a fake TCP link that is up, with the two bars a write pauses
 // running, a recorder of the lines fed back into the parser and of the "connect" panel's texts.
-struct Rig {
-    ProgramState state;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     CallLog log;
     RecordingConnection connection{log};
     RecordingBackup backup{log};
@@ -37,10 +31,7 @@ struct Rig {
     {
         core.setConnection(&connection);
         core.setBackup(&backup);
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
+        netUp();
         for (const char *code : {"C_TST", "SRV12", "C_CPW"}) {
             core.objSpool.parser().registerHandler(QString::fromLatin1(code), [this](ReplyLine &l) {
                 if (l.fedBack)
@@ -61,13 +52,6 @@ struct Rig {
         core.setBackup(nullptr);
     }
 
-    QStringList sent() const
-    {
-        QStringList lines = QString::fromLatin1(fakes.client()->written()).split(QLatin1Char('\r'));
-        lines.removeLast();
-        return lines;
-    }
-    void reply(const QString &line) { fakes.client()->deliver(line.toLatin1() + '\r'); }
     // A reply, and the hurried tick that follows it.
     void answer(const QString &line)
     {
@@ -124,7 +108,7 @@ void TestWriteQueue::startContract()
     WriteCmds.Mode = 5;
     startWrite(rig.core, Rig::ports(2), QStringLiteral("write"), 20000);
 
-    QCOMPARE(rig.sent(), QStringList{QStringLiteral("C_TST1,1")});
+    QCOMPARE(rig.sentLines(), QStringList{QStringLiteral("C_TST1,1")});
     QCOMPARE(WriteCmds.Count, std::int16_t(2));
     QCOMPARE(WriteCmds.Index, std::int16_t(0));
     QCOMPARE(WriteCmds.Mode, std::int16_t(0));
@@ -151,7 +135,7 @@ void TestWriteQueue::twoItemsAcknowledged()
 
     rig.answer(QStringLiteral("OK"));
     QCOMPARE(rig.fedBack, QStringList{QStringLiteral("C_TST1,1")});
-    QCOMPARE(rig.sent(), (QStringList{QStringLiteral("C_TST1,1"), QStringLiteral("C_TST2,2")}));
+    QCOMPARE(rig.sentLines(), (QStringList{QStringLiteral("C_TST1,1"), QStringLiteral("C_TST2,2")}));
     QCOMPARE(WriteCmds.Index, std::int16_t(1));
     QCOMPARE(WriteOK, kFalse);
     QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("send data : Port 2"));
@@ -159,7 +143,7 @@ void TestWriteQueue::twoItemsAcknowledged()
 
     rig.answer(QStringLiteral("OK"));
     QCOMPARE(rig.fedBack, (QStringList{QStringLiteral("C_TST1,1"), QStringLiteral("C_TST2,2")}));
-    QCOMPARE(rig.sent().size(), 2);
+    QCOMPARE(rig.sentLines().size(), 2);
     QVERIFY(rig.panels.contains(QStringLiteral("Write data complete successful..")));
     QCOMPARE(rig.panels.last(), kConnected);
     QVERIFY(!rig.writeRuns());
@@ -190,7 +174,7 @@ void TestWriteQueue::unansweredLastItemCancelled()
     QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("failed write to gateway"));
     QVERIFY(!rig.writeRuns());
     QVERIFY(rig.fedBack.isEmpty());
-    QCOMPARE(rig.sent().size(), 1);
+    QCOMPARE(rig.sentLines().size(), 1);
 
     rig.timers.advance(10000);
     QCOMPARE(prompt.count(), 2);
@@ -209,7 +193,7 @@ void TestWriteQueue::refusedItemIgnored()
     QCOMPARE(prompt.at(0).title, QStringLiteral("Port 2"));
     QCOMPARE(prompt.at(0).buttons, Prompt::Buttons(Prompt::AbortRetryIgnore));
     QCOMPARE(prompt.at(0).defaultButton, Prompt::Retry);
-    QCOMPARE(rig.sent().last(), QStringLiteral("C_TST3,3"));
+    QCOMPARE(rig.sentLines().last(), QStringLiteral("C_TST3,3"));
     QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("send data : Port 3"));
     QCOMPARE(WriteFailed, kFalse);
 
@@ -232,7 +216,7 @@ void TestWriteQueue::retryGivesAFullPeriod()
     startWrite(rig.core, Rig::ports(1));
     rig.timers.advance(3000);
     QCOMPARE(prompt.count(), 1);
-    QCOMPARE(rig.sent(), QStringList(2, QStringLiteral("C_TST1,1")));
+    QCOMPARE(rig.sentLines(), QStringList(2, QStringLiteral("C_TST1,1")));
     QCOMPARE(rig.core.ucProgress.ProgresIndex(), 0); // stepped back for the same item
     QVERIFY(rig.writeRuns());
 
@@ -279,7 +263,7 @@ void TestWriteQueue::dialItemGetsLongerTime()
                QStringLiteral("file"));
     QCOMPARE(rig.core.ucProgress.timer(3).interval(), 3000);
     rig.answer(QStringLiteral("OK"));
-    QCOMPARE(rig.sent().last(), QStringLiteral("ATD5551234"));
+    QCOMPARE(rig.sentLines().last(), QStringLiteral("ATD5551234"));
     QCOMPARE(rig.core.ucProgress.timer(3).interval(), 65000);
     rig.timers.advance(64999);
     QCOMPARE(prompt.count(), 0);
@@ -299,9 +283,9 @@ void TestWriteQueue::waitTransferSkipsEmptyKeys()
     QCOMPARE(rig.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadWait));
     rig.timers.advance(2000);
     QCOMPARE(WriteCmds.Index, std::int16_t(1));
-    QCOMPARE(rig.sent(), QStringList{QStringLiteral("AT+A")});
+    QCOMPARE(rig.sentLines(), QStringList{QStringLiteral("AT+A")});
     rig.timers.advance(2000);
-    QCOMPARE(rig.sent(), (QStringList{QStringLiteral("AT+A"), QStringLiteral("AT+B")}));
+    QCOMPARE(rig.sentLines(), (QStringList{QStringLiteral("AT+A"), QStringLiteral("AT+B")}));
     QVERIFY(rig.log.of(QStringLiteral("connection.RecievingChange")).isEmpty());
     QVERIFY(rig.barsPaused());
     rig.timers.advance(2000);
@@ -396,11 +380,11 @@ void TestWriteQueue::tickWhileAskingDoesNothing()
     int sentWhileOpen = -1;
     prompt.answer(Prompt::Retry, [&](const ScriptedPrompt::Request &) {
         ranWhileOpen = rig.writeRuns();
-        const int before = rig.sent().size();
+        const int before = rig.sentLines().size();
         rig.core.ucProgress_statusProgress(3, 1); // a tick that still reaches the handler
         rig.timers.advance(10000);
         rig.reply(QStringLiteral("OK"));          // a late acknowledgement of the failed item
-        sentWhileOpen = rig.sent().size() - before;
+        sentWhileOpen = rig.sentLines().size() - before;
     });
     startWrite(rig.core, Rig::ports(2));
     rig.timers.advance(3000);
@@ -409,7 +393,7 @@ void TestWriteQueue::tickWhileAskingDoesNothing()
     QVERIFY(!ranWhileOpen);
     QCOMPARE(sentWhileOpen, 0);
     QCOMPARE(WriteCmds.Index, std::int16_t(0));
-    QCOMPARE(rig.sent(), QStringList(2, QStringLiteral("C_TST1,1")));
+    QCOMPARE(rig.sentLines(), QStringList(2, QStringLiteral("C_TST1,1")));
     QCOMPARE(WriteOK, kFalse); // the retried item waits for its own answer
     QVERIFY(rig.writeRuns());
     QVERIFY(rig.fedBack.isEmpty());

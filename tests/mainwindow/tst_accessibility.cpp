@@ -36,6 +36,7 @@
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
+#include "support/windowrig.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -95,7 +96,30 @@ QStringList unnamedControls(QWidget *window)
     return missing;
 }
 
+enum ComboNames { AnyName, CombosByLabel };
+
+// The controls of the window without a name, one line each; with CombosByLabel also the combo
+// boxes that no label names.
+QStringList namingGaps(QWidget *window, ComboNames combos)
+{
+    QStringList gaps = unnamedControls(window);
+    if (combos == CombosByLabel) {
+        for (QComboBox *c : window->findChildren<QComboBox *>()) {
+            if (announcedName(c).isEmpty())
+                gaps << QStringLiteral("combo box ") + c->objectName();
+        }
+    }
+    return gaps;
+}
+
 } // namespace
+
+// Fails the test with the list of the window's naming gaps.
+#define VERIFY_NAMED(window, combos)                                                               \
+    do {                                                                                           \
+        const QStringList gaps = namingGaps(window, combos);                                       \
+        QVERIFY2(gaps.isEmpty(), qPrintable(QStringLiteral("\n") + gaps.join(u'\n')));           \
+    } while (false)
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -110,30 +134,17 @@ private slots:
 
     void mainWindowAndGroupEditor()
     {
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         QVERIFY(!w.findChildren<GroupEditorPage *>().isEmpty());
-        const QStringList missing = unnamedControls(&w);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&w, AnyName);
     }
 
     // Tree nodes say what their icon shows and whether they are marked.
     void treeNodesDescribeThemselves()
     {
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         GatewayData.port(1, 1).Type = QStringLiteral("GSM");
         GatewayData.port(1, 2).Type = QStringLiteral("CDM");
         auto *editorTree = w.findChild<GroupTreeView *>(QStringLiteral("tvGroups1"));
@@ -168,12 +179,8 @@ private slots:
     {
         TempHome home;
         FrmConnectionSelect d(QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
-        const QStringList missing = unnamedControls(&d);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
-
         // The port lists take their names from their labels, in every mode.
-        for (QComboBox *c : d.findChildren<QComboBox *>())
-            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+        VERIFY_NAMED(&d, CombosByLabel);
     }
 
     void diallerAndStatisticsWindow()
@@ -186,14 +193,10 @@ private slots:
         ConsoleCore core(fakes.factory());
         SilentTonePlayer player;
         zDial dialler(core, nullptr, &player);
-        QStringList missing = unnamedControls(&dialler);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
-        for (QComboBox *c : dialler.findChildren<QComboBox *>())
-            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+        VERIFY_NAMED(&dialler, CombosByLabel);
 
         FrmStatics statics(core);
-        missing = unnamedControls(&statics);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&statics, AnyName);
         // The painted chart tells what it shows.
         auto *chart = statics.findChild<TimeTableChartView *>();
         QVERIFY(chart);
@@ -204,38 +207,26 @@ private slots:
     // The monitor window with every floating part shown, and its colour legend.
     void monitorWindows()
     {
-        ProgramState state;
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         FrmSimStatus *monitor = w.monitorWindow();
         QVERIFY(monitor);
         // The hosted dialler and chart are walked with the window.
         QVERIFY(monitor->diallerWidget() && monitor->isAncestorOf(monitor->diallerWidget()));
         QVERIFY(monitor->chartPanel() && monitor->isAncestorOf(monitor->chartPanel()));
-        QStringList missing = unnamedControls(monitor);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
-        for (QComboBox *c : monitor->findChildren<QComboBox *>())
-            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+        VERIFY_NAMED(monitor, CombosByLabel);
         // The port menu's items are named by their captions.
         for (QAction *a : monitor->buildPortMenu(1)->actions())
             QVERIFY(a->isSeparator() || !a->text().isEmpty());
 
         FrmColors legend(w.monitor());
-        missing = unnamedControls(&legend);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&legend, AnyName);
     }
 
     void selectGroupWindow()
     {
         FrmSelectGroup d;
-        const QStringList missing = unnamedControls(&d);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&d, AnyName);
     }
 
     void passwordsWindow()
@@ -245,8 +236,7 @@ private slots:
         ConsoleCore core(fakes.factory());
         GatewayData.FeatureMask = QStringLiteral("65535");
         FrmPsw d(core);
-        const QStringList missing = unnamedControls(&d);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&d, AnyName);
     }
 
     void fileLoaderAndBackupWindows()
@@ -256,14 +246,12 @@ private slots:
         FakeTransports fakes;
         ConsoleCore core(fakes.factory());
         FrmFileload loader(core);
-        QStringList missing = unnamedControls(&loader);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&loader, AnyName);
         QVERIFY(!announcedName(loader.presetList()).isEmpty());
 
         BackupWizard wizard(core);
         FrmBackup backup(wizard);
-        missing = unnamedControls(&backup);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
+        VERIFY_NAMED(&backup, AnyName);
     }
 
     void smsWindow()
@@ -273,10 +261,7 @@ private slots:
         ConsoleCore core;
         CallRecords records(core);
         FrmSMS w(records.sms(), 7);
-        const QStringList missing = unnamedControls(&w);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("\n") + missing.join(u'\n')));
-        for (QComboBox *c : w.findChildren<QComboBox *>())
-            QVERIFY2(!announcedName(c).isEmpty(), qPrintable(c->objectName()));
+        VERIFY_NAMED(&w, CombosByLabel);
     }
 };
 

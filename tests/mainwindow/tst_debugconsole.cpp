@@ -8,11 +8,9 @@
 #include "mainwindow/debugconsole.h"
 #include "model/gatewaydata.h"
 #include "model/settingsfile.h"
+#include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QFile>
 #include <QtTest>
@@ -22,12 +20,7 @@ using namespace halvane::test;
 
 namespace {
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     HistoryList filterBox;
     DebugConsole console{core, filterBox};
 

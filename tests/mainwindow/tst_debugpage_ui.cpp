@@ -20,11 +20,7 @@
 #include "mainwindow/ui/pages_ports.h"
 #include "mainwindow/ui/pages_system.h"
 #include "model/gatewaydata.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
-#include "support/scriptedprompt.h"
-#include "support/temphome.h"
+#include "support/windowrig.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,34 +33,19 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include <memory>
 
 using namespace halvane;
 using namespace halvane::test;
 
 namespace {
 
-struct Window {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ScriptedPrompt prompt;
-    FakeTransports fakes;
-    std::unique_ptr<FrmPRIGroups> w;
-
-    Window()
-    {
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        w = std::make_unique<FrmPRIGroups>(o);
-    }
-    ConsoleCore &core() { return w->core(); }
-    DebugPage &page() { return *w->debugPage(); }
+struct Window : WindowRig {
+    Window() { openOnFakeLink(); }
+    DebugPage &page() { return *w().debugPage(); }
     void grant(const QString &mask)
     {
         QString m = mask;
-        w->connection().rights().applyLoginMask(m);
+        w().connection().rights().applyLoginMask(m);
     }
 };
 
@@ -151,8 +132,8 @@ private slots:
                            [&](QWidget *modal) { wasLoader = qobject_cast<FrmFileload *>(modal) != nullptr; }));
         QVERIFY(wasLoader);
         // Kept for the next opening, with its values.
-        QVERIFY(win.w->fileLoader());
-        QVERIFY(!win.w->fileLoader()->isVisible());
+        QVERIFY(win.w().fileLoader());
+        QVERIFY(!win.w().fileLoader()->isVisible());
     }
 
     void passwordsFromTheSystemPage()
@@ -160,7 +141,7 @@ private slots:
         Window win;
         GatewayData.FeatureMask = QStringLiteral("65535");
         bool wasPasswords = false;
-        QVERIFY(whileModal([&] { emit win.w->systemPage()->form().passwordsRequested(); },
+        QVERIFY(whileModal([&] { emit win.w().systemPage()->form().passwordsRequested(); },
                            [&](QWidget *modal) { wasPasswords = qobject_cast<FrmPsw *>(modal) != nullptr; }));
         QVERIFY(wasPasswords);
     }
@@ -168,35 +149,35 @@ private slots:
     void backupWizardNeedsItsRight()
     {
         Window win;
-        QVERIFY(!win.w->backupWizardLink()->isEnabled());
-        QVERIFY(!win.w->portsPage()->backupButton()->isEnabled());
+        QVERIFY(!win.w().backupWizardLink()->isEnabled());
+        QVERIFY(!win.w().portsPage()->backupButton()->isEnabled());
         win.prompt.answer(Prompt::Ok);
-        win.w->showBackupWizard();
-        QVERIFY(!win.w->backupWindow());
+        win.w().showBackupWizard();
+        QVERIFY(!win.w().backupWindow());
         QCOMPARE(win.prompt.count(), 1);
 
         win.grant(QStringLiteral("518")); // Backup / Restore, and SIM / Port for the button's page
-        QVERIFY(win.w->backupWizardLink()->isEnabled());
-        QVERIFY(win.w->portsPage()->backupButton()->isEnabled());
-        win.w->portsPage()->backupButton()->click();
-        QTRY_VERIFY(win.w->backupWindow() && win.w->backupWindow()->isVisible());
-        FrmBackup *first = win.w->backupWindow();
+        QVERIFY(win.w().backupWizardLink()->isEnabled());
+        QVERIFY(win.w().portsPage()->backupButton()->isEnabled());
+        win.w().portsPage()->backupButton()->click();
+        QTRY_VERIFY(win.w().backupWindow() && win.w().backupWindow()->isVisible());
+        FrmBackup *first = win.w().backupWindow();
         QCOMPARE(first->windowTitle(), QStringLiteral("Backup or Restore Wizard"));
         QVERIFY(!first->backButton()->isEnabled());
         QVERIFY(!first->groupBox(0)->isEnabled());
         QTest::mouseClick(first->customOption(), Qt::LeftButton);
         QVERIFY(first->groupBox(0)->isEnabled());
         // The link brings the same window forward.
-        win.w->backupWizardLink()->click();
+        win.w().backupWizardLink()->click();
         QTest::qWait(10);
-        QCOMPARE(win.w->backupWindow(), first);
+        QCOMPARE(win.w().backupWindow(), first);
 
         // Closed and opened again: page 0 and "All data".
         first->close();
-        QTRY_VERIFY(!win.w->backupWindow());
-        win.w->showBackupWizard();
-        QVERIFY(!win.w->backupWindow()->groupBox(0)->isEnabled());
-        QCOMPARE(win.w->backupWizard().page(), 0);
+        QTRY_VERIFY(!win.w().backupWindow());
+        win.w().showBackupWizard();
+        QVERIFY(!win.w().backupWindow()->groupBox(0)->isEnabled());
+        QCOMPARE(win.w().backupWizard().page(), 0);
         QVERIFY(win.prompt.allAnswered());
     }
 
@@ -204,7 +185,7 @@ private slots:
     {
         Window win;
         win.grant(QStringLiteral("130")); // Debug alone
-        ForwardSocket &fwd = win.w->forwardSocket();
+        ForwardSocket &fwd = win.w().forwardSocket();
         QTcpServer probe;
         QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
         const quint16 port = probe.serverPort();

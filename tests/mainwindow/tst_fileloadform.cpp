@@ -6,11 +6,8 @@
 #include "mainwindow/fileloadform.h"
 #include "mainwindow/ui/frmfileload.h"
 #include "model/gatewaydata.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,13 +20,8 @@ using namespace halvane::test;
 
 namespace {
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
     FileLoadForm form{core};
 
     explicit Rig(bool up = true)
@@ -37,9 +29,7 @@ struct Rig {
         GatewayData.PortFlags = QString(32, u'1');
         if (!up)
             return;
-        core.objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp(QStringLiteral("192.0.2.1"));
     }
     QByteArray sent() const { return fakes.client() ? fakes.client()->written() : QByteArray(); }
 };

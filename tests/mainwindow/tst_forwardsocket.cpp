@@ -7,11 +7,9 @@
 #include "link/debuglog.h"
 #include "mainwindow/forwardsocket.h"
 #include "model/settingsfile.h"
-#include "support/faketransport.h"
+#include "support/fakelinkconsole.h"
 #include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -32,13 +30,8 @@ quint16 freePort()
     return port;
 }
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
     HistoryList clientBox;
     ForwardSocket fwd{core, clientBox};
     const QDateTime stamp{QDate(2024, 3, 5), QTime(9, 7, 3)};
@@ -48,9 +41,7 @@ struct Rig {
         fwd.now = [this] { return stamp; };
         core.debug.enableDebug = true;
         // The gateway link: a TCP client that is up.
-        core.objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp(QStringLiteral("192.0.2.1"));
         clientBox.init(QStringLiteral("DBGClient"));
     }
 

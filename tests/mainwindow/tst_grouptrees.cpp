@@ -11,13 +11,11 @@
 #include "mainwindow/groupeditor.h"
 #include "mainwindow/grouptrees.h"
 #include "model/portnumbers.h"
+#include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/treeoutline.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 
@@ -43,16 +41,6 @@ QStringList dump(const GroupTree &t)
     return out;
 }
 
-QStringList rows(const CmdList &l)
-{
-    QStringList out;
-    for (int i = 0; i < l.Count; ++i) {
-        const CmdQueueItem &x = l.Items.at(i);
-        out << QStringList{x.Kind, x.GroupNo, x.Key, x.Caption, x.Parent}.join(QLatin1Char('|'));
-    }
-    return out;
-}
-
 // Port n (1 to 32) typed t.
 void setType(int port, const QString &t)
 {
@@ -72,12 +60,7 @@ QStringList groupNodes(const QString &nn, const QString &caption, const QString 
 }
 
 // A console on manual timers with a fake TCP link, the two trees and the group editor.
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     CallLog log;
     RecordingMainView view{log};
     GroupTrees trees{core};
@@ -95,14 +78,6 @@ struct Rig {
     }
     ~Rig() { core.setMainView(nullptr); }
 
-    FakeTransport *connect()
-    {
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
-        return fakes.client();
-    }
     GroupTree &t0() { return trees.tree(0); }
     GroupTree &t1() { return trees.tree(1); }
 };
@@ -127,8 +102,8 @@ private slots:
             QCOMPARE(dump(tree).last(), QStringLiteral("ERR84|Port 32|ERR|"));
         }
         QCOMPARE(int(GroupList.Count), 32);
-        QCOMPARE(rows(GroupList).at(4), QStringLiteral("||MOD21|Port 5|"));
-        QCOMPARE(rows(SavedGroupList), rows(GroupList));
+        QCOMPARE(listRows(GroupList).at(4), QStringLiteral("||MOD21|Port 5|"));
+        QCOMPARE(listRows(SavedGroupList), listRows(GroupList));
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("ERR11"));
         QVERIFY(r.t1().selectedKey().isEmpty());
     }
@@ -146,7 +121,7 @@ private slots:
                                                       "SIM114|SIM 4|SIM|MOD11", "MOD12|Port 2|MOD|"}));
         QCOMPARE(dump(r.t1()), dump(r.t0()));
         QCOMPARE(int(GroupList.Count), 160);
-        QCOMPARE(rows(GroupList).mid(0, 2),
+        QCOMPARE(listRows(GroupList).mid(0, 2),
                  (QStringList{"GSM||MOD11|Port 1|", "SIM||SIM111|SIM 1|MOD11"}));
     }
 
@@ -163,7 +138,7 @@ private slots:
                                                       "ERR13|Port 3|ERR|"}));
         QVERIFY(r.t1().isEmpty());
         // The list names every module "MOD" whatever its type; Kind carries the type.
-        QCOMPARE(rows(GroupList).mid(5, 3),
+        QCOMPARE(listRows(GroupList).mid(5, 3),
                  (QStringList{"CDM||MOD12|Port 2|", "ERR||MOD13|Port 3|", "||MOD14|Port 4|"}));
     }
 
@@ -330,7 +305,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, shown);
         Rig r;
-        FakeTransport *link = r.connect();
+        FakeTransport *link = r.netUp();
         GatewayData.port(2, 1).Make = QStringLiteral("0");
         GatewayData.sim(2, 1, 3).CallerId = QStringLiteral("1");
         r.t0().add(key, QStringLiteral("node"), key.left(3));
@@ -354,7 +329,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, caption);
         Rig r;
-        FakeTransport *link = r.connect();
+        FakeTransport *link = r.netUp();
         ReadOK = kTrue;
         r.t0().add(key, QStringLiteral("node"), key.left(3));
         r.t0().select(key);
@@ -483,7 +458,7 @@ private slots:
                         << item("GRP", "04", "GRP04", "D");
         GroupList.Count = std::int16_t(GroupList.Items.size());
         r.editor.cmdCreateGroup_Click();
-        QCOMPARE(rows(GroupList).last(), QStringLiteral("GRP|03|GRP03|Group 3|"));
+        QCOMPARE(listRows(GroupList).last(), QStringLiteral("GRP|03|GRP03|Group 3|"));
         QCOMPARE(dump(r.t1()).mid(32), groupNodes("03", "Group 3"));
         QCOMPARE(r.t1().selectedKey(), QStringLiteral("GRP03"));
         QCOMPARE(r.edits, QStringList{"GRP03"});
@@ -495,7 +470,7 @@ private slots:
         BuildGroupTree(r.trees, false, 1);
         for (int i = 0; i < 32; ++i)
             r.editor.cmdCreateGroup_Click();
-        QCOMPARE(rows(GroupList).last(), QStringLiteral("GRP|32|GRP32|Group 32|"));
+        QCOMPARE(listRows(GroupList).last(), QStringLiteral("GRP|32|GRP32|Group 32|"));
         const int count = r.t1().count();
         ScriptedPrompt prompt;
         prompt.answer(Prompt::Ok);
@@ -649,7 +624,7 @@ private slots:
     void saveWhileConnectedWritesTheGatewaysFile()
     {
         Rig r;
-        FakeTransport *link = r.connect();
+        FakeTransport *link = r.netUp();
         // Stands in for a connection opened through the dialog.
         struct Open : ConnectionControl {
             bool connectionOpen() const override { return true; }
@@ -663,7 +638,7 @@ private slots:
         r.editor.cmdSaveGroups_Click();
         QCOMPARE(r.home.read(QStringLiteral("Data/groups77.dat")).size(), 33 * 37);
         QVERIFY(r.t0().contains(QStringLiteral("GRP01"))); // the main page's tree shows the groups
-        QCOMPARE(rows(SavedGroupList).first(), QStringLiteral("|  |MOD11|Port 1|")); // read back, committed
+        QCOMPARE(listRows(SavedGroupList).first(), QStringLiteral("|  |MOD11|Port 1|")); // read back, committed
 
         // Serial unknown: asks, and Yes reads it from the gateway.
         GatewayData.GatewayESN.clear();
@@ -700,7 +675,7 @@ private slots:
     {
         Rig r;
         BuildGroupTree(r.trees, false, 2);
-        const QStringList working = rows(GroupList);
+        const QStringList working = listRows(GroupList);
         const QStringList tree1 = dump(r.t1());
         QVERIFY(r.home.write(QStringLiteral("bad.grp"), QByteArray(40, ' ')));
         QVERIFY(r.home.write(QStringLiteral("good.grp"), encodeGroupRecord(item("GRP", "09", "GRP09", "Imported"))));
@@ -715,7 +690,7 @@ private slots:
         r.editor.cmdImportGroups_Click();
         QVERIFY(prompt.at(3).text.startsWith(QStringLiteral("This file is damaged or is not a groups data file:")));
         r.editor.cmdImportGroups_Click();
-        QCOMPARE(rows(GroupList), working);
+        QCOMPARE(listRows(GroupList), working);
         QCOMPARE(dump(r.t1()), tree1);
 
         r.editor.cmdImportGroups_Click();
@@ -751,7 +726,7 @@ private slots:
                                      + QStringList{"MOD12|Port 2|MOD|PRT01", "MOD11|Port 1|MOD|"};
         QCOMPARE(dump(r.t0()), expected);
         QCOMPARE(dump(r.t1()), expected);
-        QCOMPARE(rows(SavedGroupList).last(), QStringLiteral("GSM|  |MOD11|Port 1|"));
+        QCOMPARE(listRows(SavedGroupList).last(), QStringLiteral("GSM|  |MOD11|Port 1|"));
         QCOMPARE(r.t0().selectedKey(), QStringLiteral("GRP01"));
     }
 };

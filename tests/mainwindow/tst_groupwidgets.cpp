@@ -12,11 +12,9 @@
 #include "model/groups.h"
 #include "mainwindow/groupeditor.h"
 #include "mainwindow/grouptrees.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
+#include "support/shots.h"
 
 #include "support/treeoutline.h"
 
@@ -55,11 +53,7 @@ void saveShot(QWidget &w, const QString &name)
 {
     const QPixmap shot = w.grab();
     QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(dir);
-        QVERIFY(shot.save(dir + "/" + name + ".png"));
-    }
+    QVERIFY(keepShot(shot.toImage(), name + ".png"));
 }
 
 QPoint centreOf(QTreeWidget &view, const QString &key)
@@ -71,12 +65,7 @@ QPoint centreOf(QTreeWidget &view, const QString &key)
     return v.visualItemRect(item).center();
 }
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     GroupTrees trees{core};
 
     Rig()

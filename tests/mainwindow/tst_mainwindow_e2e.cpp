@@ -20,20 +20,13 @@
 #include "model/groups.h"
 #include "mainwindow/grouptrees.h"
 #include "support/fakegateway.h"
-#include "support/linkpump.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
-#include "support/recordingviews.h"
-#include "support/scriptedprompt.h"
-#include "support/temphome.h"
+#include "support/gatewaylogin.h"
 #include "support/treeoutline.h"
+#include "support/windowrig.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
 
 using namespace halvane;
 using namespace halvane::test;
@@ -48,137 +41,26 @@ const QString kPresent = QStringLiteral("11111") + QString(27, u'0');
 const QString kGsmModule = QStringLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,20,9");
 // The reply to "R_MOD13": a CDMA module.
 const QString kCdmaModule = QStringLiteral("A_MOD13,1,5550199,,45,3,2,4,16,10,1,50,40,0,20,9");
-const QStringList kLoginLines = {QStringLiteral("C_CPW") + kPass, "R_ESN", "R_CLK", "R_PPR"};
+const QStringList kLoginLines = loginLines(kPass);
 
 // The gateway's side of a login with the "SIM / Port" and "System setting" rights.
-void scriptLogin(FakeGateway &gw)
-{
-    gw.expect(QStringLiteral("C_CPW") + kPass)
-        .sendLine(QStringLiteral("A_CPW1028"))
-        .expect(QStringLiteral("R_ESN"))
-        .sendLine(QStringLiteral("A_ESN") + kEsn)
-        .expect(QStringLiteral("R_CLK"))
-        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-        .expect(QStringLiteral("R_PPR"))
-        .sendLine(QStringLiteral("A_PPR") + kPresent);
-}
-
-// The groups file the console saved for this gateway earlier: the 32 ports of the default tree as
-// they were then (every slot held a GSM module), and group 1 "Trunk A" holding ports 2, 5 and 9.
-QByteArray savedGroupsFile()
-{
-    CmdList list;
-    for (int card = 1; card <= kCards; ++card) {
-        for (int module = 1; module <= kModulesPerCard; ++module) {
-            const QString cm = QString::number(card) + QString::number(module);
-            const QString key = QStringLiteral("MOD") + cm;
-            CmdQueueItem &port = list.append(key, QStringLiteral("Port %1").arg((card - 1) * 4 + module));
-            port.Kind = QStringLiteral("GSM");
-            if (cm == u"12" || cm == u"21" || cm == u"31")
-                port.Parent = QStringLiteral("PRT01");
-            for (int s = 1; s <= kSimsPerModule; ++s) {
-                CmdQueueItem &sim = list.append(QStringLiteral("SIM") + cm + QString::number(s),
-                                                QStringLiteral("SIM ") + QString::number(s));
-                sim.Kind = QStringLiteral("SIM");
-                sim.Parent = key;
-            }
-        }
-    }
-    CmdQueueItem &group = list.append(QStringLiteral("GRP01"), QStringLiteral("Trunk A"));
-    group.Kind = QStringLiteral("GRP");
-    group.GroupNo = QStringLiteral("01");
-    return encodeGroupsFile(list);
-}
+void scriptLogin(FakeGateway &gw) { test::scriptLogin(gw, kPass, QStringLiteral("1028"), kEsn, kPresent); }
 
 // The window as the program starts it, with the real transports, manual timers and scripted boxes.
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ScriptedPrompt prompt;
-    ScriptedDialog dialog;
-    std::unique_ptr<FrmPRIGroups> window;
-
+struct Console : WindowRig {
     explicit Console(quint16 gatewayPort)
     {
-        ConnectionChoice choice;
-        choice.g_Mode = QStringLiteral("NET");
-        choice.g_ip = QStringLiteral("127.0.0.1");
-        choice.g_port = QString::number(gatewayPort);
-        choice.g_Pass = kPass;
-        choice.g_Server = QStringLiteral("0");
-        choice.g_Login = QStringLiteral("0");
-        choice.g_UnitID = QStringLiteral("1");
-        dialog.always(choice);
-        FrmPRIGroups::Options o;
-        o.dialog = &dialog;
-        o.installPrompt = false;
-        window = std::make_unique<FrmPRIGroups>(o);
-    }
-    ~Console()
-    {
-        if (window) {
-            window->connection().ConnectChange(QStringLiteral("disconnect"), false);
-            window.reset();
-        }
+        dialog.always(netChoice(QStringLiteral("127.0.0.1"), gatewayPort, kPass));
+        openOnRealLink();
     }
 
-    FrmPRIGroups &w() { return *window; }
-    ConsoleCore &core() { return window->core(); }
     GroupTree &tree(int i) { return window->groupTrees().tree(i); }
-    GroupTreeView &view(int i)
-    {
-        return i == 0 ? *w().portsPage()->treePanel()->tree() : *w().groupsPage()->editor()->tree();
-    }
+    GroupTreeView &view(int i) { return i == 0 ? portsTree() : *w().groupsPage()->editor()->tree(); }
 
     QString portCaption() { return w().portsPage()->frames().port().state().caption; }
 
-    ManualTimer &waitTimer() { return ManualTimer::of(core().ucProgress.timer(0)); }
-    ManualTimer &writeTimer() { return ManualTimer::of(core().ucProgress.timer(3)); }
-    ManualTimer &loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
-
-    bool pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
-
-    // The operator presses Connect; the link comes up and the login runs to its end.
-    bool logIn()
-    {
-        w().toolbar()->click(QStringLiteral("connect"));
-        if (!pumpUntil([this] { return core().objSpool.isConnected(); }))
-            return false;
-        waitTimer().fire();
-        if (!pumpUntil([this] { return !waitTimer().isActive(); }))
-            return false;
-        return pumpUntil([this] { return isSet(PortsReceived) && !writeTimer().isActive(); });
-    }
-
-    // The loading bar runs out its item; at its end the page shows what was read.
-    void finishRead()
-    {
-        for (int tick = 0; tick < 500 && loadingTimer().isActive(); ++tick)
-            loadingTimer().fire();
-    }
-
-    // A mouse click on a node of a tree as the operator makes it.
-    void clickNode(int i, const QString &key)
-    {
-        GroupTreeView &v = view(i);
-        QTreeWidgetItem *item = v.itemFor(key);
-        QVERIFY2(item, qPrintable(key));
-        v.scrollToItem(item);
-        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualItemRect(item).center());
-    }
-
-    void saveShot(const QString &name)
-    {
-        QCoreApplication::processEvents();
-        const QImage shot = w().grab().toImage();
-        QVERIFY(!shot.isNull());
-        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            QVERIFY(shot.save(dir + u'/' + name + QStringLiteral(".png")));
-        }
-    }
+    // A mouse click on a node of tree i as the operator makes it.
+    void clickNode(int i, const QString &key) { WindowRig::clickNode(view(i), key); }
 };
 
 } // namespace

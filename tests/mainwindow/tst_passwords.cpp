@@ -6,11 +6,9 @@
 #include "mainwindow/passwordsform.h"
 #include "mainwindow/ui/frmpsw.h"
 #include "model/gatewaydata.h"
-#include "support/faketransport.h"
+#include "support/fakelinkconsole.h"
 #include "support/manualtimer.h"
-#include "support/programstate.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -32,20 +30,13 @@ PasswordsForm::Rights rightsOf(std::initializer_list<int> ticked)
     return r;
 }
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
     PasswordsForm form{core};
 
     void linkUp()
     {
-        core.objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp(QStringLiteral("192.0.2.1"));
         core.debug.enableDebug = true;
     }
 };

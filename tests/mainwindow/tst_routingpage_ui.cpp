@@ -11,12 +11,12 @@
 #include "model/gatewaydata.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
+#include "support/shots.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -99,16 +99,12 @@ void TestRoutingPageUi::showsTheForm()
     QVERIFY(p.page->modeOption(2)->isChecked());
     QVERIFY(!p.page->modeOption(0)->isEnabled());
 
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
     for (int t = 0; t < tabs->count(); ++t) {
         tabs->setCurrentIndex(t); // the link is down: only the frame changes
         QCoreApplication::processEvents();
         const QImage shot = p.page->grab().toImage();
         QVERIFY(!shot.isNull());
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            QVERIFY(shot.save(dir + QStringLiteral("/routing%1.png").arg(t + 1)));
-        }
+        QVERIFY(keepShot(shot, QStringLiteral("routing%1.png").arg(t + 1)));
     }
     QCOMPARE(p.page->tabIndex(), 5);
     QCOMPARE(p.prompt.count(), 0);

@@ -16,9 +16,11 @@
 #include "model/gatewaydata.h"
 #include "model/settingsfile.h"
 #include "support/fakegateway.h"
+#include "support/gatewaylogin.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
+#include "support/reallinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
@@ -57,15 +59,7 @@ struct PageView : RecordingMainView {
     }
 };
 
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ConsoleCore core; // the real transports
-    CallLog log;
-    PageView view{log};
-    ScriptedDialog dialog;
-    Connection conn{core, dialog};
+struct Console : RealLinkConsole<PageView> {
     IsdnForm isdn{core};
     SystemForm system{core};
     FirmwareForm firmware{core};
@@ -75,12 +69,9 @@ struct Console {
 
     Console()
     {
-        core.setMainView(&view);
-        view.connection = &conn;
         view.loadingBar = &core.prgLoading;
         view.isdn = &isdn;
         view.system = &system;
-        conn.InitTimers();
         firmware.setMcuEntries(startup::btlMcuEntries());
         handset.setPorts(startup::portNames(), startup::portKeys());
         QObject::connect(&core.ucProgress, &StatusProgress::changed, [this] {
@@ -89,44 +80,18 @@ struct Console {
                 panels << text;
         });
     }
-    ~Console()
-    {
-        conn.ConnectChange(QStringLiteral("disconnect"), false);
-        core.setMainView(nullptr);
-    }
-
-    ManualTimer &waitTimer() { return ManualTimer::of(core.ucProgress.timer(0)); }
-    ManualTimer &writeTimer() { return ManualTimer::of(core.ucProgress.timer(3)); }
-    ManualTimer &loadingTimer() { return ManualTimer::of(core.prgLoading.timer(3)); }
-    bool pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
+    // The link goes before the forms and the gateway.
+    ~Console() { close(); }
 
     // Connects over TCP and logs in (the gateway's clock 05/02/07, its weekday reported as 3).
     bool logIn()
     {
         if (!gw.listen())
             return false;
-        gw.expect(QStringLiteral("C_CPW") + kPass)
-            .sendLine(QStringLiteral("A_CPW1028"))
-            .expect(QStringLiteral("R_ESN"))
-            .sendLine(QStringLiteral("A_ESNGW-7"))
-            .expect(QStringLiteral("R_CLK"))
-            .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-            .expect(QStringLiteral("R_PPR"))
-            .sendLine(QStringLiteral("A_PPR") + QString(32, u'1'));
-        ConnectionChoice c;
-        c.g_Mode = QStringLiteral("NET");
-        c.g_ip = QStringLiteral("127.0.0.1");
-        c.g_port = QString::number(gw.port());
-        c.g_Pass = kPass;
-        c.g_Server = QStringLiteral("0");
-        c.g_Login = QStringLiteral("0");
-        c.g_UnitID = QStringLiteral("1");
-        dialog.always(c);
+        scriptLogin(gw, kPass, QStringLiteral("1028"), QStringLiteral("GW-7"), QString(32, u'1'));
+        dialog.always(netChoice(QStringLiteral("127.0.0.1"), gw.port(), kPass));
         conn.ConnectChange();
-        if (!pumpUntil([this] { return core.objSpool.isConnected(); }))
-            return false;
-        waitTimer().fire();
-        if (!pumpUntil([this] { return !waitTimer().isActive(); }))
+        if (!finishWait())
             return false;
         if (!pumpUntil([this] { return gw.isDone() && !writeTimer().isActive(); }))
             return false;

@@ -10,12 +10,9 @@
 #include "mainwindow/simpage.h"
 #include "model/gatewaydata.h"
 #include "model/groups.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 
@@ -24,12 +21,7 @@ using namespace halvane::test;
 
 namespace {
 
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     GroupTrees trees{core};
     SettingsFrames frames{core, trees};
@@ -74,23 +66,25 @@ struct Rig {
             trees.tree(0).select(selected);
     }
 
-    FakeTransport *connect()
+    // Group nn of the member ports, added to the group list and committed; the ports tree drawn
+    // again with node `selected` chosen.
+    void addGroup(const QString &nn, const QString &caption, const QStringList &members, const QString &selected)
     {
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
-        return fakes.client();
+        for (int i = 0; i < GroupList.Count; ++i) {
+            if (members.contains(GroupList.Items[i].Key))
+                GroupList.Items[i].Parent = QStringLiteral("PRT") + nn;
+        }
+        CmdQueueItem &g = GroupList.append(QStringLiteral("GRP") + nn, caption);
+        g.Kind = QStringLiteral("GRP");
+        g.GroupNo = nn;
+        commitGroupList();
+        BuildGroupTree(trees, true, 0);
+        trees.tree(0).select(selected);
     }
-    QStringList sent() const
-    {
-        QStringList lines = QString::fromLatin1(fakes.client()->written()).split(u'\r');
-        lines.removeLast();
-        return lines;
-    }
+
     void answer(const QString &line)
     {
-        fakes.client()->deliver(line.toLatin1() + '\r');
+        reply(line);
         timers.advance(1);
     }
 };
@@ -513,7 +507,7 @@ void TestSettingsFrames::refreshReadsTheNode()
     r.sim().cmdSimRefresh_Click();
     QCOMPARE(r.prompt.at(0).text, QStringLiteral("the gateway not connected, you must to connect first."));
 
-    r.connect();
+    r.netUp();
     r.prompt.answer(Prompt::Ok);
     r.port().cmdModRefresh_Click();
     QCOMPARE(r.prompt.at(1).text, QStringLiteral("Please select first the port in the ports list."));
@@ -521,7 +515,7 @@ void TestSettingsFrames::refreshReadsTheNode()
 
     r.drawTree(QStringLiteral("SIM213"));
     r.sim().cmdSimRefresh_Click();
-    QCOMPARE(r.sent(), QStringList{QStringLiteral("R_SIM213")});
+    QCOMPARE(r.sentLines(), QStringList{QStringLiteral("R_SIM213")});
     QCOMPARE(ReadCmds.Items[0].Caption, QStringLiteral("Port 5"));
     QCOMPARE(ReadCmds.Items[0].Tries, std::int16_t(2));
     QCOMPARE(r.core.prgLoading.Text(), QStringLiteral("Loading Port 5"));
@@ -533,7 +527,7 @@ void TestSettingsFrames::writeSim()
 {
     Rig r;
     r.drawTree(QStringLiteral("SIM213"));
-    r.connect();
+    r.netUp();
     storeSim(2, 1, 3, QStringLiteral("0123,1234,100,1,60,5,0,3,300,42501,0"));
     r.show(QStringLiteral("SIM"), {2, 1, 3});
     r.sim().chkIncGrpSim_Click(siminclude::TimeTable, false);
@@ -542,7 +536,7 @@ void TestSettingsFrames::writeSim()
     r.sim().cmdWriteSIM_Click();
 
     const QString line = QStringLiteral("C_SIM213,0199,1234,100,1,60,5,0,3,300,42501,,,,,,,,,0,");
-    QCOMPARE(r.sent(), QStringList{line});
+    QCOMPARE(r.sentLines(), QStringList{line});
     QCOMPARE(WriteCmds.Count, std::int16_t(1));
     QCOMPARE(WriteCmds.Items[0].Caption, QStringLiteral("Port 5 Sim 3"));
     QVERIFY(WriteErrors.isEmpty());
@@ -552,7 +546,7 @@ void TestSettingsFrames::writeSim()
 
     // A second write while this one runs starts nothing.
     r.sim().cmdWriteSIM_Click();
-    QCOMPARE(r.sent().size(), 1);
+    QCOMPARE(r.sentLines().size(), 1);
 
     // Accepted: the record takes the written phone number.
     QStringList panels;
@@ -570,19 +564,8 @@ void TestSettingsFrames::writeGroupSlot()
     Rig r;
     r.drawTree();
     // Group 1: ports 2 and 3 (port 3 is a CDMA module), port 5.
-    for (const char *k : {"MOD12", "MOD13", "MOD21"}) {
-        for (int i = 0; i < GroupList.Count; ++i) {
-            if (GroupList.Items[i].Key == QLatin1String(k))
-                GroupList.Items[i].Parent = QStringLiteral("PRT01");
-        }
-    }
-    CmdQueueItem &g = GroupList.append(QStringLiteral("GRP01"), QStringLiteral("Group 1"));
-    g.Kind = QStringLiteral("GRP");
-    g.GroupNo = QStringLiteral("01");
-    commitGroupList();
-    BuildGroupTree(r.trees, true, 0);
-    r.trees.tree(0).select(QStringLiteral("SMM012"));
-    r.connect();
+    r.addGroup(QStringLiteral("01"), QStringLiteral("Group 1"), {"MOD12", "MOD13", "MOD21"}, QStringLiteral("SMM012"));
+    r.netUp();
     r.show(QStringLiteral("SMM"), {0, 1, 2});
     r.sim().values().include.fill(false);
     r.sim().chkIncGrpSim_Click(siminclude::Pin, true);
@@ -590,7 +573,7 @@ void TestSettingsFrames::writeGroupSlot()
     r.sim().cmdWriteSIM_Click();
 
     const QString tail = QStringLiteral(",,4321,,,,,0,,,,,,,,,,,,");
-    QCOMPARE(r.sent(), QStringList{QStringLiteral("C_SIM122") + tail});
+    QCOMPARE(r.sentLines(), QStringList{QStringLiteral("C_SIM122") + tail});
     QCOMPARE(WriteCmds.Count, std::int16_t(2));
     QCOMPARE(WriteCmds.Items[1].Key, QStringLiteral("C_SIM212") + tail);
     QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
@@ -608,35 +591,26 @@ void TestSettingsFrames::writeGroupSlot()
     QCOMPARE(r.prompt.at(0).text, QStringLiteral("ERROR: BCCH Timer must to be in the ranges: 30-65535 ."));
     QCOMPARE(r.prompt.at(0).title, QStringLiteral("Quintar message"));
     QCOMPARE(r.prompt.at(0).icon, Prompt::Icon::Information);
-    QVERIFY(r.sent().isEmpty());
+    QVERIFY(r.sentLines().isEmpty());
 }
 
 void TestSettingsFrames::writePortAndGroup()
 {
     Rig r;
     r.drawTree(QStringLiteral("CDM13"));
-    r.connect();
+    r.netUp();
     GatewayData.port(1, 3) = {QStringLiteral("0"),  QStringLiteral("0"),  QStringLiteral("CDM"), QStringLiteral("1"),
                               {},                   QStringLiteral("3"),  QStringLiteral("3"),   QStringLiteral("4"),
                               QStringLiteral("16"), QStringLiteral("10"), QStringLiteral("0"),   QStringLiteral("1"),
                               QStringLiteral("0"),  QStringLiteral("20")};
     r.show(QStringLiteral("CDM"), {1, 3});
     r.port().cmdWritePort_Click();
-    QCOMPARE(r.sent(), QStringList{QStringLiteral("C_MOD13,1,,,0,0,51,4,16,10,0,50,0,0,20,,")});
+    QCOMPARE(r.sentLines(), QStringList{QStringLiteral("C_MOD13,1,,,0,0,51,4,16,10,0,50,0,0,20,,")});
     QCOMPARE(WriteCmds.Items[0].Caption, QStringLiteral("Port 3"));
     r.answer(QStringLiteral("OK"));
 
     // Group 2 holds ports 2 and 5: one line each, in list order, without gains.
-    for (int i = 0; i < GroupList.Count; ++i) {
-        if (GroupList.Items[i].Key == u"MOD12" || GroupList.Items[i].Key == u"MOD21")
-            GroupList.Items[i].Parent = QStringLiteral("PRT02");
-    }
-    CmdQueueItem &g = GroupList.append(QStringLiteral("GRP02"), QStringLiteral("Group 2"));
-    g.Kind = QStringLiteral("GRP");
-    g.GroupNo = QStringLiteral("02");
-    commitGroupList();
-    BuildGroupTree(r.trees, true, 0);
-    r.trees.tree(0).select(QStringLiteral("MDD02"));
+    r.addGroup(QStringLiteral("02"), QStringLiteral("Group 2"), {"MOD12", "MOD21"}, QStringLiteral("MDD02"));
     r.show(QStringLiteral("MDD"), {0, 2});
     QVERIFY(r.p().minDigits.isEmpty()); // the group page starts with empty digit boxes
     r.port().values().minDigits = QStringLiteral("4");
@@ -645,12 +619,12 @@ void TestSettingsFrames::writePortAndGroup()
     r.fakes.client()->clearWritten();
     r.port().cmdWritePort_Click();
     const QString fields = QStringLiteral(",,,,0,,,4,16,10,0,50,0,0,20,,");
-    QCOMPARE(r.sent(), QStringList{QStringLiteral("C_MOD12") + fields});
+    QCOMPARE(r.sentLines(), QStringList{QStringLiteral("C_MOD12") + fields});
     QCOMPARE(WriteCmds.Count, std::int16_t(2));
     QCOMPARE(WriteCmds.Items[1].Key, QStringLiteral("C_MOD21") + fields);
     QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
     r.answer(QStringLiteral("OK"));
-    QCOMPARE(r.sent().last(), QStringLiteral("C_MOD21") + fields);
+    QCOMPARE(r.sentLines().last(), QStringLiteral("C_MOD21") + fields);
     r.answer(QStringLiteral("OK"));
     QCOMPARE(GatewayData.port(2, 1).MinDigits, QStringLiteral("4"));
     QCOMPARE(r.prompt.count(), 0);
@@ -665,7 +639,7 @@ void TestSettingsFrames::writeRefusals()
     QCOMPARE(r.prompt.at(0).text, QStringLiteral("the gateway not connected, you must to connect first."));
     QCOMPARE(r.prompt.at(0).title, QStringLiteral("info"));
 
-    r.connect();
+    r.netUp();
     r.port().values().minDigits = QStringLiteral("1");
     r.port().values().maxDigits = QStringLiteral("9");
     r.port().values().digitPause = QStringLiteral("5");
@@ -673,15 +647,10 @@ void TestSettingsFrames::writeRefusals()
     r.port().cmdWritePort_Click();
     QCOMPARE(r.prompt.at(1).text, QStringLiteral("ERROR: Min Digit"));
     QCOMPARE(r.prompt.at(1).title, QStringLiteral("Quintar message"));
-    QVERIFY(r.sent().isEmpty());
+    QVERIFY(r.sentLines().isEmpty());
 
     // A group with no member port: nothing queued.
-    CmdQueueItem &g = GroupList.append(QStringLiteral("GRP09"), QStringLiteral("Empty"));
-    g.Kind = QStringLiteral("GRP");
-    g.GroupNo = QStringLiteral("09");
-    commitGroupList();
-    BuildGroupTree(r.trees, true, 0);
-    r.trees.tree(0).select(QStringLiteral("GRP09"));
+    r.addGroup(QStringLiteral("09"), QStringLiteral("Empty"), {}, QStringLiteral("GRP09"));
     r.port().values().minDigits = QStringLiteral("4");
     r.prompt.answer(Prompt::Ok);
     r.port().cmdWritePort_Click();
@@ -691,7 +660,7 @@ void TestSettingsFrames::writeRefusals()
     r.prompt.answer(Prompt::Ok);
     r.sim().cmdWriteSIM_Click();
     QCOMPARE(r.prompt.at(3).text, QStringLiteral("There is no ports in this group!!"));
-    QVERIFY(r.sent().isEmpty());
+    QVERIFY(r.sentLines().isEmpty());
     QCOMPARE(r.prompt.count(), 4);
 }
 

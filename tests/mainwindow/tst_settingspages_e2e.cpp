@@ -17,26 +17,21 @@
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "support/fakegateway.h"
-#include "support/linkpump.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
-#include "support/recordingviews.h"
-#include "support/scriptedprompt.h"
-#include "support/temphome.h"
+#include "support/gatewaylogin.h"
+#include "support/treeoutline.h"
+#include "support/windowrig.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
 
-#include <memory>
 
 using namespace halvane;
 using namespace halvane::test;
@@ -50,125 +45,16 @@ const QString kModule = QStringLiteral("A_MOD11,0,,,60,0,51,4,16,10,1,50,40,0,20
 const QString kSimFields =
     QStringLiteral("0123,1234,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207");
 
-void scriptLogin(FakeGateway &gw)
-{
-    gw.expect(QStringLiteral("C_CPW") + kPass)
-        .sendLine(QStringLiteral("A_CPW1028"))
-        .expect(QStringLiteral("R_ESN"))
-        .sendLine(QStringLiteral("A_ESN") + kEsn)
-        .expect(QStringLiteral("R_CLK"))
-        .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-        .expect(QStringLiteral("R_PPR"))
-        .sendLine(QStringLiteral("A_PPR") + kPresent);
-}
+void scriptLogin(FakeGateway &gw) { test::scriptLogin(gw, kPass, QStringLiteral("1028"), kEsn, kPresent); }
 
-// Group 1 holds ports 2, 5 and 9 (9 has no module now); every slot was GSM when it was saved.
-QByteArray groupsFile()
-{
-    CmdList list;
-    for (int card = 1; card <= kCards; ++card) {
-        for (int module = 1; module <= kModulesPerCard; ++module) {
-            const QString cm = QString::number(card) + QString::number(module);
-            const QString key = QStringLiteral("MOD") + cm;
-            CmdQueueItem &port = list.append(key, QStringLiteral("Port %1").arg((card - 1) * 4 + module));
-            port.Kind = QStringLiteral("GSM");
-            if (cm == u"12" || cm == u"21" || cm == u"31")
-                port.Parent = QStringLiteral("PRT01");
-            for (int s = 1; s <= kSimsPerModule; ++s) {
-                CmdQueueItem &sim = list.append(QStringLiteral("SIM") + cm + QString::number(s),
-                                                QStringLiteral("SIM ") + QString::number(s));
-                sim.Kind = QStringLiteral("SIM");
-                sim.Parent = key;
-            }
-        }
-    }
-    CmdQueueItem &group = list.append(QStringLiteral("GRP01"), QStringLiteral("Trunk A"));
-    group.Kind = QStringLiteral("GRP");
-    group.GroupNo = QStringLiteral("01");
-    return encodeGroupsFile(list);
-}
+struct Console : WindowRig {
+    explicit Console(quint16 gatewayPort) { dialog.always(netChoice(QStringLiteral("127.0.0.1"), gatewayPort, kPass)); }
+    void open() { openOnRealLink().show(); }
 
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ScriptedPrompt prompt;
-    ScriptedDialog dialog;
-    std::unique_ptr<FrmPRIGroups> window;
-
-    explicit Console(quint16 gatewayPort)
-    {
-        ConnectionChoice choice;
-        choice.g_Mode = QStringLiteral("NET");
-        choice.g_ip = QStringLiteral("127.0.0.1");
-        choice.g_port = QString::number(gatewayPort);
-        choice.g_Pass = kPass;
-        choice.g_Server = QStringLiteral("0");
-        choice.g_Login = QStringLiteral("0");
-        choice.g_UnitID = QStringLiteral("1");
-        dialog.always(choice);
-    }
-    void open()
-    {
-        FrmPRIGroups::Options o;
-        o.dialog = &dialog;
-        o.installPrompt = false;
-        window = std::make_unique<FrmPRIGroups>(o);
-        window->show();
-    }
-    ~Console()
-    {
-        if (window) {
-            window->connection().ConnectChange(QStringLiteral("disconnect"), false);
-            window.reset();
-        }
-    }
-
-    FrmPRIGroups &w() { return *window; }
-    ConsoleCore &core() { return window->core(); }
     SimFrame &simFrame() { return *w().portsPage()->simFrame(); }
     PortFrame &portFrame() { return *w().portsPage()->portFrame(); }
     SettingsFrames &frames() { return w().portsPage()->frames(); }
-    ManualTimer &waitTimer() { return ManualTimer::of(core().ucProgress.timer(0)); }
-    ManualTimer &writeTimer() { return ManualTimer::of(core().ucProgress.timer(3)); }
-    ManualTimer &loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
-    bool pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
-
-    bool logIn()
-    {
-        w().toolbar()->click(QStringLiteral("connect"));
-        if (!pumpUntil([this] { return core().objSpool.isConnected(); }))
-            return false;
-        waitTimer().fire();
-        if (!pumpUntil([this] { return !waitTimer().isActive(); }))
-            return false;
-        return pumpUntil([this] { return isSet(PortsReceived) && !writeTimer().isActive(); });
-    }
-    void finishRead()
-    {
-        for (int tick = 0; tick < 500 && loadingTimer().isActive(); ++tick)
-            loadingTimer().fire();
-    }
-    void clickNode(const QString &key)
-    {
-        GroupTreeView &v = *w().portsPage()->treePanel()->tree();
-        QTreeWidgetItem *item = v.itemFor(key);
-        QVERIFY2(item, qPrintable(key));
-        v.scrollToItem(item);
-        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, v.visualItemRect(item).center());
-    }
-    // With HALVANE_SHOTS_DIR set, a picture of the window is kept there.
-    void saveShot(const QString &name)
-    {
-        QCoreApplication::processEvents();
-        const QImage shot = w().grab().toImage();
-        QVERIFY(!shot.isNull());
-        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            QVERIFY(shot.save(dir + u'/' + name + QStringLiteral(".png")));
-        }
-    }
+    void clickNode(const QString &key) { WindowRig::clickNode(portsTree(), key); }
     // Replaces a box's text as the operator types it.
     static void type(QLineEdit *box, const QString &text)
     {
@@ -289,7 +175,7 @@ void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
     QVERIFY(gw.listen());
     scriptLogin(gw);
     Console c(gw.port());
-    QVERIFY(c.home.write(QStringLiteral("Data/groups") + kEsn + QStringLiteral(".dat"), groupsFile()));
+    QVERIFY(c.home.write(QStringLiteral("Data/groups") + kEsn + QStringLiteral(".dat"), savedGroupsFile()));
     c.open();
     QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
     QVERIFY2(c.logIn(), qPrintable(gw.failure()));

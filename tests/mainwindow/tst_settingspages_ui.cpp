@@ -13,19 +13,14 @@
 #include "mainwindow/ui/pages_system.h"
 #include "model/gatewaydata.h"
 #include "support/fakegateway.h"
-#include "support/linkpump.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
-#include "support/recordingviews.h"
-#include "support/scriptedprompt.h"
-#include "support/temphome.h"
+#include "support/gatewaylogin.h"
+#include "support/windowrig.h"
 
 #include <QAbstractButton>
 #include <QSet>
 #include <QTabBar>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,8 +28,6 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
 
 using namespace halvane;
 using namespace halvane::test;
@@ -43,52 +36,22 @@ namespace {
 
 const QString kPass = QStringLiteral("Gw-pass9");
 
-struct Console {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    ScriptedPrompt prompt;
-    ScriptedDialog dialog;
+struct Console : WindowRig {
     FakeGateway gw;
-    std::unique_ptr<FrmPRIGroups> window;
 
     // mask: the rights the login grants.
     bool start(const QString &mask)
     {
         if (!gw.listen())
             return false;
-        gw.expect(QStringLiteral("C_CPW") + kPass)
-            .sendLine(QStringLiteral("A_CPW") + mask)
-            .expect(QStringLiteral("R_ESN"))
-            .sendLine(QStringLiteral("A_ESNGW-7"))
-            .expect(QStringLiteral("R_CLK"))
-            .sendLine(QStringLiteral("A_CLK05,02,07,3,14,05"))
-            .expect(QStringLiteral("R_PPR"))
-            .sendLine(QStringLiteral("A_PPR") + QString(32, u'1'));
+        scriptLogin(gw, kPass, mask, QStringLiteral("GW-7"), QString(32, u'1'));
         // The main page reads the first port once the trees are drawn.
         gw.respond(QStringLiteral("R_MOD11"), QByteArrayLiteral("A_MOD11,2,,,60,3,2,4,16,10,1,50,40,0,20,9\r"));
-        ConnectionChoice choice;
-        choice.g_Mode = QStringLiteral("NET");
-        choice.g_ip = QStringLiteral("127.0.0.1");
-        choice.g_port = QString::number(gw.port());
-        choice.g_Pass = kPass;
-        choice.g_Server = QStringLiteral("0");
-        choice.g_Login = QStringLiteral("0");
-        choice.g_UnitID = QStringLiteral("1");
-        dialog.always(choice);
-        FrmPRIGroups::Options o;
-        o.dialog = &dialog;
-        o.installPrompt = false;
-        window = std::make_unique<FrmPRIGroups>(o);
-        window->show();
+        dialog.always(netChoice(QStringLiteral("127.0.0.1"), gw.port(), kPass));
+        openOnRealLink().show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
-
-        window->toolbar()->click(QStringLiteral("connect"));
-        if (!pumpUntil([this] { return core().objSpool.isConnected(); }))
-            return false;
-        ManualTimer::of(core().ucProgress.timer(0)).fire();
-        if (!pumpUntil([this] { return isSet(PortsReceived) && !writeTimer().isActive(); }))
+        if (!logIn())
             return false;
         if (!pumpUntil([this] { return gw.lines().contains(QStringLiteral("R_MOD11")) && isSet(ReadOK); }))
             return false;
@@ -96,24 +59,9 @@ struct Console {
         gw.clearReceived();
         return true;
     }
-    ~Console()
-    {
-        if (window) {
-            window->connection().ConnectChange(QStringLiteral("disconnect"), false);
-            window.reset();
-        }
-    }
+    // The window goes before the gateway.
+    ~Console() { close(); }
 
-    FrmPRIGroups &w() { return *window; }
-    ConsoleCore &core() { return window->core(); }
-    ManualTimer &writeTimer() { return ManualTimer::of(core().ucProgress.timer(3)); }
-    ManualTimer &loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
-    bool pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
-    void finishRead()
-    {
-        for (int tick = 0; tick < 500 && loadingTimer().isActive(); ++tick)
-            loadingTimer().fire();
-    }
     // A read the toolbar started: every item answered, then the bar runs out.
     bool readAnswered(int lines)
     {
@@ -146,17 +94,6 @@ QStringList unnamedControls(QWidget *page)
             unnamed << QStringLiteral("%1 (%2)").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
     }
     return unnamed;
-}
-
-// With HALVANE_SHOTS_DIR set, a picture of the window is kept there.
-void saveShot(QWidget &window, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
-    if (dir.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    QDir().mkpath(dir);
-    QVERIFY(window.grab().toImage().save(dir + u'/' + name + QStringLiteral(".png")));
 }
 
 } // namespace
@@ -286,11 +223,11 @@ void TestSettingsPagesUi::everyControlIsNamed()
             for (int tab = 0; tab < 2; ++tab) {
                 c.w().systemPage()->tabs()->setCurrentIndex(tab);
                 QCOMPARE(unnamedControls(page), QStringList{});
-                saveShot(c.w(), QStringLiteral("page2_tab%1").arg(tab));
+                c.saveShot(QStringLiteral("page2_tab%1").arg(tab));
             }
         } else {
             QCOMPARE(unnamedControls(page), QStringList{});
-            saveShot(c.w(), QStringLiteral("page%1").arg(page->pageIndex()));
+            c.saveShot(QStringLiteral("page%1").arg(page->pageIndex()));
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "model/settingsfile.h"
 #include "settings/xmlbytes.h"
 #include "support/faketransport.h"
+#include "support/gatewaylogin.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
 #include "support/recordingviews.h"
@@ -625,14 +626,7 @@ private slots:
         TempHome home;
         ScriptedPrompt prompt;
         ScriptedDialog dialog;
-        ConnectionChoice choice;
-        choice.g_Mode = QStringLiteral("NET");
-        choice.g_ip = QStringLiteral("192.0.2.1");
-        choice.g_port = QStringLiteral("4001");
-        choice.g_Pass = QStringLiteral("1234");
-        choice.g_Server = QStringLiteral("0");
-        choice.g_Login = QStringLiteral("0");
-        dialog.always(choice);
+        dialog.always(netChoice(QStringLiteral("192.0.2.1"), 4001, QStringLiteral("1234"), QString()));
         Console c(&dialog);
         QAction *connectButton = c.w().toolbar()->buttonAction(QStringLiteral("connect"));
 
@@ -679,14 +673,7 @@ private slots:
         ScriptedPrompt prompt;
         prompt.answer(Prompt::Ok); // the refused-login box
         ScriptedDialog dialog;
-        ConnectionChoice choice;
-        choice.g_Mode = QStringLiteral("NET");
-        choice.g_ip = QStringLiteral("192.0.2.1");
-        choice.g_port = QStringLiteral("4001");
-        choice.g_Pass = QStringLiteral("wrong");
-        choice.g_Server = QStringLiteral("0");
-        choice.g_Login = QStringLiteral("0");
-        dialog.always(choice);
+        dialog.always(netChoice(QStringLiteral("192.0.2.1"), 4001, QStringLiteral("wrong"), QString()));
         Console c(&dialog);
         c.w().toolbar()->click(QStringLiteral("isdn"));
         c.w().toolbar()->click(QStringLiteral("connect"));

@@ -22,6 +22,7 @@ using namespace halvane;
 using halvane::test::ScriptedPrompt;
 using halvane::test::TempHome;
 using halvane::test::item;
+using halvane::test::listRows;
 
 namespace {
 
@@ -32,17 +33,6 @@ CmdList listOf(const QList<CmdQueueItem> &items)
         l.Items.push_back(i);
     l.Count = std::int16_t(l.Items.size());
     return l;
-}
-
-// "Kind|GroupNo|Key|Caption|Parent" per item, for readable comparisons.
-QStringList rows(const CmdList &l)
-{
-    QStringList out;
-    for (int i = 0; i < l.Count; ++i) {
-        const CmdQueueItem &x = l.Items.at(i);
-        out << QStringList{x.Kind, x.GroupNo, x.Key, x.Caption, x.Parent}.join(QLatin1Char('|'));
-    }
-    return out;
 }
 
 // The record as the file holds it, written out field by field.
@@ -190,7 +180,7 @@ private slots:
         QCOMPARE(bytes.mid(37 * 3, 37), rec("GSM ", "  ", "MOD11   ", "Port 1         ", "        "));
         QCOMPARE(bytes.mid(37 * 8, 37), rec("GSM ", "  ", "MOD12   ", "Port 2         ", "PRT01   "));
         QCOMPARE(bytes.right(37), rec("ERR ", "  ", "MOD84   ", "Port 32        ", "        "));
-        QCOMPARE(rows(SavedGroupList), rows(GroupList));
+        QCOMPARE(listRows(SavedGroupList), listRows(GroupList));
         // No temporary file is left beside it.
         QCOMPARE(QDir(home.filePath(QStringLiteral("Data"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("groups.grp")});
@@ -218,8 +208,8 @@ private slots:
         QString again;
         QVERIFY(LoadGroupsFile(again, true));
         QCOMPARE(again, path);
-        QCOMPARE(rows(GroupList), rows(expected));
-        QCOMPARE(rows(SavedGroupList), rows(expected));
+        QCOMPARE(listRows(GroupList), listRows(expected));
+        QCOMPARE(listRows(SavedGroupList), listRows(expected));
         QCOMPARE(GroupList.Items.at(1).Caption, QStringLiteral("  Indented"));
     }
 
@@ -230,8 +220,8 @@ private slots:
         SavedGroupList = listOf({item("GRP", "01", "GRP01", "Kept")});
         QString path = home.filePath(QStringLiteral("x.grp"));
         QVERIFY(LoadGroupsFile(path, false));
-        QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GRP|09|GRP09|Imported|")});
-        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
+        QCOMPARE(listRows(GroupList), QStringList{QStringLiteral("GRP|09|GRP09|Imported|")});
+        QCOMPARE(listRows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
     }
 
     void loadRefusesWhatIsNotAGroupsFile_data()
@@ -262,8 +252,8 @@ private slots:
         GroupsLoadError reason = GroupsLoadError::None;
         QVERIFY(!LoadGroupsFile(path, true, &reason));
         QCOMPARE(int(reason), why);
-        QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GRP|01|GRP01|Working|")});
-        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|02|GRP02|Saved|")});
+        QCOMPARE(listRows(GroupList), QStringList{QStringLiteral("GRP|01|GRP01|Working|")});
+        QCOMPARE(listRows(SavedGroupList), QStringList{QStringLiteral("GRP|02|GRP02|Saved|")});
     }
 
     // The gateway's own file with a damaged end: the whole records are read, the operator is told
@@ -302,7 +292,7 @@ private slots:
             QCoreApplication::processEvents(); // the operator is told after the reply in progress
             QCOMPARE(int(reason), int(records > 0 ? GroupsLoadError::DamagedTail : GroupsLoadError::NotWhole));
             QCOMPARE(int(GroupList.Count), records > 0 ? records : 1);
-            QCOMPARE(rows(SavedGroupList), rows(GroupList));
+            QCOMPARE(listRows(SavedGroupList), listRows(GroupList));
             QCOMPARE(prompt.count(), 1);
         }
         QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
@@ -358,7 +348,7 @@ private slots:
         QCOMPARE(prompt.count(), 2);
         QVERIFY(prompt.at(1).text.startsWith(QStringLiteral("Can't save the groups to the file:")));
         QVERIFY(prompt.at(1).text.contains(QStringLiteral("Can't keep the damaged file aside")));
-        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
+        QCOMPARE(listRows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
     }
 
     void emptyFileIsAnEmptyList()
@@ -380,7 +370,7 @@ private slots:
         QVERIFY(home.write(QStringLiteral("Data/groups.grp"), old));
         GroupList = sampleList(); // 4255 bytes
         SavedGroupList = listOf({item("GRP", "01", "GRP01", "Old")});
-        const QStringList working = rows(GroupList);
+        const QStringList working = listRows(GroupList);
 
         ScriptedPrompt prompt;
         prompt.answer(Prompt::Ok);
@@ -394,8 +384,8 @@ private slots:
         QCOMPARE(home.read(QStringLiteral("Data/groups.grp")), old);
         QCOMPARE(QDir(home.filePath(QStringLiteral("Data"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("groups.grp")});
-        QCOMPARE(rows(GroupList), working);
-        QCOMPARE(rows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Old|")});
+        QCOMPARE(listRows(GroupList), working);
+        QCOMPARE(listRows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Old|")});
         QCOMPARE(prompt.count(), 1);
         QVERIFY(prompt.at(0).text.startsWith(QStringLiteral("Can't save the groups to the file:")));
         QVERIFY(prompt.at(0).text.contains(QDir::toNativeSeparators(path)));
@@ -422,11 +412,11 @@ private slots:
     {
         GroupList = listOf({item("GSM", "", "MOD11", "Port 1"), item("GSM", "", "MOD11", "second")});
         MoveGroupItem(QStringLiteral("MOD11"), QStringLiteral("PRT03"), QStringLiteral("Port 1*"));
-        QCOMPARE(rows(GroupList), (QStringList{QStringLiteral("GSM||MOD11|Port 1*|PRT03"),
+        QCOMPARE(listRows(GroupList), (QStringList{QStringLiteral("GSM||MOD11|Port 1*|PRT03"),
                                                QStringLiteral("GSM||MOD11|second|")}));
-        const QStringList before = rows(GroupList);
+        const QStringList before = listRows(GroupList);
         MoveGroupItem(QStringLiteral("mod11"), QStringLiteral("PRT01"), QStringLiteral("x"));
-        QCOMPARE(rows(GroupList), before);
+        QCOMPARE(listRows(GroupList), before);
     }
 
     void renameGroupItem_data()
@@ -480,9 +470,9 @@ private slots:
                             item("GSM", "", "MOD11", "Port 1", "PRT05"), item("SIM", "", "SIM111", "SIM 1", "MOD11"),
                             item("GSM", "", "MOD12", "Port 2", "GRP05"), item("GSM", "", "MOD13", "Port 3"),
                             item("GSM", "", "MOD14", "Port 4", "PRT01")});
-        const QStringList before = rows(GroupList);
+        const QStringList before = listRows(GroupList);
         DeleteGroupItem(key);
-        QCOMPARE(rows(GroupList), after.isEmpty() ? before : after);
+        QCOMPARE(listRows(GroupList), after.isEmpty() ? before : after);
         QCOMPARE(int(GroupList.Count), int(GroupList.Items.size()));
     }
 
@@ -490,7 +480,7 @@ private slots:
     {
         GroupList = listOf({item("GSM", "", "MOD11", "Port 1", "PRT02"), item("GRP", "02", "GRP02", "Last")});
         DeleteGroupItem(QStringLiteral("GRP02"));
-        QCOMPARE(rows(GroupList), QStringList{QStringLiteral("GSM||MOD11|Port 1|")});
+        QCOMPARE(listRows(GroupList), QStringList{QStringLiteral("GSM||MOD11|Port 1|")});
         QCOMPARE(int(GroupList.Count), 1);
     }
 

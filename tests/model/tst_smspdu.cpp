@@ -13,10 +13,14 @@
 #include "model/smsjoiner.h"
 #include "model/smspdu.h"
 
+#include "support/samplepdus.h"
 #include <QtTest>
 
 using namespace halvane;
 using namespace halvane::sms;
+using halvane::test::kFonic;
+using halvane::test::kGermanPart1;
+using halvane::test::kGermanPart2;
 
 Q_DECLARE_METATYPE(halvane::sms::SmsError)
 Q_DECLARE_METATYPE(halvane::sms::PduKind)
@@ -26,27 +30,12 @@ Q_DECLARE_METATYPE(halvane::sms::SubmitRequest)
 
 namespace {
 
-// [PYMSG] TestSmsDeliver.test_decode_weird_multipart_german_pdu: two 7-bit parts, reference 25.
-const QString kGermanPart1 = QStringLiteral(
-    "07919471227210244405852122F039F101506271217180A005000319020198E9B2B82C0759DFE4B0F9ED2EB7967537B9"
-    "CC02B5D37450122D2FCB41EE303DFD7687D96537881A96A7CD6F383DFD7683F46134BBEC064DD36550DA0D22A7CBF372"
-    "1BE42CD3F5A0198B56036DCA20B8FC0D6A0A4170767D0EAAE540433A082E7F83A6E5F93CFD76BB40D7B2DB0D9AA6CB20"
-    "72BA3C2F83926EF31BE44E8FD17450BB8C9683CA");
-const QString kGermanPart2 = QStringLiteral(
-    "07919471227210244405852122F039F1015062712181804F050003190202E4E8309B5E7683DAFC319A5E76B340F73D9A"
-    "5D7683A6E93268FD9ED3CB6EF67B0E5AD172B19B2C2693C9602E90355D6683A6F0B007946E8382F5393BEC26BB00");
+// The texts of kGermanPart1 and kGermanPart2.
 const QString kGermanText1 = QStringLiteral(
     "Lieber Vodafone-Kunde, mit Ihrer nationalen Tarifoption zahlen Sie in diesem Netz 3,45 \u20AC pro "
     "MB plus 59 Ct pro Session. Wenn Sie diese Info nicht mehr e");
 const QString kGermanText2 = QStringLiteral(
     "rhalten m\u00F6chten, w\u00E4hlen Sie kostenlos +4917212220. Viel Spa\u00DF im Ausland.");
-
-// [PYMSG] TestSmsDeliver.test_decoding_number_alphanumeric (odd length).
-const QString kFonic = QStringLiteral(
-    "07919471060040340409D0C6A733390400009060920173018093CC74595C96838C4F6772085AD6DDE4320B444E9741D4"
-    "B03C6D7EC3E9E9B71B9474D3CB727799DEA286CFE5B9991DA6CBC3F432E85E9793CBA0F09A9EB6A7CB72BA0B9474D3CB"
-    "727799DE72D6E9FABAFB0CBAA7E56490BA4CD7D34170F91BE4ACD3F575F7794E0F9F4161F1B92C2F8FD1EE32DD054AA2"
-    "E520E3D3991C82A8E5701B");
 
 // [AOSP] GsmSmsTest.testMultipart: two 7-bit parts, reference 0.
 const QString kAospPart1 = QStringLiteral(

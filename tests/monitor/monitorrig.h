@@ -13,21 +13,13 @@
 #include "link/consolecore.h"
 #include "model/gatewaydata.h"
 #include "monitor/monitorform.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
-#include "support/temphome.h"
+#include "support/fakelinkconsole.h"
 
 #include <QStringList>
 
 namespace halvane::test {
 
-struct MonitorRig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct MonitorRig : FakeLinkConsole {
     MonitorForm form{core};
 
     MonitorRig()
@@ -49,12 +41,7 @@ struct MonitorRig {
     }
 
     // The link up as a TCP client (the writes go to the fake).
-    void connect()
-    {
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-    }
+    void connect() { netUp(); }
 
     // Every line the console sent since the last call (without CR).
     QStringList sent()

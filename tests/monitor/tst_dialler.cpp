@@ -9,11 +9,8 @@
 #include "monitor/dtmf.h"
 #include "monitor/ui/dialler.h"
 #include "controls/ui/chameleonbutton.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -62,12 +59,7 @@ public:
 };
 
 // A console with a fake TCP link that is up, on manual timers, and a dialler on port 5 ("21").
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     RecordingPlayer player;
     DtmfDialler dial{core, &player};
     DiallerMonitor monitor;
@@ -76,21 +68,11 @@ struct Rig {
     {
         monitor.dialler = &dial;
         core.setMonitor(&monitor);
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
+        netUp();
         dial.SelectPort(QStringLiteral("5"));
     }
     ~Rig() { core.setMonitor(nullptr); }
 
-    QStringList sent() const
-    {
-        QStringList lines = QString::fromLatin1(fakes.client()->written()).split(QLatin1Char('\r'));
-        lines.removeLast();
-        return lines;
-    }
-    void reply(const QString &line) { fakes.client()->deliver(line.toLatin1() + '\r'); }
     bool anyTimerRuns() { return dial.progressTimer().isActive() || dial.pauseTimer().isActive() || dial.toneTimer().isActive(); }
 };
 
@@ -187,7 +169,7 @@ private slots:
         ScriptedPrompt prompt;
         rig.dial.setDialText(QStringLiteral("12P3"));
         rig.dial.cmdDial_Click(0);
-        QCOMPARE(rig.sent(), QStringList{"C_TGN21,1,12,"});
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,12,"});
         QVERIFY(isSet(DtmfPending));
         QVERIFY(!rig.dial.controlsEnabled());
         QCOMPARE(rig.player.played, QStringLiteral("1"));
@@ -204,14 +186,14 @@ private slots:
         QVERIFY(rig.dial.pauseTimer().isActive());
 
         rig.timers.advance(999);
-        QCOMPARE(rig.sent().size(), 1);
+        QCOMPARE(rig.sentLines().size(), 1);
         rig.timers.advance(1);
-        QCOMPARE(rig.sent(), (QStringList{"C_TGN21,1,12,", "C_TGN21,1,3,"}));
+        QCOMPARE(rig.sentLines(), (QStringList{"C_TGN21,1,12,", "C_TGN21,1,3,"}));
         QVERIFY(!isSet(DtmfDone)); // cleared for the new send
         rig.reply(QStringLiteral("END#"));
         rig.timers.runUntilIdle();
         QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("123"));
-        QCOMPARE(rig.sent().size(), 2);
+        QCOMPARE(rig.sentLines().size(), 2);
         QVERIFY(!rig.anyTimerRuns());
         QCOMPARE(prompt.count(), 0);
     }
@@ -238,14 +220,14 @@ private slots:
         rig.dial.cmdDial_Click(0);
         if (firstSendAt > 0) {
             rig.timers.advance(firstSendAt - 1);
-            QCOMPARE(rig.sent(), QStringList{});
+            QCOMPARE(rig.sentLines(), QStringList{});
             rig.timers.advance(1);
         }
-        QCOMPARE(rig.sent(), lines);
+        QCOMPARE(rig.sentLines(), lines);
         if (!lines.isEmpty())
             rig.reply(QStringLiteral("END#"));
         rig.timers.advance(20000);
-        QCOMPARE(rig.sent(), lines);
+        QCOMPARE(rig.sentLines(), lines);
         QVERIFY(!rig.anyTimerRuns());
         QCOMPARE(prompt.count(), 0);
     }
@@ -280,7 +262,7 @@ private slots:
         QCOMPARE(prompt.last().title, QStringLiteral("DTMF"));
         QCOMPARE(rig.dial.txtDTMF(), QString());
         rig.timers.advance(1000);
-        QCOMPARE(rig.sent(), (QStringList{"C_TGN21,1,45,", "C_TGN21,1,6,"}));
+        QCOMPARE(rig.sentLines(), (QStringList{"C_TGN21,1,45,", "C_TGN21,1,6,"}));
     }
 
     // A key pressed during a pause goes out once the text has ended, and its send does not move
@@ -296,18 +278,18 @@ private slots:
         QVERIFY(rig.dial.pauseTimer().isActive());
         rig.dial.ucNumber_MouseDown(u'5');
         QCOMPARE(rig.dial.waitingKeys(), QStringLiteral("5"));
-        QCOMPARE(rig.sent().size(), 1);
+        QCOMPARE(rig.sentLines().size(), 1);
 
         rig.timers.advance(1000);
-        QCOMPARE(rig.sent().last(), QStringLiteral("C_TGN21,1,2,"));
+        QCOMPARE(rig.sentLines().last(), QStringLiteral("C_TGN21,1,2,"));
         rig.reply(QStringLiteral("END#"));
         rig.timers.advance(200);
-        QCOMPARE(rig.sent().last(), QStringLiteral("C_TGN21,1,5,"));
+        QCOMPARE(rig.sentLines().last(), QStringLiteral("C_TGN21,1,5,"));
         QCOMPARE(rig.dial.waitingKeys(), QString());
         rig.reply(QStringLiteral("END#"));
         rig.timers.runUntilIdle();
         QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("125"));
-        QCOMPARE(rig.sent().size(), 3);
+        QCOMPARE(rig.sentLines().size(), 3);
 
         // Thirty-two keypad sends.
         rig.fakes.client()->clearWritten();
@@ -317,8 +299,8 @@ private slots:
             rig.timers.runUntilIdle();
             QVERIFY(!rig.dial.pauseTimer().isActive());
         }
-        QCOMPARE(rig.sent().size(), 32);
-        QCOMPARE(rig.sent().first(), QStringLiteral("C_TGN21,1,B,"));
+        QCOMPARE(rig.sentLines().size(), 32);
+        QCOMPARE(rig.sentLines().first(), QStringLiteral("C_TGN21,1,B,"));
         QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("125") + QStringLiteral("B").repeated(32));
         QVERIFY(rig.player.played.endsWith(u'B'));
         QCOMPARE(prompt.count(), 0);
@@ -348,10 +330,10 @@ private slots:
         QCOMPARE(prompt.count(), 1);
         QCOMPARE(prompt.last().text, DtmfDialler::refusedText());
         QCOMPARE(prompt.last().title, QStringLiteral("DTMF"));
-        QCOMPARE(rig.sent(), QStringList{});
+        QCOMPARE(rig.sentLines(), QStringList{});
         QVERIFY(!rig.anyTimerRuns());
         QVERIFY(!rig.dial.Dial(QStringLiteral("1+")));
-        QCOMPARE(rig.sent(), QStringList{});
+        QCOMPARE(rig.sentLines(), QStringList{});
     }
 
     // The gateway's "A_TGN" ends the send without its finish, and the text stops there.
@@ -369,7 +351,7 @@ private slots:
         QVERIFY(!rig.anyTimerRuns());
         rig.reply(QStringLiteral("END#"));
         rig.timers.advance(30000);
-        QCOMPARE(rig.sent(), QStringList{"C_TGN21,1,1,"});
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,1,"});
         QCOMPARE(rig.dial.txtDTMF(), QString());
         QCOMPARE(prompt.count(), 0);
     }
@@ -393,7 +375,7 @@ private slots:
         QCOMPARE(rig.dial.txtDTMF(), QString());
         QCOMPARE(rig.dial.waitingKeys(), QString());
         rig.timers.advance(30000);
-        QCOMPARE(rig.sent(), QStringList{"C_TGN21,1,1,"});
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,1,"});
     }
 
     void storedNumbersLiveInTheSettingsFile()
@@ -415,7 +397,7 @@ private slots:
         QCOMPARE(other.storedNumber(1), QStringLiteral("555P1"));
 
         rig.dial.cmdDial_Click(2);
-        QCOMPARE(rig.sent(), QStringList{"C_TGN21,1,555,"});
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,555,"});
     }
 
     // The widget: a keypad key acts on mouse-down; the keypad, the "Send" buttons and the port list
@@ -431,14 +413,14 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTest::mousePress(w.ucNumber(u'#'), Qt::LeftButton);
-        QCOMPARE(rig.sent(), QStringList{"C_TGN84,1,#,"});
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN84,1,#,"});
         QCOMPARE(player.played, QStringLiteral("#"));
         QVERIFY(!w.ucNumber(u'1')->isEnabled());
         QVERIFY(!w.cmdDial(0)->isEnabled());
         QVERIFY(!w.cmbPortNum()->isEnabled());
         QVERIFY(w.cmdStorNumber(0)->isEnabled());
         QTest::mouseRelease(w.ucNumber(u'#'), Qt::LeftButton);
-        QCOMPARE(rig.sent().size(), 1);
+        QCOMPARE(rig.sentLines().size(), 1);
         rig.reply(QStringLiteral("END#"));
         rig.timers.runUntilIdle();
         QVERIFY(w.ucNumber(u'1')->isEnabled());

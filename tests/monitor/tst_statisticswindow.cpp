@@ -9,12 +9,10 @@
 #include "model/gatewaydata.h"
 #include "monitor/statisticswindow.h"
 #include "monitor/ui/frmstatics.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
+#include "support/windowrig.h"
 
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -27,12 +25,7 @@ namespace {
 
 // A console with a fake TCP link that is up, on manual timers, with only card 1 module 1 present,
 // and the call-record bar running (so the batches have something to pause).
-struct Rig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     CallLog log;
     RecordingMainView view{log};
     StatisticsWindow window{core};
@@ -45,22 +38,12 @@ struct Rig {
             for (int module = 1; module <= kModulesPerCard; ++module)
                 GatewayData.port(card, module).Type = card == 1 && module == 1 ? QStringLiteral("GSM") : QStringLiteral("ERR");
         }
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        fakes.client()->clearWritten();
+        netUp();
         core.ucCDRProg.StartProgress(3, 60000, 10);
         window.Form_Load();
     }
     ~Rig() { core.setMainView(nullptr); }
 
-    QStringList sent() const
-    {
-        QStringList lines = QString::fromLatin1(fakes.client()->written()).split(QLatin1Char('\r'));
-        lines.removeLast();
-        return lines;
-    }
-    void reply(const QString &line) { fakes.client()->deliver(line.toLatin1() + '\r'); }
     bool cdrRuns() { return core.ucCDRProg.timer(3).isActive(); }
 };
 
@@ -116,14 +99,14 @@ private slots:
         Rig rig;
         ScriptedPrompt prompt;
         rig.window.cmdGetAllSTR_Click();
-        QCOMPARE(rig.sent(), QStringList{"R_STR11,1,"});
+        QCOMPARE(rig.sentLines(), QStringList{"R_STR11,1,"});
         QVERIFY(rig.core.statisticsBar.Visible());
         QVERIFY(rig.window.g_GetAllASR());
         QVERIFY(!rig.cdrRuns());
 
         rig.reply(QStringLiteral("A_STR11,1,01:00,2,1,0,ID1,IMSI1"));
         rig.timers.advance(100);
-        QCOMPARE(rig.sent().last(), QStringLiteral("R_STR11,2,"));
+        QCOMPARE(rig.sentLines().last(), QStringLiteral("R_STR11,2,"));
         rig.reply(QStringLiteral("A_STR11,2,02:00,2,2,0,ID2,IMSI2"));
         rig.timers.advance(100);
         rig.reply(QStringLiteral("A_STR11,1,03:00,4,2,0,ID1,IMSI1")); // late: SIM 1 again
@@ -132,7 +115,7 @@ private slots:
         rig.reply(QStringLiteral("A_STR11,4,00:00,0,0,0,ID4,IMSI4"));
         rig.timers.advance(100);
 
-        QCOMPARE(rig.sent(), (QStringList{"R_STR11,1,", "R_STR11,2,", "R_STR11,3,", "R_STR11,4,"}));
+        QCOMPARE(rig.sentLines(), (QStringList{"R_STR11,1,", "R_STR11,2,", "R_STR11,3,", "R_STR11,4,"}));
         QCOMPARE(rig.window.lines().size(), 4);
         QCOMPARE(rig.window.lines().at(0).talk, QStringLiteral("03:00"));
         QCOMPARE(rig.window.lines().at(3).simId, QStringLiteral("ID4"));
@@ -159,14 +142,14 @@ private slots:
             rig.timers.advance(5000); // ticks while the box is open do nothing
         });
         rig.timers.advance(3000);
-        QCOMPARE(rig.sent(), (QStringList{"R_SIM111", "R_SIM111", "R_SIM111"}));
+        QCOMPARE(rig.sentLines(), (QStringList{"R_SIM111", "R_SIM111", "R_SIM111"}));
         QCOMPARE(prompt.count(), 1);
         QCOMPARE(prompt.last().text, QStringLiteral("Can't get data from the gateway,Press Yes button to continue!."));
         QCOMPARE(rig.window.batch(), StatisticsWindow::Batch::None);
         QVERIFY(!rig.core.statisticsBar.Visible());
         QVERIFY(rig.cdrRuns());
         rig.timers.advance(10000);
-        QCOMPARE(rig.sent().size(), 3);
+        QCOMPARE(rig.sentLines().size(), 3);
     }
 
     // The link goes while the batch runs: its next step ends it with the closing message.
@@ -201,18 +184,14 @@ private slots:
         QVERIFY(!rig.core.statisticsBar.Visible());
         QVERIFY(rig.cdrRuns());
         QCOMPARE(rig.window.chart().bars().size(), 1);
-        QCOMPARE(rig.sent().count(QStringLiteral("R_SIM111")), 1);
+        QCOMPARE(rig.sentLines().count(QStringLiteral("R_SIM111")), 1);
         QCOMPARE(prompt.count(), 0);
     }
 
     void batchNeedsTheLink()
     {
-        ProgramState state;
-        TempHome home;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        ConsoleCore core{fakes.factory()};
-        StatisticsWindow window{core};
+        FakeLinkConsole console;
+        StatisticsWindow window{console.core};
         ScriptedPrompt prompt;
         prompt.answer(Prompt::Ok);
         window.cmdGetAllSTR_Click();
@@ -222,12 +201,8 @@ private slots:
 
     void exportWritesTheLines()
     {
-        ProgramState state;
-        TempHome home;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        ConsoleCore core{fakes.factory()};
-        StatisticsWindow window{core};
+        FakeLinkConsole console;
+        StatisticsWindow window{console.core};
         ScriptedPrompt prompt;
 
         prompt.answer(Prompt::Ok);
@@ -237,10 +212,10 @@ private slots:
 
         window.updateAllSTR({"11", "2", "125:07", "10", "7", "5", "89,01", "IMSI"});
         window.updateAllSTR({"12", "1", "1:00", "1", "1", "5", "ID \"2\"", "IMSI"});
-        const QString path = home.filePath(QStringLiteral("stats.csv"));
+        const QString path = console.home.filePath(QStringLiteral("stats.csv"));
         prompt.answerPath(path);
         window.cmdExportCsv_Click();
-        QCOMPARE(home.read(QStringLiteral("stats.csv")),
+        QCOMPARE(console.home.read(QStringLiteral("stats.csv")),
                  QByteArray("Port,Sim,Conversation Minutes,Dialed calls #,Success calls #,ASR,ACD,SIM ID,\r\n\r\n"
                             "1,2,125:07,10,7,70 %,17 Minutes 52 Seconds ,\"89,01\",\r\n\r\n"
                             "2,1,1:00,1,1,100 %,01 Minutes 00 Seconds ,\"ID \"\"2\"\"\",\r\n\r\n"));
@@ -251,10 +226,10 @@ private slots:
         window.cmdExportCsv_Click();
         QCOMPARE(prompt.last().defaultButton, Prompt::No);
         QVERIFY(prompt.last().text.endsWith(QStringLiteral("  already exists.\r\nDo you want to replace it?")));
-        QCOMPARE(home.read(QStringLiteral("stats.csv")).count("\r\n\r\n"), 3);
+        QCOMPARE(console.home.read(QStringLiteral("stats.csv")).count("\r\n\r\n"), 3);
 
         // A file that cannot be written says so and leaves nothing behind.
-        prompt.answerPath(home.filePath(QStringLiteral("missing/folder/stats.csv"))).answer(Prompt::Ok);
+        prompt.answerPath(console.home.filePath(QStringLiteral("missing/folder/stats.csv"))).answer(Prompt::Ok);
         window.cmdExportCsv_Click();
         QCOMPARE(prompt.last().title, QStringLiteral("export"));
         QVERIFY(prompt.last().text.startsWith(QStringLiteral("Can't write the statistics to the file:")));
@@ -264,15 +239,8 @@ private slots:
     // The toolbar key "stc" opens the window (once), on the chart tab with Monday down.
     void toolbarKeyOpensTheWindow()
     {
-        ProgramState state;
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        FrmPRIGroups::Options o;
-        o.transports = fakes.factory();
-        o.installPrompt = false;
-        FrmPRIGroups w(o);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
         w.ucToolBar_BtnClick(QStringLiteral("stc"));
         w.ucToolBar_BtnClick(QStringLiteral("stc"));
         const QList<FrmStatics *> windows = w.findChildren<FrmStatics *>();

@@ -9,10 +9,8 @@
 #include "records/callrecorddb.h"
 #include "records/callrecords.h"
 #include "records/callsreport.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -43,19 +41,13 @@ CdrColumns call(const QString &port, const QString &direction, const QString &di
     return c;
 }
 
-struct Rig {
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallRecords records{core};
     CallsReport report{core, records};
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW-1.db"));
         CdrPath = home.filePath(QStringLiteral("Data"));
         CdrMax = QStringLiteral("1000");
@@ -66,11 +58,7 @@ struct Rig {
                                                 call("7", "IN", "600"), call("3", "IN", "300")}));
         QVERIFY(records.database().insertSms({"7", "1", "t", "+49", "kept"}));
     }
-    ~Rig()
-    {
-        CDRDbPath.clear();
-        ResetGatewayData();
-    }
+    ~Rig() { CDRDbPath.clear(); }
     QStringList column(int c)
     {
         QStringList out;

@@ -6,10 +6,9 @@
 #include "model/gatewaydata.h"
 #include "records/callrecorddb.h"
 #include "records/callrecords.h"
-#include "support/faketransport.h"
+#include "support/fakelinkconsole.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QtTest>
 
@@ -33,11 +32,7 @@ QString record(const QString &unit, const QString &id, const QString &flags = QS
         .arg(unit, id, flags);
 }
 
-struct Rig {
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallRecords records{core};
     CdrDownload &dl = records.download();
@@ -45,24 +40,15 @@ struct Rig {
 
     Rig()
     {
-        resetQueueState();
-        ResetGatewayData();
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW.db"));
         GatewayData.GatewayESN = QStringLiteral("GW");
         CdrDownLimit = QStringLiteral("0");
         CdrMax = QStringLiteral("1000");
         CdrMode = QStringLiteral("0");
         CdrDateFormat = QStringLiteral("0");
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp();
     }
-    ~Rig()
-    {
-        CDRDbPath.clear();
-        resetQueueState();
-        ResetGatewayData();
-    }
+    ~Rig() { CDRDbPath.clear(); }
 
     // Lines the console sent since the last call.
     QStringList sent()
@@ -77,7 +63,17 @@ struct Rig {
         }
         return out;
     }
-    void feed(const QString &line) { fakes.client()->deliver(line.toLatin1() + '\r'); }
+    void feed(const QString &line) { reply(line); }
+    // A round begun with the given ports present and the units' count replies received; what was
+    // sent so far passed over.
+    void countedRound(std::initializer_list<int> ports, const QStringList &counts)
+    {
+        GatewayData.PortFlags = portFlags(ports);
+        dl.BeginCDRRound();
+        for (const QString &line : counts)
+            feed(line);
+        sent();
+    }
     ManualTimer &bar() { return ManualTimer::of(core.ucCDRProg.timer(3)); }
     // The records of this pass of the event loop are committed (and then acknowledged).
     void commit()
@@ -191,11 +187,7 @@ private slots:
     void storeThenAcknowledge()
     {
         Rig rig;
-        GatewayData.PortFlags = portFlags({1, 3});
-        rig.dl.BeginCDRRound();
-        rig.feed(QStringLiteral("A_CDR11,2,3"));
-        rig.feed(QStringLiteral("A_CDR13,2,1"));
-        rig.sent();
+        rig.countedRound({1, 3}, {"A_CDR11,2,3", "A_CDR13,2,1"});
 
         rig.feed(record(QStringLiteral("13"), QStringLiteral("57")));
         QCOMPARE(rig.sent(), QStringList()); // not before it is stored
@@ -234,11 +226,7 @@ private slots:
     void recordsInOneReceiveShareACommit()
     {
         Rig rig;
-        GatewayData.PortFlags = portFlags({1, 3});
-        rig.dl.BeginCDRRound();
-        rig.feed(QStringLiteral("A_CDR11,2,3"));
-        rig.feed(QStringLiteral("A_CDR13,2,1"));
-        rig.sent();
+        rig.countedRound({1, 3}, {"A_CDR11,2,3", "A_CDR13,2,1"});
         rig.fakes.client()->deliver((record(QStringLiteral("11"), QStringLiteral("1")) + u'\r' +
                                      record(QStringLiteral("13"), QStringLiteral("2")) + u'\r')
                                         .toLatin1());
@@ -299,11 +287,7 @@ private slots:
     {
         Rig rig;
         QVERIFY(rig.home.write(QStringLiteral("Data/CDRGW.db"), QByteArray(2048, 'z')));
-        GatewayData.PortFlags = portFlags({1, 3});
-        rig.dl.BeginCDRRound();
-        rig.feed(QStringLiteral("A_CDR11,2,2"));
-        rig.feed(QStringLiteral("A_CDR13,2,2"));
-        rig.sent();
+        rig.countedRound({1, 3}, {"A_CDR11,2,2", "A_CDR13,2,2"});
         rig.prompt.answer(Prompt::Ok, [&rig](const ScriptedPrompt::Request &) {
             // The bar sends nothing while the box is open.
             QVERIFY(!rig.bar().isActive());

@@ -12,6 +12,7 @@
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/scriptedprompt.h"
+#include "support/sidedatabase.h"
 #include "support/temphome.h"
 
 #include <QSqlDatabase>
@@ -106,14 +107,9 @@ private slots:
         // The database refuses one record until the box about it has been seen.
         QVERIFY(records.database().isOpen());
         const QString raw = QStringLiteral("refusal");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), raw);
-            db.setDatabaseName(CDRDbPath);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CDR WHEN NEW.SimID = 'REFUSE' "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused by the disk'); END")));
-        }
+        QVERIFY(runBeside(CDRDbPath, raw,
+                          QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CDR WHEN NEW.SimID = 'REFUSE' "
+                                         "BEGIN SELECT RAISE(ABORT, 'refused by the disk'); END")));
         prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
             QSqlQuery q(QSqlDatabase::database(raw));
             QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refuse")));

@@ -7,8 +7,7 @@
 #include "records/callrecorddb.h"
 #include "records/callrecords.h"
 #include "records/cdrexport.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
+#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
@@ -55,17 +54,12 @@ QByteArray readFile(const QString &path)
 }
 
 // A console whose call records live in a temporary home folder.
-struct Rig {
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct Rig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallRecords records{core};
 
     Rig()
     {
-        ResetGatewayData();
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW-0042.db"));
         GatewayData.GatewayESN = QStringLiteral("GW/0042");
         QDir().mkpath(home.filePath(QStringLiteral("exports")));
@@ -76,11 +70,7 @@ struct Rig {
         CdrMode = QStringLiteral("0");
         records.now = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)); };
     }
-    ~Rig()
-    {
-        CDRDbPath.clear();
-        CdrPath.clear();
-    }
+    ~Rig() { CDRDbPath.clear(); }
     void store(const CdrColumns &row)
     {
         QString error;

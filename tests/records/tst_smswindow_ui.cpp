@@ -6,10 +6,10 @@
 #include "link/ui/coolprogresswidget.h"
 #include "records/smscenter.h"
 #include "records/ui/frmsms.h"
+#include "support/shots.h"
 #include "support/smsrig.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,15 +82,11 @@ private slots:
         QCOMPARE(message.text(), QStringLiteral("<b>bold</b> & <i>"));
         QCOMPARE(message.begin().fragment().charFormat().foreground().color(), QColor(Qt::blue));
 
-        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
         for (int t = 0; t < w.tabs()->count(); ++t) {
             w.tabs()->setCurrentIndex(t);
             const QImage shot = w.grab().toImage();
             QVERIFY(!shot.isNull());
-            if (!dir.isEmpty()) {
-                QDir().mkpath(dir);
-                QVERIFY(shot.save(dir + QStringLiteral("/sms%1.png").arg(t + 1)));
-            }
+            QVERIFY(keepShot(shot, QStringLiteral("sms%1.png").arg(t + 1)));
         }
     }
 

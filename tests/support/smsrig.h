@@ -14,12 +14,9 @@
 #include "records/callrecorddb.h"
 #include "records/callrecords.h"
 #include "records/smscenter.h"
-#include "support/faketransport.h"
-#include "support/manualtimer.h"
-#include "support/programstate.h"
+#include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
-#include "support/temphome.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -27,12 +24,7 @@
 
 namespace halvane::test {
 
-struct SmsRig {
-    ProgramState state;
-    TempHome home;
-    ManualTimerFactory timers;
-    FakeTransports fakes;
-    ConsoleCore core{fakes.factory()};
+struct SmsRig : FakeLinkConsole {
     ScriptedPrompt prompt;
     CallLog log;
     RecordingMonitor monitor{log};
@@ -47,9 +39,7 @@ struct SmsRig {
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRGW.db"));
         core.setMonitor(&monitor);
         records.sms().now = [this] { return clock; };
-        core.objSpool.InitNET(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
+        netUp();
         QObject::connect(&core.objSpool, &CSpooling::WriteResult,
                          [this](bool ok) { results << (ok ? QStringLiteral("ack(1)") : QStringLiteral("ack(0)")); });
     }

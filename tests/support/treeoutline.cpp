@@ -1,5 +1,7 @@
 #include "support/treeoutline.h"
 
+#include "model/gatewaydata.h"
+#include "model/groups.h"
 #include "model/grouptree.h"
 
 namespace halvane::test {
@@ -16,6 +18,16 @@ QStringList treeOutline(const GroupTree &tree)
     return out;
 }
 
+QStringList listRows(const CmdList &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.Count; ++i) {
+        const CmdQueueItem &x = list.Items.at(i);
+        out << QStringList{x.Kind, x.GroupNo, x.Key, x.Caption, x.Parent}.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &key, const QString &caption,
                   const QString &parent)
 {
@@ -26,6 +38,31 @@ CmdQueueItem item(const QString &kind, const QString &groupNo, const QString &ke
     i.Caption = caption;
     i.Parent = parent;
     return i;
+}
+
+QByteArray savedGroupsFile()
+{
+    CmdList list;
+    for (int card = 1; card <= kCards; ++card) {
+        for (int module = 1; module <= kModulesPerCard; ++module) {
+            const QString cm = QString::number(card) + QString::number(module);
+            const QString key = QStringLiteral("MOD") + cm;
+            CmdQueueItem &port = list.append(key, QStringLiteral("Port %1").arg((card - 1) * 4 + module));
+            port.Kind = QStringLiteral("GSM");
+            if (cm == u"12" || cm == u"21" || cm == u"31")
+                port.Parent = QStringLiteral("PRT01");
+            for (int s = 1; s <= kSimsPerModule; ++s) {
+                CmdQueueItem &sim = list.append(QStringLiteral("SIM") + cm + QString::number(s),
+                                                QStringLiteral("SIM ") + QString::number(s));
+                sim.Kind = QStringLiteral("SIM");
+                sim.Parent = key;
+            }
+        }
+    }
+    CmdQueueItem &group = list.append(QStringLiteral("GRP01"), QStringLiteral("Trunk A"));
+    group.Kind = QStringLiteral("GRP");
+    group.GroupNo = QStringLiteral("01");
+    return encodeGroupsFile(list);
 }
 
 } // namespace halvane::test
