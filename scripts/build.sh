@@ -7,6 +7,7 @@ build="${HALVANE_BUILD_DIR:-$root/build}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${HALVANE_BUILD_TYPE:-RelWithDebInfo}"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${HALVANE_BUILD_TYPE:-RelWithDebInfo}" \
+    -DHALVANE_SANITIZE="${HALVANE_SANITIZE:-OFF}"
 fi
 cmake --build "$build" --parallel "${HALVANE_JOBS:-$(nproc)}"

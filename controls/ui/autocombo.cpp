@@ -98,8 +98,14 @@ AutoCombo::AutoCombo(QWidget *parent, HistoryList *history)
 
 AutoCombo::~AutoCombo()
 {
-    // The list may live in the window by now; it goes with the box.
-    delete m_list;
+    // The list may live in the window by now; it goes with the box. Its last events are no longer
+    // the box's business (the box is half gone).
+    QListWidget *list = m_list;
+    m_list = nullptr;
+    if (list) {
+        list->removeEventFilter(this);
+        delete list;
+    }
 }
 
 void AutoCombo::setAccessibleLabel(const QString &label)

@@ -589,9 +589,9 @@ bool RozoRudeWidget::eventFilter(QObject *watched, QEvent *event)
     const bool horizontal = watched == view_->horizontalHeader()->viewport();
     const bool vertical = watched == view_->verticalHeader()->viewport();
     if (horizontal || vertical) {
-        auto *m = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress: {
+            const auto *m = static_cast<QMouseEvent *>(event);
             if (m->button() != Qt::LeftButton)
                 return true;
             view_->setFocus(Qt::MouseFocusReason);
@@ -606,7 +606,7 @@ bool RozoRudeWidget::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         case QEvent::MouseButtonRelease:
-            if (m->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 guarded("heading click", [&] { grid_.gridClick(); });
             return true;
         case QEvent::MouseButtonDblClick:
