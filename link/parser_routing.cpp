@@ -35,15 +35,6 @@ RoutingView &routingOf(ReplyParser &p)
     return v ? *v : none;
 }
 
-// The number of a text taken as a whole number (half to even); throws when it does not fit.
-std::int32_t wholeNumber(const QString &s)
-{
-    const auto v = text::toInt32(text::val(s));
-    if (!v)
-        throw std::overflow_error("number out of range");
-    return *v;
-}
-
 // A field that must be a number as a whole (blanks around it allowed), taken as a whole number;
 // anything else (an empty or missing field, a word) throws.
 std::int32_t strictWholeNumber(const QString &s)
