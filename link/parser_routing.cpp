@@ -13,6 +13,7 @@
 
 #include "controls/rozorude.h"
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "link/realtimeupdate.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -163,8 +164,10 @@ void prefixes(ReplyParser &p, ReplyLine &l)
     const ReplyFields f(l.fields());
     if (text::val(f.at(0)) == 0 || !grid)
         return;
-    if (grid->rIndex > kTableRows)
-        return; // the table is full
+    if (grid->rIndex > kTableRows) {
+        logDropped("prefix table full", l.code);
+        return;
+    }
     int field = 1;
     for (int k = 0; k < kRowsPerBlock; ++k) {
         const std::int32_t r = grid->rIndex;
