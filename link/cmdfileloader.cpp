@@ -163,17 +163,17 @@ int loadRanges(const CmdFileRequest &r, const QStringList &lines, CmdList &list)
 
     if (r.mode == CmdFileRequest::RangesAndFile) {
         const QString data = text::trimBlanks(r.data);
+        // Without ranges one command comes from the first line (none from an empty file).
+        const qint64 wanted =
+                std::min(ranges[0].passes() * ranges[1].passes() * ranges[2].passes(), qint64(lines.size()));
+        if (wanted > roomIn(list)) {
+            refuseTooMany(wanted, list);
+            return 0;
+        }
         if (!ranges[0].used) {
-            // No ranges: one command from the first line, none from an empty file.
             if (!lines.isEmpty())
                 built.push_back(command + data + lines.first());
         } else {
-            const qint64 wanted = std::min(ranges[0].passes() * ranges[1].passes() * ranges[2].passes(),
-                                           qint64(lines.size()));
-            if (wanted > roomIn(list)) {
-                refuseTooMany(wanted, list);
-                return 0;
-            }
             // Each combination takes the next line; at the end of the file nothing more is built.
             qsizetype next = 0;
             forEachCombination(ranges, [&](const QString &indexes, int, int) {

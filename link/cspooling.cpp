@@ -9,7 +9,9 @@
 #include "model/prompt.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace halvane {
 
@@ -351,6 +353,7 @@ void CSpooling::resetFraming()
     dropNul_ = false;
     overlong_ = false;
     droppedBytes_ = 0;
+    droppedHead_.clear();
     lostLine_ = false;
 }
 
@@ -361,17 +364,27 @@ void CSpooling::keepLineBytes(const char *from, qsizetype count)
         return;
     }
     if (rxBuffer_.size() + count > kMaxLineBytes) {
-        // Too long for a gateway line: nothing more of it is kept, only counted.
+        // Too long for a gateway line: nothing more of it is kept, only counted (and its code,
+        // for the log).
         overlong_ = true;
         droppedBytes_ = rxBuffer_.size() + count;
+        droppedHead_ = lineHead(from, count);
         rxBuffer_ = QByteArray();
         return;
     }
     rxBuffer_.append(from, count);
 }
 
-void CSpooling::reportDroppedLine(qint64 bytes)
+QByteArray CSpooling::lineHead(const char *from, qsizetype count) const
 {
+    QByteArray head = rxBuffer_.left(kLoggedHeadBytes);
+    head.append(from, std::min(count, kLoggedHeadBytes - head.size()));
+    return head;
+}
+
+void CSpooling::reportDroppedLine(qint64 bytes, const QByteArray &head)
+{
+    logDropped("receive (line too long)", QString::fromLatin1(head));
     try {
         core_.debug.showNotice(QStringLiteral("Dropped a received line of %1 bytes (longer than %2 bytes)")
                                    .arg(bytes)
@@ -380,8 +393,9 @@ void CSpooling::reportDroppedLine(qint64 bytes)
     }
 }
 
-void CSpooling::reportLostBytes(qint64 bytes)
+void CSpooling::reportLostBytes(qint64 bytes, const QByteArray &head)
 {
+    logDropped("receive (too many bytes waiting)", QString::fromLatin1(head));
     try {
         core_.debug.showNotice(QStringLiteral("Dropped %1 received bytes while a line was being handled (more than %2 "
                                               "bytes waiting)")
@@ -408,6 +422,7 @@ void CSpooling::drainInbound()
                 try {
                     event();
                 } catch (...) {
+                    logDropped("link event", QStringView());
                 }
             }
             continue;
@@ -417,12 +432,13 @@ void CSpooling::drainInbound()
             // The line in progress and the one the gap cuts into are incomplete: both go, up to
             // the next CR after the gap.
             const qint64 lost = front.lost;
+            const QByteArray head = overlong_ ? droppedHead_ : rxBuffer_.left(kLoggedHeadBytes);
             inbound_.pop_front();
             rxBuffer_ = QByteArray();
             overlong_ = true;
             lostLine_ = true;
             dropNul_ = false;
-            reportLostBytes(lost);
+            reportLostBytes(lost, head);
             continue;
         }
 
@@ -447,6 +463,7 @@ void CSpooling::drainInbound()
         const bool dropped = overlong_;
         const bool silently = lostLine_;
         const qint64 droppedBytes = droppedBytes_;
+        const QByteArray droppedHead = std::exchange(droppedHead_, QByteArray());
         QByteArray line;
         line.swap(rxBuffer_);
         overlong_ = false;
@@ -468,7 +485,7 @@ void CSpooling::drainInbound()
 
         if (dropped) {
             if (!silently)
-                reportDroppedLine(droppedBytes);
+                reportDroppedLine(droppedBytes, droppedHead);
             continue;
         }
         try {

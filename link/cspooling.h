@@ -100,8 +100,12 @@ private:
     void resetFraming();
     // Adds bytes to the line being received, or only counts them once the line is too long.
     void keepLineBytes(const char *from, qsizetype count);
-    void reportDroppedLine(qint64 bytes);
-    void reportLostBytes(qint64 bytes);
+    // The first bytes of the line being received, with `count` more from `from`: what the log of a
+    // dropped line names (its code).
+    QByteArray lineHead(const char *from, qsizetype count) const;
+    void reportDroppedLine(qint64 bytes, const QByteArray &head);
+    void reportLostBytes(qint64 bytes, const QByteArray &head);
+    static constexpr qsizetype kLoggedHeadBytes = 5;
     bool isServerMode() const;
     Transport *netTransport(bool server, QString *error);
     void onPeerClosed();
@@ -120,6 +124,7 @@ private:
     bool dropNul_ = false;            // the last chunk ended with CR: a NUL opening the next is dropped
     bool overlong_ = false;           // the line being received passed kMaxLineBytes: dropped to its CR
     qint64 droppedBytes_ = 0;         // bytes of that line so far
+    QByteArray droppedHead_;          // its first bytes, for the log
     bool lostLine_ = false;           // the line being received lost bytes while waiting: dropped silently
     qsizetype waitingBytes_ = 0;      // received bytes in inbound_ not framed yet
     quint64 generation_ = 0;          // raised whenever the link is opened, closed or re-bound

@@ -24,10 +24,7 @@ const QString kConnectPanel = QStringLiteral("connect");
 // The numeric value of a field taken as a 32-bit whole number, bit 0 only ("3" -> 1, "2" -> 0).
 int lowBit(const QString &field)
 {
-    const auto v = text::toInt32(text::val(field));
-    if (!v)
-        throw std::overflow_error("value out of range");
-    return *v & 1;
+    return wholeNumber(field) & 1;
 }
 
 // The command that restores what a reply read, as the backup file holds it.

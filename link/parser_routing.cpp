@@ -13,6 +13,7 @@
 
 #include "controls/rozorude.h"
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "link/realtimeupdate.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -33,15 +34,6 @@ RoutingView &routingOf(ReplyParser &p)
     static RoutingView none;
     RoutingView *v = p.core().mainView().routingView();
     return v ? *v : none;
-}
-
-// The number of a text taken as a whole number (half to even); throws when it does not fit.
-std::int32_t wholeNumber(const QString &s)
-{
-    const auto v = text::toInt32(text::val(s));
-    if (!v)
-        throw std::overflow_error("number out of range");
-    return *v;
 }
 
 // A field that must be a number as a whole (blanks around it allowed), taken as a whole number;
@@ -172,8 +164,10 @@ void prefixes(ReplyParser &p, ReplyLine &l)
     const ReplyFields f(l.fields());
     if (text::val(f.at(0)) == 0 || !grid)
         return;
-    if (grid->rIndex > kTableRows)
-        return; // the table is full
+    if (grid->rIndex > kTableRows) {
+        logDropped("prefix table full", l.code);
+        return;
+    }
     int field = 1;
     for (int k = 0; k < kRowsPerBlock; ++k) {
         const std::int32_t r = grid->rIndex;

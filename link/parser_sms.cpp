@@ -34,10 +34,7 @@ void smsReply(ReplyParser &p, ReplyLine &l)
     const auto module = static_cast<std::int16_t>(key.at(1).unicode() - u'0');
     if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
         throw std::out_of_range("A_SMS port");
-    const std::optional<std::int32_t> flags = text::toInt32(text::val(f.at(2)));
-    if (!flags)
-        throw std::out_of_range("A_SMS flags");
-    p.core().records().smsReply(card, module, *flags, f.record());
+    p.core().records().smsReply(card, module, wholeNumber(f.at(2)), f.record());
 }
 
 } // namespace

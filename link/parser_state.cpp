@@ -129,15 +129,6 @@ std::vector<std::int16_t> unitOf(const QString &key)
     return unit;
 }
 
-// The number of a text as a whole number (half to even); throws when it does not fit.
-std::int32_t wholeNumber(const QString &s)
-{
-    const auto v = text::toInt32(text::val(s));
-    if (!v)
-        throw std::overflow_error("number out of range");
-    return *v;
-}
-
 // Interval k of a SIM's time table: field 11 + 2k the times as MMHHMMHH (start minute, start
 // hour, end minute, end hour), field 12 + 2k the day mask (the one weekday mapping of
 // gatewaydata.h: 64 Saturday, day 0, down to 1 Sunday, day 6).

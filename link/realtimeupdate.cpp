@@ -25,7 +25,8 @@ QString element(const QStringList &arrData, int i)
     return i >= 0 && i < arrData.size() ? arrData.at(i) : QString();
 }
 
-// The number of a text as a whole number (half to even); throws when it does not fit.
+} // namespace
+
 std::int32_t wholeNumber(const QString &s)
 {
     const auto v = text::toInt32(text::val(s));
@@ -33,8 +34,6 @@ std::int32_t wholeNumber(const QString &s)
         throw std::overflow_error("number out of range");
     return *v;
 }
-
-} // namespace
 
 // ---- ReplyFields --------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace halvane {
 
@@ -46,6 +47,10 @@ private:
     QStringList record_;
     int carried_ = 0;
 };
+
+// The number of a reply field as a whole number (half to even); throws std::overflow_error when it
+// does not fit 32 bits, so the handler drops the line.
+std::int32_t wholeNumber(const QString &s);
 
 // The gateway serial received (the serial reply or the relay's identity line): GatewayESN, both
 // ESN labels, the gateway's file names, the calls report when its page is shown, EsnReceived.

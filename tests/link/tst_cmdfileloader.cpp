@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace halvane;
 using namespace halvane::test;
 
@@ -55,6 +57,7 @@ private slots:
     void rangeToken();
     void refusedLoads_data();
     void refusedLoads();
+    void fullListRefusesOneMore();
 };
 
 void TestCmdFileLoader::modes_data()
@@ -277,7 +280,9 @@ void TestCmdFileLoader::rangeToken()
 void TestCmdFileLoader::refusedLoads_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("path"); // "<file>": a file holding two lines; "<missing>": a missing one
+    // "<file>": a file holding two lines; "<missing>": a missing one; "<large>": one byte past the
+    // largest file read
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QStringList>("ends");
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("text");
@@ -290,6 +295,8 @@ void TestCmdFileLoader::refusedLoads_data()
                                         << "no file";
     QTest::newRow("missing file") << 4 << "<missing>" << QStringList{"", "", ""} << ones
                                   << "Can't find the file:\r\n<missing>" << "no file";
+    QTest::newRow("too large") << 4 << "<large>" << QStringList{"", "", ""} << ones
+                               << "The file is too large to load (more than 8 MB):\r\n<large>" << "no file";
     QTest::newRow("folder") << 1 << "<folder>" << QStringList{"", "", ""} << ones
                             << "Can't read the file:\r\n<folder>" << "no file";
     QTest::newRow("step 0") << 2 << "" << QStringList{"5", "", ""} << QStringList{"0", "1", "1"}
@@ -317,10 +324,18 @@ void TestCmdFileLoader::refusedLoads()
     QTemporaryDir dir;
     const QString file = writeFile(dir, "a\r\nb\r\n");
     const QString missing = dir.filePath(QStringLiteral("none.hex"));
+    const QString large = dir.filePath(QStringLiteral("large.hex"));
+    if (path == u"<large>") {
+        QFile f(large);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxCommandFileBytes + 1));
+    }
     path.replace(QStringLiteral("<file>"), file)
         .replace(QStringLiteral("<missing>"), missing)
+        .replace(QStringLiteral("<large>"), large)
         .replace(QStringLiteral("<folder>"), dir.path());
-    text.replace(QStringLiteral("<missing>"), missing).replace(QStringLiteral("<folder>"), dir.path());
+    text.replace(QStringLiteral("<missing>"), missing)
+        .replace(QStringLiteral("<large>"), large)
+        .replace(QStringLiteral("<folder>"), dir.path());
 
     ScriptedPrompt prompt;
     prompt.answer(Prompt::Ok);
@@ -345,6 +360,28 @@ void TestCmdFileLoader::refusedLoads()
     QCOMPARE(prompt.at(0).text, text);
     QCOMPARE(prompt.at(0).title, title);
     QCOMPARE(prompt.at(0).icon, Prompt::Icon::Information);
+}
+
+// A list with no room left takes not even the one command of a file load without ranges: a box,
+// nothing appended.
+void TestCmdFileLoader::fullListRefusesOneMore()
+{
+    ProgramState state;
+    QTemporaryDir dir;
+    ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    WriteCmds.clear();
+    while (WriteCmds.Items.size() < std::numeric_limits<std::int16_t>::max())
+        WriteCmds.append(QStringLiteral("C_X"), QString());
+    CmdFileRequest r;
+    r.mode = CmdFileRequest::RangesAndFile;
+    r.command = QStringLiteral("C_Y");
+    r.path = writeFile(dir, "a\r\n");
+    Flag f = kUntouched;
+    QCOMPARE(LoadCMDFile(r, f), 0);
+    QCOMPARE(int(WriteCmds.Count), int(std::numeric_limits<std::int16_t>::max()));
+    QCOMPARE(prompt.count(), 1);
+    QCOMPARE(prompt.at(0).text, QStringLiteral("Too many commands to load: 1 would be queued, at most 0 can be."));
 }
 
 QTEST_GUILESS_MAIN(TestCmdFileLoader)

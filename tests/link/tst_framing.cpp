@@ -94,6 +94,7 @@ private slots:
     void framing();
     void overlongLines_data();
     void overlongLines();
+    void droppedLineLogsItsCodeOnly();
     void initClearsPartialLine();
     void linesDuringABoxWaitTheirTurn();
     void bytesWaitingBehindABoxAreBounded();
@@ -214,6 +215,22 @@ void TestFraming::overlongLines()
     QCOMPARE(c.core.debug.lineCount(), lines.size());
 }
 
+// A dropped line is logged under "halvane.link" by its code alone, taken from the bytes kept before
+// the event that made it too long and from that event; a password it carries stays out of the log.
+void TestFraming::droppedLineLogsItsCodeOnly()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    const QByteArray full(CSpooling::kMaxLineBytes, 's');
+    QTest::ignoreMessage(QtWarningMsg, "receive (line too long) dropped: C_CPW");
+    QTest::ignoreMessage(QtWarningMsg, "receive (line too long) dropped: A_SIM");
+    t->deliver("C_CPW" + full + "\r");
+    t->deliver("A_");
+    t->deliver("SIM" + full + "\rOK\r");
+    QCOMPARE(c.lines(), QStringList{"OK"});
+}
+
 void TestFraming::initClearsPartialLine()
 {
     Console c;
@@ -280,6 +297,8 @@ void TestFraming::bytesWaitingBehindABoxAreBounded()
         t->deliver(waiting);
         t->deliver("RT\rA_GONE\rA_HA"); // no room left: dropped
     });
+    // The log names the line the gap cut into by the code it had when the bytes were lost.
+    QTest::ignoreMessage(QtWarningMsg, "receive (too many bytes waiting) dropped: A_PA");
     t->deliver("X_BOX\r");
     t->deliver("LF\rA_NEXT\r");
 

@@ -257,6 +257,7 @@ void TestRoutingReplies::prefixBlocks()
     QCOMPARE(g.rIndex, std::int16_t(513));
     QCOMPARE(g.TextMatrix(512, 1), QStringLiteral("p8"));
     QCOMPARE(g.TextMatrix(512, 2), QStringLiteral("64"));
+    QTest::ignoreMessage(QtWarningMsg, "prefix table full dropped: A_PRF");
     r.rig.feed(block(65, QStringLiteral("x")));
     QCOMPARE(g.rIndex, std::int16_t(513));
     QCOMPARE(g.TextMatrix(512, 1), QStringLiteral("p8"));
