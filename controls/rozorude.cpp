@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace halvane {
@@ -942,7 +943,8 @@ void RozoRude::RemoveItem(std::int32_t index)
 
 void RozoRude::checkRepaint()
 {
-    if (!columnsReady_ || !types_)
+    // Grids without a check column (the query loader's, which adds a row per record) skip the walk.
+    if (!columnsReady_ || !types_ || !types_->contains(CheckCell))
         return;
     const std::int32_t saveRow = row_;
     const std::int32_t saveCol = col_;
@@ -1249,7 +1251,8 @@ void RozoRude::Show_Record(const QString &sqlCommand)
     totalRecord_ = q.at() + 1;
     q.first();
 
-    QVector<std::int32_t> widths(n + 1, 0);
+    // Widest text of each column so far; a column is re-sized only when it grows.
+    QVector<std::int32_t> widths(n + 1, std::numeric_limits<std::int32_t>::min());
     std::int32_t k = 0;
     do {
         if (processEvents)
@@ -1268,8 +1271,11 @@ void RozoRude::Show_Record(const QString &sqlCommand)
             if (autoFixCol_) {
                 value = value.trimmed();
                 const std::int32_t measured = measureText ? measureText(value) : std::int32_t(value.size()) * 120;
-                widths[f] = std::max(widths[f], measured + addWidth_ + 100);
-                setColWidth(f, widths[f]);
+                const std::int32_t wanted = measured + addWidth_ + 100;
+                if (wanted > widths[f]) {
+                    widths[f] = wanted;
+                    setColWidth(f, wanted);
+                }
             }
             setTextMatrix(k, f, value);
         }

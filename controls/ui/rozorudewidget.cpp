@@ -286,7 +286,7 @@ RozoRudeWidget::RozoRudeWidget(RozoRude &grid, QWidget *parent) : QWidget(parent
     connect(&grid_, &RozoRude::editorStateChanged, this, &RozoRudeWidget::syncEditors);
     connect(&grid_, &RozoRude::progressChanged, this, &RozoRudeWidget::syncProgress);
     connect(grid_.tableModel(), &QAbstractItemModel::modelReset, this, &RozoRudeWidget::syncAppearance);
-    connect(grid_.tableModel(), &QAbstractItemModel::rowsInserted, this, &RozoRudeWidget::syncAppearance);
+    // Rows added at the end come with appearanceChanged (their heights are set there).
 
     syncAppearance();
     syncEditors();

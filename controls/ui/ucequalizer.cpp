@@ -11,6 +11,7 @@ ucEqualizer::ucEqualizer(QWidget *parent) : QWidget(parent)
 {
     controlinput::installAccessibility();
     setAccessibleName(tr("Level"));
+    describeLevel();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
 }
@@ -18,6 +19,7 @@ ucEqualizer::ucEqualizer(QWidget *parent) : QWidget(parent)
 void ucEqualizer::LoadEqualizer()
 {
     model_.LoadEqualizer();
+    describeLevel();
     update();
 }
 
@@ -25,12 +27,18 @@ void ucEqualizer::ShowEqualizer(int nCount)
 {
     const int before = model_.count();
     model_.ShowEqualizer(nCount);
-    setAccessibleDescription(tr("%1 of %2 segments lit").arg(model_.count()).arg(LevelMeterModel::kSegments));
-    if (model_.count() != before) {
-        QAccessibleValueChangeEvent ev(this, model_.count());
-        QAccessible::updateAccessibility(&ev);
-    }
+    // The same level again (the usual case on a steady line) repaints and announces nothing.
+    if (model_.count() == before)
+        return;
+    describeLevel();
+    QAccessibleValueChangeEvent ev(this, model_.count());
+    QAccessible::updateAccessibility(&ev);
     update();
+}
+
+void ucEqualizer::describeLevel()
+{
+    setAccessibleDescription(tr("%1 of %2 segments lit").arg(model_.count()).arg(LevelMeterModel::kSegments));
 }
 
 void ucEqualizer::paintEvent(QPaintEvent *)

@@ -23,6 +23,8 @@ protected:
     void paintEvent(QPaintEvent *e) override;
 
 private:
+    void describeLevel();
+
     LevelMeterModel model_;
 };
 

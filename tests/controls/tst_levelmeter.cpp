@@ -94,6 +94,9 @@ private slots:
         QCOMPARE(a->text(QAccessible::Value), QStringLiteral("7"));
         const QImage shot = meter.grab().toImage();
         QCOMPARE(colour::fromQRgb(shot.pixel(3, 6)), rgb(0, 255, 0));
+        QCOMPARE(meter.accessibleDescription(), QStringLiteral("7 of 30 segments lit"));
+        meter.LoadEqualizer(); // every segment dark again
+        QCOMPARE(meter.accessibleDescription(), QStringLiteral("0 of 30 segments lit"));
     }
 };
 

@@ -58,6 +58,7 @@ private slots:
     void editByMouseAndKeys();
     void headingClick();
     void comboCell();
+    void viewFollowsTheGridShape();
 };
 
 void TestRozoRudeWidget::editByMouseAndKeys()
@@ -136,6 +137,22 @@ void TestRozoRudeWidget::comboCell()
     emit c->activated(1);
     QCOMPARE(s.grid.TextMatrix(2, 1), QStringLiteral("Pass"));
     QVERIFY(!c->isVisible());
+}
+
+void TestRozoRudeWidget::viewFollowsTheGridShape()
+{
+    Shown s;
+    QTableView *v = s.widget->tableView();
+    s.grid.setRows(8); // two rows added at the end, below the fixed row
+    QCOMPARE(v->model()->rowCount(), 7);
+    s.grid.setRowHeight(7, 450);
+    QCOMPARE(v->verticalHeader()->sectionSize(6), 30);
+    s.grid.setRowHeight(7, 0);
+    QVERIFY(v->isRowHidden(6));
+    s.grid.setColWidth(2, 0);
+    QVERIFY(v->isColumnHidden(1));
+    s.grid.setRows(3);
+    QCOMPARE(v->model()->rowCount(), 2);
 }
 
 QTEST_MAIN(TestRozoRudeWidget)

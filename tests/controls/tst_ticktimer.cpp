@@ -68,20 +68,23 @@ void TestTickTimer::realTimerZeroIntervalAndRestart()
     QTRY_COMPARE_WITH_TIMEOUT(ticks, 5, 2000);
 
     // Setting the interval of a running timer restarts its countdown: a 100 ms timer re-timed
-    // after 70 ms ticks 100 ms after that, not 30 ms.
-    ticks = 0;
+    // after 70 ms ticks 100 ms after that, not 30 ms. The check reads the clock at each tick and
+    // at the re-timing, so a busy machine that wakes late cannot make it fail.
     QObject::disconnect(t.get(), &TickTimer::tick, nullptr, nullptr);
-    QObject::connect(t.get(), &TickTimer::tick, [&] { ++ticks; });
-    t->setInterval(100);
     QElapsedTimer clock;
+    QList<qint64> tickTimes;
+    QObject::connect(t.get(), &TickTimer::tick, [&] { tickTimes.append(clock.elapsed()); });
+    t->setInterval(100);
     clock.start();
     t->start();
     QTest::qWait(70);
-    QCOMPARE(ticks, 0);
+    const qint64 retimedAt = clock.elapsed();
+    const qsizetype before = tickTimes.size(); // 0 unless the wait overran the interval
     t->setInterval(100);
     QVERIFY(t->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 2000);
-    QVERIFY2(clock.elapsed() >= 165, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(tickTimes.size() > before, 2000);
+    QVERIFY2(tickTimes.at(before) >= retimedAt + 98,
+             qPrintable(QStringLiteral("re-timed at %1 ms, ticked at %2 ms").arg(retimedAt).arg(tickTimes.at(before))));
     t->stop();
 
     // A negative interval never ticks.

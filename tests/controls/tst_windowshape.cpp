@@ -98,6 +98,8 @@ private slots:
         QByteArray unsorted = good.left(32);
         unsorted += good.mid(48, 16);
         unsorted += good.mid(32, 16);
+        QByteArray overlapping = RegionShaper::regionData(QRegion(0, 0, 4, 4) + QRegion(6, 0, 2, 4));
+        overlapping[48] = 2; // the band's second rectangle starts inside the first
         QTest::newRow("missing") << QByteArray() << uint(RegionShaper::kFileNotFound);
         QTest::newRow("empty") << QByteArray("") << uint(RegionShaper::kBadFormat);
         QTest::newRow("header size") << badHeader << uint(RegionShaper::kBadFormat);
@@ -105,6 +107,21 @@ private slots:
         QTest::newRow("truncated") << good.left(good.size() - 3) << uint(RegionShaper::kBadFormat);
         QTest::newRow("empty rectangle") << emptyRect << uint(RegionShaper::kBadFormat);
         QTest::newRow("out of order") << unsorted << uint(RegionShaper::kBadFormat);
+        QTest::newRow("overlapping in a band") << overlapping << uint(RegionShaper::kBadFormat);
+    }
+
+    void oversizedRegionFileIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("panel.rgn"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(RegionShaper::regionData(QRegion(0, 0, 4, 4)));
+        QVERIFY(f.resize(RegionShaper::kMaxFileSize + 16)); // sparse: one rectangle past the cap
+        f.close();
+        ControlError err;
+        QVERIFY(!RegionShaper::load(path, clsTransForm::loadErrorSource(), &err));
+        QCOMPARE(err.number, RegionShaper::kBadFormat);
     }
 
     void badRegionFiles()
