@@ -24,10 +24,14 @@ bool mayStart(ConsoleCore &core)
         showNotConnected();
         return false;
     }
-    if (writeRunActive(core)) {
-        info(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
+    return !refusedWhileBusy(core);
+}
+
+bool refusedWhileBusy(ConsoleCore &core)
+{
+    if (!writeRunActive(core))
         return false;
-    }
+    info(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
     return true;
 }
 

@@ -16,6 +16,9 @@ void info(const QString &text, const QString &title = QStringLiteral("info"));
 // "No data to write!." (title "no data").
 void noData();
 
+// Whether another transfer runs now (its queue would be replaced half-way); a box says so.
+bool refusedWhileBusy(ConsoleCore &core);
+
 // Whether a transfer may start now: without a line "not connected" is shown, and while another
 // transfer runs a box says so; either refuses.
 bool mayStart(ConsoleCore &core);
