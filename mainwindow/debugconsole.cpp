@@ -4,6 +4,7 @@
 #include "link/consolecore.h"
 #include "link/debuglog.h"
 #include "link/fieldsplit.h"
+#include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/privatefile.h"
@@ -176,15 +177,8 @@ void DebugConsole::cmdDBGSaveFile_Click()
     const std::optional<QString> chosen = prompts().saveFile(d);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString &path = *chosen;
-    if (QFileInfo::exists(path)) {
-        const Prompt::Button answer =
-            prompts().message({path + QStringLiteral("  already exists.\r\nDo you want to replace it?"), QString(),
-                               Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
-    saveTo(path);
+    if (transferprompts::mayReplace(*chosen))
+        saveTo(*chosen);
 }
 
 void DebugConsole::cmdClearBuffer_Click()

@@ -651,13 +651,8 @@ void RoutingForm::exportTable(int index)
     const std::optional<QString> path = prompts().saveFile(d);
     if (!path || path->isEmpty())
         return;
-    if (QFileInfo::exists(*path)) {
-        const Prompt::Button answer = prompts().message(
-            {*path + QStringLiteral("  already exists.\r\nDo you want to replace it?"), QString(),
-             Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
+    if (!transferprompts::mayReplace(*path))
+        return;
     grid.commitEditor();
     const int fields = prefixes ? 4 : 2;
     QVector<QStringList> rows(kTslTableRows);
