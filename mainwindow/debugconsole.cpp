@@ -13,8 +13,7 @@
 #include "model/settingsfile.h"
 #include "model/textrules.h"
 
-#include <QFileInfo>
-
+#include <algorithm>
 #include <exception>
 
 namespace halvane {
@@ -30,14 +29,7 @@ void info(const QString &text)
 
 bool isHexDigits(QStringView s)
 {
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
-            return false;
-    }
-    return true;
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return text::hexDigitValue(c.unicode()) >= 0; });
 }
 
 } // namespace
