@@ -4,6 +4,7 @@
 #include "link/consolecore.h"
 #include "link/debuglog.h"
 #include "link/fieldsplit.h"
+#include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/privatefile.h"
@@ -12,8 +13,7 @@
 #include "model/settingsfile.h"
 #include "model/textrules.h"
 
-#include <QFileInfo>
-
+#include <algorithm>
 #include <exception>
 
 namespace halvane {
@@ -29,14 +29,7 @@ void info(const QString &text)
 
 bool isHexDigits(QStringView s)
 {
-    if (s.isEmpty())
-        return false;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
-            return false;
-    }
-    return true;
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return text::hexDigitValue(c.unicode()) >= 0; });
 }
 
 } // namespace
@@ -176,15 +169,8 @@ void DebugConsole::cmdDBGSaveFile_Click()
     const std::optional<QString> chosen = prompts().saveFile(d);
     if (!chosen || chosen->isEmpty())
         return;
-    const QString &path = *chosen;
-    if (QFileInfo::exists(path)) {
-        const Prompt::Button answer =
-            prompts().message({path + QStringLiteral("  already exists.\r\nDo you want to replace it?"), QString(),
-                               Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
-    saveTo(path);
+    if (transferprompts::mayReplace(*chosen))
+        saveTo(*chosen);
 }
 
 void DebugConsole::cmdClearBuffer_Click()

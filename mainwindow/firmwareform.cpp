@@ -109,16 +109,17 @@ void FirmwareForm::cmdBTLLoad_Click()
         return;
     }
 
+    // A good file still waits for the end of a run in progress: it would replace its queue.
+    if (transferprompts::refusedWhileBusy(core_))
+        return;
     WriteCmds = load;
     startLoadedWrite(core_, QStringLiteral("file"), kFirmwareItemMs);
 }
 
 void FirmwareForm::cmdBTLWrite_Click()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    if (!transferprompts::mayStart(core_))
         return;
-    }
     const QString line = bootLoadLine(mcuIndex_);
     if (line.isEmpty() || mcuIndex_ >= mcuEntries_.size())
         return; // no controller chosen

@@ -3,7 +3,8 @@
 // 5000 ms per item); write has one controller boot-load it ("C_MSU" or "C_SLU" card MCU).
 //
 // The file is read once and checked record by record before anything is sent; a bad file is
-// refused with a box naming its line, and nothing goes out.
+// refused with a box naming its line, and nothing goes out. A good file, and the boot load, wait
+// for the end of another transfer (a box says so): its queue would be replaced half-way.
 #pragma once
 
 #include <QObject>

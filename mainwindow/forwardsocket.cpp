@@ -286,12 +286,7 @@ void ForwardSocket::cmdDBGConnect_Click()
     const std::optional<quint16> port = portOf(clientPort);
     if (!port || *port == 0)
         return;
-    if (peer_) {
-        closePeer();
-        if (peer_)
-            prompts().message({QStringLiteral("Can't disconnect !"), QString(), Prompt::Icon::Information,
-                               Prompt::OkOnly, Prompt::Ok});
-    }
+    closePeer();
 
     const QString host = text::trimBlanks(clientHost_.text());
     auto *socket = new QTcpSocket(this);

@@ -12,7 +12,7 @@ namespace halvane::pagewrite {
 
 bool runActive(ConsoleCore &core)
 {
-    return core.ucProgress.timer(3).isActive();
+    return writeRunActive(core);
 }
 
 void showBuilderMessage(const QString &text)

@@ -13,8 +13,8 @@ class GroupTrees;
 
 namespace pagewrite {
 
-// A write run (the status bar's write timer) is going on: a second write started now would take
-// the first one's late "OK" for its own first item, so the pages start none.
+// A write run is going on (its timer runs, or the pause picture holds it): a second write started
+// now would take the first one's late "OK" for its own first item, so the pages start none.
 bool runActive(ConsoleCore &core);
 
 // The one message a write builder returns: information icon, OK, titled "Quintar message".

@@ -1,13 +1,13 @@
 #include "mainwindow/routingform.h"
 
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "link/queues.h"
+#include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/routingcsv.h"
 #include "model/textrules.h"
-
-#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -259,7 +259,8 @@ void RoutingForm::cmdTslGetData_Click(int index)
         const bool e1 = index == 4;
         startMainRead(core_, items, e1 ? 2500 : 500, e1 ? 4 : 2, false);
     } catch (...) {
-        // A read that cannot start ends without a word.
+        // A read that cannot start ends without a box; the log keeps it.
+        qCWarning(lcLink) << "routing page: the read of table" << index << "did not start";
     }
 }
 
@@ -298,6 +299,7 @@ void RoutingForm::ShowTslSettings()
                 emit portRowChanged(i);
             } catch (...) {
                 // A row that cannot be shown keeps what it showed.
+                qCWarning(lcLink) << "routing page: the row of card" << c << "module" << m << "was not shown";
             }
         }
     }
@@ -649,13 +651,8 @@ void RoutingForm::exportTable(int index)
     const std::optional<QString> path = prompts().saveFile(d);
     if (!path || path->isEmpty())
         return;
-    if (QFileInfo::exists(*path)) {
-        const Prompt::Button answer = prompts().message(
-            {*path + QStringLiteral("  already exists.\r\nDo you want to replace it?"), QString(),
-             Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
+    if (!transferprompts::mayReplace(*path))
+        return;
     grid.commitEditor();
     const int fields = prefixes ? 4 : 2;
     QVector<QStringList> rows(kTslTableRows);

@@ -2,6 +2,7 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "link/queues.h"
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/pagewrite.h"
@@ -24,13 +25,14 @@ const QString kZero = QStringLiteral("00:00");
 const QString kDayEnd = QStringLiteral("23:59");
 constexpr int kRssiEntries = 32;
 
-// One step of a fill: a step that cannot place its value leaves its controls, and the next step
-// runs.
-void fillStep(const std::function<void()> &fn)
+// One step of a fill: a step that cannot place its value leaves its controls (and says so in the
+// log), and the next step runs.
+void fillStep(const char *step, const std::function<void()> &fn)
 {
     try {
         fn();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCWarning(lcLink) << "SIM page: the" << step << "step of the fill was skipped:" << e.what();
     }
 }
 
@@ -343,20 +345,20 @@ void SimPage::showSim(int card, int module, int sim)
                      + QStringLiteral(" Setting");
 
     const SimInfoRec *found = nullptr;
-    fillStep([&] { found = &GatewayData.sim(card, module, sim); });
+    fillStep("record", [&] { found = &GatewayData.sim(card, module, sim); });
     if (!found) {
         emit changed();
         return;
     }
     const SimInfoRec &rec = *found;
 
-    fillStep([&] {
+    fillStep("BCCH", [&] {
         if (GatewayData.port(card, module).Make == u"1")
             state_.operatorId = rec.OperatorId; // a second-make module offers the operator id only
         else
             fillBcch(rec);
     });
-    fillStep([&] { fillTimeTable(rec); });
+    fillStep("time table", [&] { fillTimeTable(rec); });
     state_.phone = rec.PhoneNumber;
     state_.pin = rec.PIN;
     state_.monthlyContract = text::normalized(rec.MonthlyContract);

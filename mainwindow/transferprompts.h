@@ -1,5 +1,6 @@
-// What the command-file loader, the backup wizard and the firmware loader share: their information
-// boxes, the test before a transfer starts and the choice of a file.
+// What the command-file loader, the backup wizard, the firmware loader and the pages that save
+// files share: their information boxes, the test before a transfer starts, the choice of a file
+// and the question before one is replaced.
 #pragma once
 
 #include <QString>
@@ -16,9 +17,16 @@ void info(const QString &text, const QString &title = QStringLiteral("info"));
 // "No data to write!." (title "no data").
 void noData();
 
+// Whether another transfer runs now (its queue would be replaced half-way); a box says so.
+bool refusedWhileBusy(ConsoleCore &core);
+
 // Whether a transfer may start now: without a line "not connected" is shown, and while another
 // transfer runs a box says so; either refuses.
 bool mayStart(ConsoleCore &core);
+
+// Whether a file chosen to be written may be: true when none is there, else the answer to
+// "<path>  already exists. Do you want to replace it?" (No by default).
+bool mayReplace(const QString &path);
 
 // The open (or, with save, the save) dialog over path; the chosen file replaces path. True when a
 // file was chosen.

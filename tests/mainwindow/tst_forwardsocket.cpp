@@ -265,6 +265,36 @@ private slots:
         QCOMPARE(rig.prompt.count(), 0);
     }
 
+    // A peer that stops reading is let go once the copies waiting for it pass the cap, instead of
+    // piling up in memory; the server then listens again for the next peer.
+    void peerThatStopsReadingIsDropped()
+    {
+        Rig rig;
+        const quint16 port = freePort();
+        QVERIFY(port);
+        rig.fwd.listenPort = QString::number(port);
+        rig.fwd.cmdDBGListenStart_Click();
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(peer.waitForConnected(2000));
+        QTRY_VERIFY(rig.fwd.isConnected());
+
+        // No event loop runs meanwhile: everything sent waits in the socket's own buffer.
+        QTest::ignoreMessage(QtWarningMsg, "forwarding socket: the peer stopped reading; it is disconnected");
+        const QString line = QStringLiteral("A_SIM111,") + QString(90, u'1');
+        int sent = 0;
+        while (rig.fwd.isConnected() && sent < 100000) {
+            rig.fwd.sendLine(line);
+            ++sent;
+        }
+        QVERIFY(!rig.fwd.isConnected());
+        QVERIFY(qint64(sent) * (line.size() + 1) > ForwardSocket::kMaxPeerBacklog);
+        QVERIFY(qint64(sent) * (line.size() + 1) < 2 * ForwardSocket::kMaxPeerBacklog);
+        QTRY_COMPARE(rig.fwd.listeningPort(), port);
+        QCOMPARE(rig.fwd.mode(), ForwardSocket::Mode::Server);
+        QTRY_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
+    }
+
     // Withdrawing the Debug right stops the socket; without it nothing starts.
     void debugRight()
     {

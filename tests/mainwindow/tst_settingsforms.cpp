@@ -138,6 +138,7 @@ private slots:
     void firmwareBadFileSendsNothing_data();
     void firmwareBadFileSendsNothing();
     void firmwareRefusedRecordRetried();
+    void firmwareWaitsForAnotherTransfer();
     void bootLoad();
     void handsetDialAnsweredAtOnce();
     void handsetDialRetried();
@@ -429,6 +430,31 @@ void TestSettingsForms::firmwareRefusedRecordRetried()
     QCOMPARE(prompt.at(0).buttons, Prompt::Buttons(Prompt::Abort | Prompt::Retry));
     QCOMPARE(prompt.at(0).defaultButton, Prompt::Retry);
     QVERIFY(c.panels.contains(QStringLiteral("Write data complete successful..")));
+}
+
+void TestSettingsForms::firmwareWaitsForAnotherTransfer()
+{
+    Console c;
+    QVERIFY2(c.logIn(), qPrintable(c.gw.failure()));
+    const QString run = QStringLiteral("C_CLK01,01,24,2,10,00");
+    startWrite(c.core, {{run, QStringLiteral("System Time"), QString()}});
+    QVERIFY(c.gw.waitForLines(1));
+
+    ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    prompt.answer(Prompt::Ok);
+    c.firmware.setPath(c.firmwareFile(hexFile({kLinear, kData1, kEnd}, "\r\n")));
+    c.firmware.cmdBTLLoad_Click();
+    c.firmware.setMcuIndex(6);
+    c.firmware.cmdBTLWrite_Click();
+    QCOMPARE(prompt.count(), 2);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(prompt.at(i).text, QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
+    QCoreApplication::processEvents();
+    QCOMPARE(c.gw.lines(), QStringList{run});
+    QCOMPARE(WriteCmds.Count, std::int16_t(1));
+    QCOMPARE(WriteCmds.Items.at(0).Key, run);
+    QCOMPARE(c.core.ucProgress.g_FILE_LOAD, std::int16_t(StatusProgress::LoadWrite));
 }
 
 void TestSettingsForms::bootLoad()

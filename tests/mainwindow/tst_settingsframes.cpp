@@ -5,6 +5,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/queues.h"
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/simpage.h"
@@ -141,6 +142,7 @@ private slots:
     void writeGroupSlot();
     void writePortAndGroup();
     void writeRefusals();
+    void noWriteBesideARun();
 };
 
 void TestSettingsFrames::startUpState()
@@ -662,6 +664,35 @@ void TestSettingsFrames::writeRefusals()
     QCOMPARE(r.prompt.at(3).text, QStringLiteral("There is no ports in this group!!"));
     QVERIFY(r.sentLines().isEmpty());
     QCOMPARE(r.prompt.count(), 4);
+}
+
+// A run in progress, or held by the pause picture, keeps both frames' writes back: their first
+// item would take the run's late "OK" for its own.
+void TestSettingsFrames::noWriteBesideARun()
+{
+    Rig r;
+    r.drawTree(QStringLiteral("MOD11"));
+    r.netUp();
+    r.port().values().minDigits = QStringLiteral("4");
+    r.port().values().maxDigits = QStringLiteral("16");
+    r.port().values().digitPause = QStringLiteral("10");
+    const QString run = QStringLiteral("C_CLK01,01,24,2,10,00");
+    startWrite(r.core, {{run, QStringLiteral("System Time"), QString()}});
+    QCOMPARE(r.sentLines(), QStringList{run});
+
+    for (const bool paused : {false, true}) {
+        if (paused)
+            r.core.ucProgress.cmdPauseProgress_Click();
+        QVERIFY(writeRunActive(r.core));
+        r.port().cmdWritePort_Click();
+        r.trees.tree(0).select(QStringLiteral("SIM111"));
+        r.sim().cmdWriteSIM_Click();
+        r.trees.tree(0).select(QStringLiteral("MOD11"));
+        QCOMPARE(r.sentLines(), QStringList{run});
+        QCOMPARE(WriteCmds.Count, std::int16_t(1));
+        QCOMPARE(WriteCmds.Items.at(0).Key, run);
+    }
+    QCOMPARE(r.prompt.count(), 0);
 }
 
 QTEST_MAIN(TestSettingsFrames)
