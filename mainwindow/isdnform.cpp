@@ -2,6 +2,7 @@
 
 #include "link/consolecore.h"
 #include "link/queues.h"
+#include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 
 namespace halvane {
@@ -89,10 +90,9 @@ void IsdnForm::cmdIsdnRefresh_Click()
 
 void IsdnForm::CmdWriteISDN_Click()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    // A write beside a running transfer would replace its queue half-way.
+    if (!transferprompts::mayStart(core_))
         return;
-    }
     const QString line = BuildIsdnCommand(values_, false);
     if (line.isEmpty())
         return;

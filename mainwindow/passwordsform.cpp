@@ -2,6 +2,7 @@
 
 #include "link/consolecore.h"
 #include "link/queues.h"
+#include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/rights.h"
@@ -54,10 +55,9 @@ bool PasswordsForm::fitsCommand(const QString &password)
 
 bool PasswordsForm::cmdOk_Click()
 {
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    // A write beside a running transfer would replace its queue half-way.
+    if (!transferprompts::mayStart(core_))
         return false;
-    }
     const QString a = text::trimBlanks(admin);
     const QString u = text::trimBlanks(user);
     if (a.isEmpty() && u.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "link/connection.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
+#include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/prompt.h"
@@ -113,10 +114,9 @@ void SystemForm::cmdSetTime_Click()
 {
     if (!rightsEnabled_)
         return;
-    if (!core_.objSpool.isConnected()) {
-        showNotConnected();
+    // A write beside a running transfer would replace its queue half-way.
+    if (!transferprompts::mayStart(core_))
         return;
-    }
     const BuiltCommand built = buildClockCommand({date_, hours_, minutes_});
     if (!built.ok()) {
         info(built.message);
