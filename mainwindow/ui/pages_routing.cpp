@@ -539,6 +539,7 @@ QWidget *RoutingPage::buildAccessToE1Tab()
                                      QStringLiteral("DELA (DISA)")},
                              QStringLiteral("Dialing Mode"), "cmbAccessMode");
     cmbAccessMode_->hide();
+    formsync::unseenCaption(cmbAccessMode_->accessibleName(), cmbAccessMode_, frame);
     chkNumList_[0] = new QCheckBox(QStringLiteral("Number List (CLIP GSM)"), frame);
     chkNumList_[1] = new QCheckBox(QStringLiteral("CALLBACK"), frame);
     for (QCheckBox *c : chkNumList_)
