@@ -43,6 +43,13 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
     return label;
 }
 
+QLabel *unseenCaption(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    QLabel *label = caption(text, buddy, parent);
+    label->hide();
+    return label;
+}
+
 QLabel *buddyCaption(const QString &text, QWidget *buddy, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);

@@ -28,6 +28,9 @@ void setCombo(QComboBox *combo, const QStringList &entries, int index);
 void setText(QLineEdit *edit, const QString &text);
 // A plain-text caption that names buddy for assistive technology and takes its mnemonic focus.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
+// A caption never shown, for a control the page leaves without one: screen readers on Linux take
+// a combo box's name from a label that names it, never from its accessible name.
+QLabel *unseenCaption(const QString &text, QWidget *buddy, QWidget *parent);
 
 // --- The port and SIM frames ---------------------------------------------------------------------
 // A plain-text caption that takes buddy's mnemonic focus; the buddy keeps its own accessible name

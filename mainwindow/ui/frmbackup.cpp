@@ -2,6 +2,7 @@
 
 #include "mainwindow/backupwizard.h"
 #include "mainwindow/ui/dialogframe.h"
+#include "mainwindow/ui/formsync.h"
 #include "mainwindow/ui/frmsplash.h"
 
 #include <QButtonGroup>
@@ -229,10 +230,8 @@ void FrmBackup::sync()
         chkBackup_[std::size_t(i)]->setChecked(wz.groups[std::size_t(i)]);
         chkBackup_[std::size_t(i)]->setEnabled(wz.groupsEnabled());
     }
-    if (txtBackupPath_->text() != wz.backupPath)
-        txtBackupPath_->setText(wz.backupPath);
-    if (txtPathRestore_->text() != wz.restorePath)
-        txtPathRestore_->setText(wz.restorePath);
+    formsync::setText(txtBackupPath_, wz.backupPath);
+    formsync::setText(txtPathRestore_, wz.restorePath);
     lblStatus_->setText(wz.statusText());
     lblCount_->setText(wz.countText());
     prgStatus_->setMaximum(qMax(1, wz.progressMaximum()));

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/frmfileload.h"
 
 #include "mainwindow/ui/dialogframe.h"
+#include "mainwindow/ui/formsync.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QVBoxLayout>
 
 namespace halvane {
+
+using formsync::setText;
 
 namespace {
 
@@ -34,12 +37,6 @@ QLineEdit *box(const QString &name, int maxLength, QWidget *parent)
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     return e;
-}
-
-void setText(QLineEdit *e, const QString &text)
-{
-    if (e->text() != text)
-        e->setText(text);
 }
 
 // Enabled with a white background, or disabled with the "off" background.

@@ -2,6 +2,7 @@
 
 #include "link/consolecore.h"
 #include "link/ui/coolprogresswidget.h"
+#include "mainwindow/ui/formsync.h"
 #include "records/callsreport.h"
 
 #include <QCheckBox>
@@ -204,13 +205,9 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     valueList_->setEditable(true);
     valueList_->setInsertPolicy(QComboBox::NoInsert);
     valueList_->setMinimumWidth(1700 / kTwipsPerPixel);
-    // The two lists carry no caption on the page; screen readers take a combo box's name from its
-    // buddy label only, so each has an unshown one.
-    for (auto [list, name] : {std::pair{fieldList_, "Filter column"}, std::pair{valueList_, "Filter value"}}) {
-        auto *buddy = new QLabel(QString::fromLatin1(name), this);
-        buddy->setBuddy(list);
-        buddy->hide();
-    }
+    // The two lists carry no caption on the page: each has an unshown one.
+    formsync::unseenCaption(fieldList_->accessibleName(), fieldList_, this);
+    formsync::unseenCaption(valueList_->accessibleName(), valueList_, this);
     bottom->addWidget(fieldList_, 0, 3);
     bottom->addWidget(valueList_, 1, 3);
 

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/pages_routing.h"
 
 #include "controls/ui/rozorudewidget.h"
+#include "mainwindow/ui/formsync.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -79,14 +80,6 @@ QWidget *labelled(const QString &caption, QWidget *field, QWidget *parent)
     return row;
 }
 
-void setBox(QLineEdit *e, const QString &text)
-{
-    if (e->text() != text) {
-        QSignalBlocker block(e);
-        e->setText(text);
-    }
-}
-
 void setCheck(QCheckBox *c, int value)
 {
     QSignalBlocker block(c);
@@ -157,7 +150,7 @@ void passEdits(QLineEdit *e, QObject *context, std::function<bool(const QString 
     QObject::connect(e, &QLineEdit::textEdited, context,
                      [e, set = std::move(set), kept = std::move(kept)](const QString &t) {
                          if (!set(t))
-                             setBox(e, kept());
+                             formsync::setText(e, kept());
                      });
 }
 
@@ -546,6 +539,7 @@ QWidget *RoutingPage::buildAccessToE1Tab()
                                      QStringLiteral("DELA (DISA)")},
                              QStringLiteral("Dialing Mode"), "cmbAccessMode");
     cmbAccessMode_->hide();
+    formsync::unseenCaption(cmbAccessMode_->accessibleName(), cmbAccessMode_, frame);
     chkNumList_[0] = new QCheckBox(QStringLiteral("Number List (CLIP GSM)"), frame);
     chkNumList_[1] = new QCheckBox(QStringLiteral("CALLBACK"), frame);
     for (QCheckBox *c : chkNumList_)
@@ -612,7 +606,7 @@ void RoutingPage::showPortRow(int i)
     lblTSLBch_[std::size_t(i)]->setText(r.bch.caption);
     lblTSLStock_[std::size_t(i)]->setText(r.stock.caption);
     QLineEdit *prf = txtTSLPRF_[std::size_t(i)];
-    setBox(prf, r.prefix);
+    formsync::setText(prf, r.prefix);
     QPalette pal = prf->palette();
     const std::uint32_t c = r.prefixColour;
     if (c != 0)
@@ -625,7 +619,7 @@ void RoutingPage::showChannelRow(int i)
     const RoutingForm::ChannelRow &r = form_->channelRow(i);
     lblTSLBchNum_[std::size_t(i)]->setText(r.caption);
     setCheck(chkTSLChannel_[std::size_t(i)], r.enabled);
-    setBox(txtTSLNumber_[std::size_t(i)], r.number);
+    formsync::setText(txtTSLNumber_[std::size_t(i)], r.number);
     for (QWidget *w : {static_cast<QWidget *>(chkTSLChannel_[std::size_t(i)]),
                        static_cast<QWidget *>(lblTSLBchNum_[std::size_t(i)]),
                        static_cast<QWidget *>(txtTSLNumber_[std::size_t(i)])})
@@ -645,13 +639,13 @@ void RoutingPage::showControls()
         optTSLMode_[std::size_t(i)]->setChecked(f.modeOption() == i);
     }
     optTSLMode_[0]->setEnabled(f.staticEnabled());
-    setBox(txtPRFDigits_, f.prefixDigits());
-    setBox(txtWTP_, f.waitTime());
+    formsync::setText(txtPRFDigits_, f.prefixDigits());
+    formsync::setText(txtWTP_, f.waitTime());
     setList(cmbEWS_, f.dialingModeIndex());
     setList(cmbTSLGRP_, f.prefixGroupIndex());
     setList(cmbTslNumMod_, f.numModMode());
     for (int i = 0; i < 2; ++i)
-        setBox(txtBCHOutNum_[std::size_t(i)], f.outgoingNumber(i));
+        formsync::setText(txtBCHOutNum_[std::size_t(i)], f.outgoingNumber(i));
     for (int i = 0; i < 3; ++i) {
         setList(cmbTslAccessE1_[std::size_t(i)], f.accessList(i));
         cmbTslAccessE1_[std::size_t(i)]->setEnabled(f.accessListEnabled(i));

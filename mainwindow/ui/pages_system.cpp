@@ -179,7 +179,7 @@ QWidget *SystemPage::buildFirmwareTab()
 
     cmbBTLMcu_ = new QComboBox(frame);
     cmbBTLMcu_->setObjectName(QStringLiteral("cmbBTLMcu"));
-    cmbBTLMcu_->setAccessibleName(QStringLiteral("Controller to boot-load"));
+    formsync::unseenCaption(QStringLiteral("Controller to boot-load"), cmbBTLMcu_, frame);
     cmdBTLWrite_ = new QPushButton(QStringLiteral("write"), frame);
     cmdBTLWrite_->setObjectName(QStringLiteral("cmdBTLWrite"));
     grid->addWidget(cmbBTLMcu_, 1, 1);

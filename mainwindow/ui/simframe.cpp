@@ -282,17 +282,14 @@ void SimFrame::refresh()
         txtBundleLoading_[std::size_t(i)]->setEnabled(s.topUpEnabled);
     }
 
-    if (page_.rssiEntries().size() != cmbBcchRssi_->count()) {
-        cmbBcchRssi_->clear();
-        cmbBcchRssi_->addItems(page_.rssiEntries());
-    }
     for (int i = 0; i < 3; ++i) {
         optBcchLock_[std::size_t(i)]->setChecked(int(s.bcch) == i);
         optBcchLock_[std::size_t(i)]->setVisible(s.bcchControlsVisible);
     }
     setText(txtCelLock_, s.cellLock);
     txtCelLock_->setEnabled(s.cellLockEnabled);
-    cmbBcchRssi_->setCurrentIndex(s.rssiIndex < cmbBcchRssi_->count() ? s.rssiIndex : -1);
+    const QStringList &rssi = page_.rssiEntries();
+    formsync::setCombo(cmbBcchRssi_, rssi, s.rssiIndex < rssi.size() ? s.rssiIndex : -1);
     cmbBcchRssi_->setEnabled(s.rssiEnabled);
     setText(txtBcchTimer_, s.bcchTimer);
     txtBcchTimer_->setEnabled(s.timerEnabled);

@@ -96,6 +96,25 @@ QStringList unnamedControls(QWidget *window)
     return missing;
 }
 
+// The combo boxes of the window given an accessible name that no label carries: on Linux that
+// name is never read (a screen reader would announce a frame's title, or nothing, instead).
+QStringList combosNamedInVain(QWidget *window)
+{
+    QStringList gaps;
+    for (QComboBox *c : window->findChildren<QComboBox *>()) {
+        const QString wanted = c->accessibleName().trimmed();
+        if (wanted.isEmpty())
+            continue;
+        bool carried = false;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(c);
+        for (const auto &[other, relation] : iface->relations(QAccessible::Label))
+            carried = carried || (other && other->text(QAccessible::Name).trimmed() == wanted);
+        if (!carried)
+            gaps << describe(c) + QStringLiteral(" \"") + wanted + u'"';
+    }
+    return gaps;
+}
+
 enum ComboNames { AnyName, CombosByLabel };
 
 // The controls of the window without a name, one line each; with CombosByLabel also the combo
@@ -138,6 +157,8 @@ private slots:
         FrmPRIGroups &w = rig.openOnFakeLink();
         QVERIFY(!w.findChildren<GroupEditorPage *>().isEmpty());
         VERIFY_NAMED(&w, AnyName);
+        const QStringList inVain = combosNamedInVain(&w);
+        QVERIFY2(inVain.isEmpty(), qPrintable(QStringLiteral("\n") + inVain.join(u'\n')));
     }
 
     // Tree nodes say what their icon shows and whether they are marked.

@@ -131,8 +131,16 @@ void TestRoutingPageUi::editsAndDrops()
     drop(p.page->channelLabel(0), "1:3");
     QCOMPARE(p.page->channelLabel(0)->text(), QStringLiteral("B-Ch #1"));
     QCOMPARE(f.portRow(3).stock, TslLabel{});
-    // A drop that carries something else changes nothing.
-    drop(p.page->channelLabel(4), "9:x");
+    // A drop that carries something else (an unknown column, no number, a row out of range)
+    // changes nothing.
+    const TslLabel before = f.portRow(4).bch;
+    const QString shown = p.page->channelLabel(4)->text();
+    QVERIFY(!shown.isEmpty());
+    for (const QByteArray &junk : {QByteArray("9:x"), QByteArray("0:x"), QByteArray("0:99"), QByteArray("0")}) {
+        drop(p.page->channelLabel(4), junk);
+        QCOMPARE(f.portRow(4).bch, before);
+        QCOMPARE(p.page->channelLabel(4)->text(), shown);
+    }
 
     // "By Prefixes" and the options follow the form.
     p.page->modeOption(0)->click();
