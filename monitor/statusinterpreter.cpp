@@ -180,17 +180,17 @@ void StatusInterpreter::apply(const QString &sKey, const QStringList &arrData)
 
 void StatusInterpreter::system(const QStringList &arrData)
 {
+    MonitorHeader h = model_.header();
     for (int i = 1; i <= 3; ++i) {
         const double v = text::val(element(arrData, i));
-        MonitorHeader h = model_.header();
         if (v == 0)
             h.system[std::size_t(i - 1)] = Led::Red;
         else if (v == 1)
             h.system[std::size_t(i - 1)] = Led::Yellow;
         else if (v == 2)
             h.system[std::size_t(i - 1)] = Led::Green;
-        model_.setHeader(h);
     }
+    model_.setHeader(h);
 }
 
 void StatusInterpreter::port(const QStringList &arrData)
@@ -348,7 +348,7 @@ void StatusInterpreter::portEvent(const QStringList &arrData)
         return;
     }
 
-    {
+    if (model_.cell(n).simAbsent) {
         MonitorModel::CellEdit c(model_, n);
         c->simAbsent = false;
     }
@@ -359,16 +359,17 @@ void StatusInterpreter::portEvent(const QStringList &arrData)
 
     MonitorModel::CellEdit c(model_, n);
     const auto calls = [&] {
-        // 7. Calls in progress, counted once per cell.
-        const bool inCall = c->msg == textOf(QStringLiteral("3")) || c->msg == textOf(QStringLiteral("4"));
+        // 7. Calls in progress, counted once per cell. The header is copied only when the count
+        // moves: this runs for every event of a burst.
+        static const QString connecting = textOf(QStringLiteral("3"));
+        static const QString msConnected = textOf(QStringLiteral("4"));
+        const bool inCall = c->msg == connecting || c->msg == msConnected;
+        const bool counted = c->msgTag == kConnectedTag;
+        if (inCall == counted)
+            return;
         MonitorHeader h = model_.header();
-        if (inCall && c->msgTag != kConnectedTag) {
-            ++h.loading;
-            c->msgTag = kConnectedTag;
-        } else if (!inCall && c->msgTag == kConnectedTag) {
-            --h.loading;
-            c->msgTag = QStringLiteral("DES");
-        }
+        h.loading += inCall ? 1 : -1;
+        c->msgTag = inCall ? kConnectedTag : QStringLiteral("DES");
         model_.setHeader(h);
     };
 
