@@ -1,6 +1,7 @@
 #include "monitor/cellinfo.h"
 
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "model/textrules.h"
 
 #include <stdexcept>
@@ -164,8 +165,10 @@ void CellInfoPanel::selectNeighbour(int j)
         return;
     const QString bcch = values_[std::size_t(j)][BCCH];
     // A value that would break the command line is never sent (the reply split cannot give one).
-    if (!bcch.contains(u',') && !bcch.contains(u'\r') && !bcch.contains(u'\n'))
+    if (!text::holdsFieldBreak(bcch))
         core_.objSpool.SendCommand(QStringLiteral("C_CLM") + tag_ + u',' + bcch);
+    else
+        logDropped("cell choice", QStringLiteral("C_CLM"));
     close();
 }
 
