@@ -8,6 +8,7 @@
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
+#include "records/cdrexport.h"
 #include "monitor/simstatistics.h"
 
 #include <QFileInfo>
@@ -39,16 +40,6 @@ std::pair<int, int> cardModule(const SimStatistics &reply)
     if (!port)
         throw std::invalid_argument("port key");
     return {(*port - 1) / 4 + 1, (*port - 1) % 4 + 1};
-}
-
-// A field as RFC 4180 writes it: quoted (quotes doubled) when it holds a comma, a quote, CR or LF.
-QString csvField(const QString &s)
-{
-    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n'))
-        return s;
-    QString q = s;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
 }
 
 bool presentModule(int card, int module)
