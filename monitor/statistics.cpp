@@ -344,8 +344,10 @@ void StatisticsPanel::updateAllSTR(const QStringList &arrData)
     const bool newRow = row == 0;
     if (newRow) {
         row = grid_.rIndex;
-        if (row < 1 || row >= kRows)
-            return; // beyond row 128
+        if (row < 1 || row >= kRows) {
+            logDropped("statistics row beyond the grid", QStringLiteral("A_STR"));
+            return;
+        }
     }
 
     grid_.setTextMatrix(row, 1, port);
@@ -440,17 +442,12 @@ void StatisticsPanel::lstASR_CellButtonClick(std::int32_t row, std::int32_t col)
         else
             ok = false;
     }
-    bool simOk = !sim.isEmpty();
-    for (const QChar ch : sim)
-        simOk = simOk && ch.isDigit() && ch.unicode() < 128;
-    if (!ok || !digit || !simOk) {
+    if (!ok || !digit || !text::isDigits(sim)) {
         prompts().message({QStringLiteral("The balance must be a number (digits and at most one decimal point)."),
                            QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
         return;
     }
-    const int p = int(n);
-    const QString key = QString::number((p - 1) / 4 + 1) + QString::number((p - 1) % 4 + 1);
-    core_.objSpool.SendCommand(QStringLiteral("C_ABF") + key + u',' + sim + u',' + balance + u',');
+    core_.objSpool.SendCommand(QStringLiteral("C_ABF") + PortKeyDigits(int(n)) + u',' + sim + u',' + balance + u',');
 }
 
 // ---- export -----------------------------------------------------------------------------------------
