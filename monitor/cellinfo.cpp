@@ -2,7 +2,9 @@
 
 #include "link/consolecore.h"
 #include "link/linklog.h"
+#include "model/gatewaydata.h"
 #include "model/textrules.h"
+#include "monitor/portkey.h"
 
 #include <stdexcept>
 
@@ -59,14 +61,10 @@ void CellInfoPanel::reset()
 
 int CellInfoPanel::tagPort() const
 {
-    if (tag_.size() < 2 || !tag_.at(0).isDigit() || !tag_.at(1).isDigit())
-        throw std::invalid_argument("panel port key");
-    const int card = tag_.at(0).unicode() - u'0';
-    const int module = tag_.at(1).unicode() - u'0';
-    const int port = (card - 1) * 4 + module;
-    if (card < 1 || card > 8 || module < 1 || module > 4)
+    const auto port = portOfKey(tag_);
+    if (!port)
         throw std::out_of_range("panel port key");
-    return port;
+    return *port;
 }
 
 void CellInfoPanel::open(int port)
@@ -75,9 +73,7 @@ void CellInfoPanel::open(int port)
         return;
     for (auto &cell : values_)
         cell.fill(QString());
-    const int card = (port - 1) / 4 + 1;
-    const int module = (port - 1) % 4 + 1;
-    tag_ = QString::number(card) + QString::number(module);
+    tag_ = PortKeyDigits(port);
 
     core_.objSpool.SendCommand(QStringLiteral("R_CLM") + tag_);
     open_ = true;

@@ -5,6 +5,7 @@
 #include "model/textrules.h"
 #include "monitor/cellcolours.h"
 #include "monitor/monitormodel.h"
+#include "monitor/portkey.h"
 
 #include <QHash>
 #include <cmath>
@@ -87,16 +88,13 @@ std::int32_t wholeValue(const QString &s)
 
 bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// The cell of a port key (card digit, module digit).
-int portOfKey(const QString &key)
+// The cell of a port key (card digit, module digit); a key that names no port fails the step.
+int cellOfKey(const QString &key)
 {
-    if (key.size() < 2 || !key.at(0).isDigit() || !key.at(1).isDigit())
-        throw std::invalid_argument("port key");
-    const int card = key.at(0).unicode() - u'0';
-    const int module = key.at(1).unicode() - u'0';
-    if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
+    const auto n = portOfKey(key);
+    if (!n)
         throw std::out_of_range("port key");
-    return (card - 1) * kModulesPerCard + module;
+    return *n;
 }
 
 // The row (0 to 29) of a B-channel text.
@@ -195,7 +193,7 @@ void StatusInterpreter::system(const QStringList &arrData)
 
 void StatusInterpreter::port(const QStringList &arrData)
 {
-    const int n = portOfKey(element(arrData, 0));
+    const int n = cellOfKey(element(arrData, 0));
     MonitorModel::CellEdit c(model_, n);
     c->enabled = (wholeValue(element(arrData, 1)) & 1) != 0;
     const QString bch = element(arrData, 2);
@@ -279,7 +277,7 @@ void StatusInterpreter::systemEvent(const QStringList &arrData)
     } else if (code == u"136") {
         if (val3 != u"OK")
             return;
-        MonitorModel::CellEdit c(model_, portOfKey(val1));
+        MonitorModel::CellEdit c(model_, cellOfKey(val1));
         c->bchRed = text::val(val2) != 1;
     }
 }
@@ -498,7 +496,7 @@ void StatusInterpreter::portEvent(const QStringList &arrData)
 void StatusInterpreter::updateSTS(const QStringList &arrData)
 {
     const QString key = element(arrData, 0);
-    const int n = portOfKey(key);
+    const int n = cellOfKey(key);
     const int card = (n - 1) / kModulesPerCard + 1;
     const int module = (n - 1) % kModulesPerCard + 1;
 
