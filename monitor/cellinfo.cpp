@@ -1,7 +1,10 @@
 #include "monitor/cellinfo.h"
 
 #include "link/consolecore.h"
+#include "link/linklog.h"
+#include "model/gatewaydata.h"
 #include "model/textrules.h"
+#include "monitor/portkey.h"
 
 #include <stdexcept>
 
@@ -58,14 +61,10 @@ void CellInfoPanel::reset()
 
 int CellInfoPanel::tagPort() const
 {
-    if (tag_.size() < 2 || !tag_.at(0).isDigit() || !tag_.at(1).isDigit())
-        throw std::invalid_argument("panel port key");
-    const int card = tag_.at(0).unicode() - u'0';
-    const int module = tag_.at(1).unicode() - u'0';
-    const int port = (card - 1) * 4 + module;
-    if (card < 1 || card > 8 || module < 1 || module > 4)
+    const auto port = portOfKey(tag_);
+    if (!port)
         throw std::out_of_range("panel port key");
-    return port;
+    return *port;
 }
 
 void CellInfoPanel::open(int port)
@@ -74,9 +73,7 @@ void CellInfoPanel::open(int port)
         return;
     for (auto &cell : values_)
         cell.fill(QString());
-    const int card = (port - 1) / 4 + 1;
-    const int module = (port - 1) % 4 + 1;
-    tag_ = QString::number(card) + QString::number(module);
+    tag_ = PortKeyDigits(port);
 
     core_.objSpool.SendCommand(QStringLiteral("R_CLM") + tag_);
     open_ = true;
@@ -164,8 +161,10 @@ void CellInfoPanel::selectNeighbour(int j)
         return;
     const QString bcch = values_[std::size_t(j)][BCCH];
     // A value that would break the command line is never sent (the reply split cannot give one).
-    if (!bcch.contains(u',') && !bcch.contains(u'\r') && !bcch.contains(u'\n'))
+    if (!text::holdsFieldBreak(bcch))
         core_.objSpool.SendCommand(QStringLiteral("C_CLM") + tag_ + u',' + bcch);
+    else
+        logDropped("cell choice", QStringLiteral("C_CLM"));
     close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/ticktimer.h"
 #include "link/consolecore.h"
+#include "link/linklog.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/settingsfile.h"
@@ -215,6 +216,7 @@ void MonitorForm::progressTimeEnd(int code)
             cellInfo_->waitEnded(code);
         } catch (...) {
             // A panel tag that names no port: the wait ends without a next step.
+            logDropped("cell information step", code == 0 ? QStringLiteral("R_CLM") : QStringLiteral("R_CLN"));
         }
     }
 }

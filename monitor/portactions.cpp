@@ -28,7 +28,7 @@ PortActions::PortActions(ConsoleCore &core, MonitorModel &model, CellInfoPanel &
 
 QString PortActions::portKey(int n)
 {
-    return QString::number((n - 1) / 4 + 1) + QString::number((n - 1) % 4 + 1);
+    return PortKeyDigits(n);
 }
 
 QString PortActions::slaveKey(int n)

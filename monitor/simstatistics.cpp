@@ -1,6 +1,7 @@
 #include "monitor/simstatistics.h"
 
 #include "model/textrules.h"
+#include "monitor/portkey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,7 @@ SimStatistics SimStatistics::of(const QStringList &arrData)
 
 std::optional<int> SimStatistics::port() const
 {
-    if (key.size() < 2 || key.at(0) < u'1' || key.at(0) > u'8' || key.at(1) < u'1' || key.at(1) > u'4')
-        return std::nullopt;
-    return (key.at(0).unicode() - u'1') * 4 + (key.at(1).unicode() - u'0');
+    return portOfKey(key);
 }
 
 std::int64_t SimStatistics::countOf(const QString &s)

@@ -8,6 +8,7 @@
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
+#include "records/cdrexport.h"
 #include "monitor/simstatistics.h"
 
 #include <QFileInfo>
@@ -39,16 +40,6 @@ std::pair<int, int> cardModule(const SimStatistics &reply)
     if (!port)
         throw std::invalid_argument("port key");
     return {(*port - 1) / 4 + 1, (*port - 1) % 4 + 1};
-}
-
-// A field as RFC 4180 writes it: quoted (quotes doubled) when it holds a comma, a quote, CR or LF.
-QString csvField(const QString &s)
-{
-    if (!s.contains(u',') && !s.contains(u'"') && !s.contains(u'\r') && !s.contains(u'\n'))
-        return s;
-    QString q = s;
-    q.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + q + u'"';
 }
 
 bool presentModule(int card, int module)
@@ -353,8 +344,10 @@ void StatisticsPanel::updateAllSTR(const QStringList &arrData)
     const bool newRow = row == 0;
     if (newRow) {
         row = grid_.rIndex;
-        if (row < 1 || row >= kRows)
-            return; // beyond row 128
+        if (row < 1 || row >= kRows) {
+            logDropped("statistics row beyond the grid", QStringLiteral("A_STR"));
+            return;
+        }
     }
 
     grid_.setTextMatrix(row, 1, port);
@@ -449,17 +442,12 @@ void StatisticsPanel::lstASR_CellButtonClick(std::int32_t row, std::int32_t col)
         else
             ok = false;
     }
-    bool simOk = !sim.isEmpty();
-    for (const QChar ch : sim)
-        simOk = simOk && ch.isDigit() && ch.unicode() < 128;
-    if (!ok || !digit || !simOk) {
+    if (!ok || !digit || !text::isDigits(sim)) {
         prompts().message({QStringLiteral("The balance must be a number (digits and at most one decimal point)."),
                            QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
         return;
     }
-    const int p = int(n);
-    const QString key = QString::number((p - 1) / 4 + 1) + QString::number((p - 1) % 4 + 1);
-    core_.objSpool.SendCommand(QStringLiteral("C_ABF") + key + u',' + sim + u',' + balance + u',');
+    core_.objSpool.SendCommand(QStringLiteral("C_ABF") + PortKeyDigits(int(n)) + u',' + sim + u',' + balance + u',');
 }
 
 // ---- export -----------------------------------------------------------------------------------------

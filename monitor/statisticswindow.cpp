@@ -98,8 +98,10 @@ void StatisticsWindow::cmdGetASRSimData_Click()
 void StatisticsWindow::updateAllSTR(const QStringList &arrData)
 {
     const std::optional<Line> line = lineOf(arrData);
-    if (!line)
+    if (!line) {
+        qCWarning(lcStatistics) << "A_STR dropped: no such port";
         return;
+    }
     // A SIM already listed (a reply that came after its item was sent again) keeps one line.
     const auto same = std::find_if(lines_.begin(), lines_.end(), [&](const Line &l) {
         return l.port == line->port && l.sim == line->sim;
@@ -108,8 +110,10 @@ void StatisticsWindow::updateAllSTR(const QStringList &arrData)
         *same = *line;
     else if (lines_.size() < kMaxLines)
         lines_.append(*line);
-    else
+    else {
+        qCWarning(lcStatistics) << "A_STR dropped: the list is full";
         return;
+    }
     emit linesChanged();
 }
 

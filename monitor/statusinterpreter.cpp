@@ -5,6 +5,7 @@
 #include "model/textrules.h"
 #include "monitor/cellcolours.h"
 #include "monitor/monitormodel.h"
+#include "monitor/portkey.h"
 
 #include <QHash>
 #include <cmath>
@@ -87,16 +88,13 @@ std::int32_t wholeValue(const QString &s)
 
 bool inRange(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
-// The cell of a port key (card digit, module digit).
-int portOfKey(const QString &key)
+// The cell of a port key (card digit, module digit); a key that names no port fails the step.
+int cellOfKey(const QString &key)
 {
-    if (key.size() < 2 || !key.at(0).isDigit() || !key.at(1).isDigit())
-        throw std::invalid_argument("port key");
-    const int card = key.at(0).unicode() - u'0';
-    const int module = key.at(1).unicode() - u'0';
-    if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
+    const auto n = portOfKey(key);
+    if (!n)
         throw std::out_of_range("port key");
-    return (card - 1) * kModulesPerCard + module;
+    return *n;
 }
 
 // The row (0 to 29) of a B-channel text.
@@ -180,22 +178,22 @@ void StatusInterpreter::apply(const QString &sKey, const QStringList &arrData)
 
 void StatusInterpreter::system(const QStringList &arrData)
 {
+    MonitorHeader h = model_.header();
     for (int i = 1; i <= 3; ++i) {
         const double v = text::val(element(arrData, i));
-        MonitorHeader h = model_.header();
         if (v == 0)
             h.system[std::size_t(i - 1)] = Led::Red;
         else if (v == 1)
             h.system[std::size_t(i - 1)] = Led::Yellow;
         else if (v == 2)
             h.system[std::size_t(i - 1)] = Led::Green;
-        model_.setHeader(h);
     }
+    model_.setHeader(h);
 }
 
 void StatusInterpreter::port(const QStringList &arrData)
 {
-    const int n = portOfKey(element(arrData, 0));
+    const int n = cellOfKey(element(arrData, 0));
     MonitorModel::CellEdit c(model_, n);
     c->enabled = (wholeValue(element(arrData, 1)) & 1) != 0;
     const QString bch = element(arrData, 2);
@@ -279,7 +277,7 @@ void StatusInterpreter::systemEvent(const QStringList &arrData)
     } else if (code == u"136") {
         if (val3 != u"OK")
             return;
-        MonitorModel::CellEdit c(model_, portOfKey(val1));
+        MonitorModel::CellEdit c(model_, cellOfKey(val1));
         c->bchRed = text::val(val2) != 1;
     }
 }
@@ -348,7 +346,7 @@ void StatusInterpreter::portEvent(const QStringList &arrData)
         return;
     }
 
-    {
+    if (model_.cell(n).simAbsent) {
         MonitorModel::CellEdit c(model_, n);
         c->simAbsent = false;
     }
@@ -359,16 +357,17 @@ void StatusInterpreter::portEvent(const QStringList &arrData)
 
     MonitorModel::CellEdit c(model_, n);
     const auto calls = [&] {
-        // 7. Calls in progress, counted once per cell.
-        const bool inCall = c->msg == textOf(QStringLiteral("3")) || c->msg == textOf(QStringLiteral("4"));
+        // 7. Calls in progress, counted once per cell. The header is copied only when the count
+        // moves: this runs for every event of a burst.
+        static const QString connecting = textOf(QStringLiteral("3"));
+        static const QString msConnected = textOf(QStringLiteral("4"));
+        const bool inCall = c->msg == connecting || c->msg == msConnected;
+        const bool counted = c->msgTag == kConnectedTag;
+        if (inCall == counted)
+            return;
         MonitorHeader h = model_.header();
-        if (inCall && c->msgTag != kConnectedTag) {
-            ++h.loading;
-            c->msgTag = kConnectedTag;
-        } else if (!inCall && c->msgTag == kConnectedTag) {
-            --h.loading;
-            c->msgTag = QStringLiteral("DES");
-        }
+        h.loading += inCall ? 1 : -1;
+        c->msgTag = inCall ? kConnectedTag : QStringLiteral("DES");
         model_.setHeader(h);
     };
 
@@ -497,7 +496,7 @@ void StatusInterpreter::portEvent(const QStringList &arrData)
 void StatusInterpreter::updateSTS(const QStringList &arrData)
 {
     const QString key = element(arrData, 0);
-    const int n = portOfKey(key);
+    const int n = cellOfKey(key);
     const int card = (n - 1) / kModulesPerCard + 1;
     const int module = (n - 1) % kModulesPerCard + 1;
 

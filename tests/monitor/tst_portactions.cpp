@@ -176,6 +176,35 @@ private slots:
         QVERIFY(!rig.core.monitorBar.Visible());
     }
 
+    // A neighbour whose BCCH would break the command line is never sent; the panel still closes
+    // and the refusal is logged.
+    void neighbourWithFieldBreak()
+    {
+        MonitorRig rig;
+        rig.connect();
+        rig.form.actions().openPortMenu(1);
+        rig.form.actions().mnuGetCell_Click();
+        QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_CLM11")});
+        CellInfoPanel &panel = rig.form.cellInfo();
+        rig.form.showCells({"11", "262", "1001", "2F3B", "36", "75\n0", "40", "262", "1002", "2F3C", "37", "80",
+                            "40", "<end>"},
+                           QStringLiteral("CLN"));
+        QCOMPARE(panel.value(0, CellInfoPanel::BCCH), QStringLiteral("75\n0"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cell choice dropped: C_CLM")));
+        panel.selectNeighbour(0);
+        QVERIFY(!panel.isOpen());
+        QCOMPARE(rig.sent(), QStringList());
+
+        rig.form.actions().openPortMenu(1);
+        rig.form.actions().mnuGetCell_Click();
+        rig.form.showCells({"11", "262", "1001", "2F3B", "36", "75\n0", "40", "262", "1002", "2F3C", "37", "80",
+                            "40", "<end>"},
+                           QStringLiteral("CLN"));
+        panel.selectNeighbour(1);
+        QCOMPARE(rig.sent(), (QStringList{QStringLiteral("R_CLM11"), QStringLiteral("C_CLM11,80")}));
+    }
+
     // The legend: Default then Cancel changes nothing; a new colour and Save write all six keys and
     // the monitor's colours; a file without "Colors" gets the section.
     void colourLegend()

@@ -124,6 +124,11 @@ private slots:
         QCOMPARE(p.lstASR().rIndex, std::int16_t(129));
         rig.feed(QStringLiteral("A_STR85,1,1:00,1,1,,,")); // no such port: dropped
         QCOMPARE(p.lstASR().rIndex, std::int16_t(129));
+        // A SIM outside the listed ones finds no row left: dropped, and said so in the log.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("statistics row beyond the grid dropped: A_STR")));
+        rig.feed(QStringLiteral("A_STR11,5,1:00,1,1,,,"));
+        QCOMPARE(p.lstASR().rIndex, std::int16_t(129));
+        QCOMPARE(p.lstASR().TextMatrix(128, 2), QStringLiteral("4"));
 
         const QString path = rig.home.filePath(QStringLiteral("all.csv"));
         QVERIFY(p.writeStatisticsCsv(path));

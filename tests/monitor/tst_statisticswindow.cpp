@@ -92,6 +92,31 @@ private slots:
         QCOMPARE(got ? got->texts() : QStringList{}, line);
     }
 
+    // One line per port and SIM, at most 128: a reply past them, or for no port, is logged and
+    // changes nothing.
+    void listIsBounded()
+    {
+        FakeLinkConsole console;
+        StatisticsWindow window{console.core};
+        QSignalSpy changed(&window, &StatisticsWindow::linesChanged);
+        for (int port = 1; port <= 32; ++port)
+            for (int sim = 1; sim <= 4; ++sim)
+                window.updateAllSTR({PortKeyDigits(port), QString::number(sim), "1:00", "1", "1", "", "", ""});
+        QCOMPARE(window.lines().size(), qsizetype(StatisticsWindow::kMaxLines));
+        QCOMPARE(changed.count(), qsizetype(StatisticsWindow::kMaxLines));
+
+        QTest::ignoreMessage(QtWarningMsg, "A_STR dropped: the list is full");
+        window.updateAllSTR({"11", "5", "1:00", "1", "1", "", "", ""});
+        QTest::ignoreMessage(QtWarningMsg, "A_STR dropped: no such port");
+        window.updateAllSTR({"95", "1", "1:00", "1", "1", "", "", ""});
+        QCOMPARE(window.lines().size(), qsizetype(StatisticsWindow::kMaxLines));
+        QCOMPARE(changed.count(), qsizetype(StatisticsWindow::kMaxLines));
+
+        // A SIM already listed still takes its new figures.
+        window.updateAllSTR({"84", "4", "2:00", "3", "2", "", "", ""});
+        QCOMPARE(window.lines().last().talk, QStringLiteral("2:00"));
+    }
+
     // Through the parser: the replies fill the list and hurry the bar; a late reply replaces its
     // SIM's line; the end resumes the call-record bar and hides the window's bar.
     void statisticsBatchFillsTheList()
