@@ -206,7 +206,7 @@ bool SaveGroupsFile(QString &path)
                 error = QStringLiteral("Can't keep the damaged file aside: ") + why;
         }
         if (!damaged || !aside.isEmpty()) {
-            written = writeWholeFile(path, encodeGroupsFile(GroupList), &error);
+            written = writeFileAtomically(path, encodeGroupsFile(GroupList), &error);
             if (!written && !aside.isEmpty())
                 QFile::remove(aside); // the damaged file is still in its place
         }

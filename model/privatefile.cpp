@@ -64,7 +64,7 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
     return file && writeAndCommit(*file, bytes, error);
 }
 
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(kWriteMode)) {

@@ -9,7 +9,8 @@
 //
 // writePrivateFile(path, bytes, &error) does the three steps at once. The files are unbuffered:
 // a write that could not take every byte says so in its count, and commit() then must not follow.
-// writeWholeFile is the same atomic replacement for files that hold no secret (usual permissions).
+// writeFileAtomically is the same atomic replacement for files that hold no secret (usual
+// permissions).
 #pragma once
 
 #include <QByteArray>
@@ -30,6 +31,6 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
 
 // Writes `bytes` to a new file and puts it in place of `path`, with the permissions a new file gets
 // (or the old file's). False (with *error set) when anything failed; the old file then stays.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace halvane

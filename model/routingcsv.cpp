@@ -26,7 +26,7 @@ bool ExportTableFile(const QString &path, RoutingFileTable table, const QVector<
         bytes += "\r\n";
     }
 
-    return writeWholeFile(path, bytes);
+    return writeFileAtomically(path, bytes);
 }
 
 RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)

@@ -85,7 +85,7 @@ private slots:
             if (writer == 0) {
                 ok = writePrivateFile(path, bytes, &error);
             } else if (writer == 1) {
-                ok = writeWholeFile(path, bytes, &error);
+                ok = writeFileAtomically(path, bytes, &error);
             } else {
                 std::unique_ptr<QSaveFile> file = openPrivateFile(path, &error);
                 QVERIFY(file);
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(!writePrivateFile(home.filePath(QStringLiteral("nowhere/file")), "x", &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!openPrivateFile(home.filePath(QStringLiteral("nowhere/file"))));
-        QVERIFY(!writeWholeFile(home.filePath(QStringLiteral("nowhere/file")), "x", &error));
+        QVERIFY(!writeFileAtomically(home.filePath(QStringLiteral("nowhere/file")), "x", &error));
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("nowhere/file"))));
     }
 };
