@@ -2,6 +2,7 @@
 
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
+#include "model/privatefile.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <limits>
@@ -57,29 +57,6 @@ QString field(QByteArrayView record, int at, int width)
     while (s.size() < width)
         s.append(QLatin1Char(' '));
     return s;
-}
-
-// Writes bytes to path through a temporary file beside it; the file of that name is replaced only
-// once the new content is completely written.
-bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) shows in write()'s count: a
-    // buffered write would report every byte taken and the flush at commit would not notice.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 // The per-gateway files whose damaged tail the operator has been told of (until they are saved).
@@ -229,7 +206,7 @@ bool SaveGroupsFile(QString &path)
                 error = QStringLiteral("Can't keep the damaged file aside: ") + why;
         }
         if (!damaged || !aside.isEmpty()) {
-            written = writeWhole(path, encodeGroupsFile(GroupList), &error);
+            written = writeFileAtomically(path, encodeGroupsFile(GroupList), &error);
             if (!written && !aside.isEmpty())
                 QFile::remove(aside); // the damaged file is still in its place
         }

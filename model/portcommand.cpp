@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace halvane {
 
@@ -150,7 +151,12 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
     QString relax;
     if (inc[RelaxTime]) {
         const double ms = text::roundHalfEven(text::val(v.relaxTime) * 1000.0);
-        relax = QString::number(static_cast<std::int64_t>(std::trunc(ms / 20.0)));
+        // Unchecked forms (group writes) come here with any number: one whose count does not fit
+        // a whole number is refused rather than converted out of range.
+        const std::optional<std::int32_t> units = text::toInt32(std::trunc(ms / 20.0));
+        if (!units)
+            return refuse(QStringLiteral("ERROR: Relax Time have to be less than 5 seconds"));
+        relax = QString::number(*units);
     }
 
     // 6. A CDMA port is written under its "MOD" key with the CDMA flag.

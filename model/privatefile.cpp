@@ -8,6 +8,11 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// Every file here is opened unbuffered: a short write (a full disk, a size limit) then shows in
+// write()'s count. A buffered write would report every byte taken, and QSaveFile's commit does not
+// notice when the flush of its buffer fails, so a cut file would replace the old one.
+constexpr QIODevice::OpenMode kWriteMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+
 // The process's file-creation mask, narrowed to the owner for the life of the guard, so the
 // temporary file is never readable by others, not even for a moment.
 class OwnerOnlyMask {
@@ -21,6 +26,18 @@ private:
     mode_t old_;
 };
 
+// Writes the bytes to an open save file and commits it; on any failure the old file stays.
+bool writeAndCommit(QSaveFile &file, const QByteArray &bytes, QString *error)
+{
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<QSaveFile> openPrivateFile(const QString &path, QString *error)
@@ -29,7 +46,7 @@ std::unique_ptr<QSaveFile> openPrivateFile(const QString &path, QString *error)
     bool opened = false;
     {
         OwnerOnlyMask mask;
-        opened = file->open(QIODevice::WriteOnly);
+        opened = file->open(kWriteMode);
     }
     // QSaveFile gives the new file the old one's permissions: the owner alone keeps them here.
     if (!opened || !file->setPermissions(kOwnerOnly)) {
@@ -44,15 +61,18 @@ std::unique_ptr<QSaveFile> openPrivateFile(const QString &path, QString *error)
 bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     std::unique_ptr<QSaveFile> file = openPrivateFile(path, error);
-    if (!file)
-        return false;
-    if (file->write(bytes) != bytes.size() || !file->commit()) {
+    return file && writeAndCommit(*file, bytes, error);
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(kWriteMode)) {
         if (error)
-            *error = file->errorString();
-        file->cancelWriting();
+            *error = file.errorString();
         return false;
     }
-    return true;
+    return writeAndCommit(file, bytes, error);
 }
 
 } // namespace halvane

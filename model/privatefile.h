@@ -7,7 +7,10 @@
 //     f->write(...);
 //     f->commit();                                                     // now it replaces the old one
 //
-// writePrivateFile(path, bytes, &error) does the three steps at once.
+// writePrivateFile(path, bytes, &error) does the three steps at once. The files are unbuffered:
+// a write that could not take every byte says so in its count, and commit() then must not follow.
+// writeFileAtomically is the same atomic replacement for files that hold no secret (usual
+// permissions).
 #pragma once
 
 #include <QByteArray>
@@ -25,5 +28,9 @@ std::unique_ptr<QSaveFile> openPrivateFile(const QString &path, QString *error =
 // Writes `bytes` to a new private file and puts it in place of `path`. False (with *error set)
 // when anything failed; the old file then stays as it was.
 bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Writes `bytes` to a new file and puts it in place of `path`, with the permissions a new file gets
+// (or the old file's). False (with *error set) when anything failed; the old file then stays.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace halvane

@@ -1,9 +1,9 @@
 #include "model/routingcsv.h"
 
+#include "model/privatefile.h"
 #include "model/routing.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace halvane {
 
@@ -26,15 +26,7 @@ bool ExportTableFile(const QString &path, RoutingFileTable table, const QVector<
         bytes += "\r\n";
     }
 
-    QSaveFile file(path);
-    // Unbuffered, so a short write shows in write()'s count and never reaches the commit.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileAtomically(path, bytes);
 }
 
 RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)

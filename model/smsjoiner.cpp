@@ -30,7 +30,10 @@ JoinedMessage SmsJoiner::finish(Pending &p)
 std::vector<JoinedMessage> SmsJoiner::add(const DecodedPdu &pdu, const QString &channel)
 {
     std::vector<JoinedMessage> out;
-    if (!pdu.concat || pdu.concat->total <= 1) {
+    // A part whose sequence number lies outside its count (the decoder never makes one, a caller
+    // may) cannot take a slot: it is given out on its own rather than lost.
+    if (!pdu.concat || pdu.concat->total <= 1 || pdu.concat->sequence < 1
+        || pdu.concat->sequence > pdu.concat->total) {
         JoinedMessage m;
         m.channel = channel;
         m.sender = pdu.address;

@@ -35,7 +35,7 @@ public:
     // Adds one decoded message or part. Returns the messages finished by it: the message this part
     // completed (or the message itself when it is not a part) and, when the pending limit was
     // reached, the oldest incomplete message. A part whose sequence number already arrived for its
-    // message is ignored.
+    // message is ignored; one whose sequence number is 0 or over its count is given out alone.
     std::vector<JoinedMessage> add(const DecodedPdu &pdu, const QString &channel = QString());
 
     // Gives out every message still waiting for parts, oldest first, and forgets them.

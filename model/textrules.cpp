@@ -468,7 +468,7 @@ bool isNumberText(QStringView s, Exponent exponent)
     qsizetype i = 0;
     auto digitsFromHere = [&] {
         const qsizetype from = i;
-        while (i < t.size() && t.at(i).isDigit())
+        while (i < t.size() && isDigit(t.at(i).unicode())) // ASCII only, as val reads them
             ++i;
         return i > from;
     };

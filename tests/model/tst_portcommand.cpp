@@ -127,6 +127,12 @@ void TestPortCommand::lines_data()
                                << msg("ERROR: Int Dig Pause");
     QTest::newRow("relax 5.5") << "MOD11" << true << Edit([](PortPageValues &v) { v.relaxTime = "5.5"; }) << ""
                                << msg("ERROR: Relax Time have to be less than 5 seconds");
+    QTest::newRow("relax out of range, unchecked")
+        << "MDD11" << false << Edit([](PortPageValues &v) { v.relaxTime = "1E30"; }) << ""
+        << msg("ERROR: Relax Time have to be less than 5 seconds");
+    QTest::newRow("relax far below zero, checked")
+        << "MOD11" << true << Edit([](PortPageValues &v) { v.relaxTime = "-1E30"; }) << ""
+        << msg("ERROR: Relax Time have to be less than 5 seconds");
     QTest::newRow("no switching chosen") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwitchingIndex = -1; })
                                          << "" << "";
     QTest::newRow("key without port digits") << "MODxy" << true << none << "" << "";

@@ -898,6 +898,17 @@ void TestSmsPdu::joinerKeepsMessagesApart()
     }
     QCOMPARE(rest[0].sender, QStringLiteral("+1999"));
     QCOMPARE(joiner.pendingCount(), std::size_t(0));
+
+    // A part numbered outside its count takes no slot: it comes out alone, its text kept.
+    for (int sequence : {0, 3, 255}) {
+        DecodedPdu stray = a2;
+        stray.concat->sequence = sequence;
+        const std::vector<JoinedMessage> alone = joiner.add(stray, QStringLiteral("1/1"));
+        QCOMPARE(int(alone.size()), 1);
+        QCOMPARE(alone[0].text, a2.text);
+        QVERIFY(alone[0].complete());
+        QCOMPARE(joiner.pendingCount(), std::size_t(0));
+    }
 }
 
 void TestSmsPdu::joinerStaysBounded()

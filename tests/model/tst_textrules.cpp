@@ -468,6 +468,9 @@ void TestTextRules::isNumberText_data()
     QTest::newRow("word after") << "12abc" << false << false;
     QTest::newRow("radix prefix") << "&H10" << false << false;
     QTest::newRow("two signs") << "+-1" << false << false;
+    // Digits of other scripts are no number here: val would read them as 0.
+    QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << false << false;
+    QTest::newRow("fullwidth digit after") << QStringLiteral("1\uFF12") << false << false;
 }
 
 void TestTextRules::isNumberText()

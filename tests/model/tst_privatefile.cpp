@@ -1,0 +1,120 @@
+// Atomic replacement of files: a private file is the owner's alone (also over an old file that
+// others could read), and a write cut short by the system fails and leaves the old file whole,
+// for the private and the plain writer alike, and for a file written piece by piece.
+
+#include "model/privatefile.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+// Ignores SIGXFSZ while alive and limits the size of files this process writes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit l = old_;
+        l.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &l);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+class TestPrivateFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void privateFileIsTheOwners()
+    {
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("log.rtf"), "old"));
+        const QString path = home.filePath(QStringLiteral("log.rtf"));
+        QVERIFY(QFile::setPermissions(path, kOwnerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+        QString error;
+        QVERIFY(writePrivateFile(path, "new", &error));
+        QCOMPARE(home.read(QStringLiteral("log.rtf")), QByteArray("new"));
+        QCOMPARE(QFile::permissions(path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), kOwnerOnly);
+    }
+
+    void shortWriteKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("private") << 0;
+        QTest::newRow("plain") << 1;
+        QTest::newRow("private, piece by piece") << 2;
+    }
+
+    // The disk takes only part of the new content: the write fails, the old file stays as it was
+    // and no temporary file is left beside it.
+    void shortWriteKeepsTheOldFile()
+    {
+        QFETCH(int, writer);
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("out/file"), "old content"));
+        const QString path = home.filePath(QStringLiteral("out/file"));
+        const QByteArray bytes(5000, 'x');
+
+        bool ok = true;
+        QString error;
+        {
+            FileSizeLimit limit(1000);
+            if (writer == 0) {
+                ok = writePrivateFile(path, bytes, &error);
+            } else if (writer == 1) {
+                ok = writeFileAtomically(path, bytes, &error);
+            } else {
+                std::unique_ptr<QSaveFile> file = openPrivateFile(path, &error);
+                QVERIFY(file);
+                for (int i = 0; i < 5 && ok; ++i)
+                    ok = file->write(bytes.left(1000)) == 1000;
+                if (ok)
+                    ok = file->commit();
+                else
+                    file->cancelWriting();
+            }
+        }
+        QVERIFY(!ok);
+        QVERIFY(!error.isEmpty() || writer == 2);
+        QCOMPARE(home.read(QStringLiteral("out/file")), QByteArray("old content"));
+        QCOMPARE(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("file")});
+    }
+
+    void unwritableFolderFails()
+    {
+        TempHome home;
+        QString error;
+        QVERIFY(!writePrivateFile(home.filePath(QStringLiteral("nowhere/file")), "x", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!openPrivateFile(home.filePath(QStringLiteral("nowhere/file"))));
+        QVERIFY(!writeFileAtomically(home.filePath(QStringLiteral("nowhere/file")), "x", &error));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("nowhere/file"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrivateFile)
+#include "tst_privatefile.moc"
