@@ -124,8 +124,11 @@ void SmsReceipt::smsEvent(std::int16_t card, std::int16_t module, std::int16_t s
 
     // A new message in the module's storage.
     const std::optional<int> code = smsStorageCode(value2);
-    if (!code)
+    if (!code) {
+        // The message stays in the module: nothing here can name it to the read.
+        qCWarning(lcRecords) << "SMS announcement of port" << port << "dropped: I_ALR (storage not known)";
         return;
+    }
     const Announcement a{simText, *code, text::normalized(fields.value(kValue3))};
     PortState &st = state(port);
     const auto same = [&](const QString &sim2, int code2, const QString &index2) {
