@@ -287,7 +287,7 @@ void SmsReceipt::messageReply(int port, std::int32_t flags, const QStringList &f
 
     if (announced) {
         core_.objSpool.SendCommand(
-            smsDeleteLine(fields.value(0), takeSmsSeq(), int(text::val(r.memoryCode)), r.index));
+            smsDeleteLine(PortKeyDigits(port), takeSmsSeq(), int(text::val(r.memoryCode)), r.index));
         center_.log(QStringLiteral("Clear the SMS from the module memory."), port, QStringLiteral("0"));
         finishRead(port);
     }
