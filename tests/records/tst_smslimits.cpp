@@ -76,10 +76,15 @@ private slots:
         SmsRig rig;
         rig.feed(announce(4));
         rig.sent();
-        const QString first(3 * SmsReceipt::kMaxPduChars, u'A');
-        rig.feed(QStringLiteral("A_SMS23,0,80,,,") + first);
-        QCOMPARE(rig.sms().receipt().slot(7).pdu.size(), SmsReceipt::kMaxPduChars);
-        rig.feed(QStringLiteral("A_SMS23,0,96,,,") + QString(3 * SmsReceipt::kMaxPduChars, u'B'));
+        // Straight to the receipt: the link's own field limit is shorter than the cap.
+        const auto reply = [](int flags, QChar c) {
+            return QStringList{QStringLiteral("23"), QStringLiteral("0"), QString::number(flags), QString(), QString(),
+                               QString(3 * SmsReceipt::kMaxPduChars, c)};
+        };
+        SmsReceipt &receipt = rig.sms().receipt();
+        receipt.messageReply(7, 0x50, reply(0x50, u'A'));
+        QCOMPARE(receipt.slot(7).pdu.size(), SmsReceipt::kMaxPduChars);
+        receipt.messageReply(7, 0x60, reply(0x60, u'B'));
 
         // Not a PDU: kept as it came, as far as the cap, and then deleted in the module.
         const std::vector<SmsRow> rows = rig.db().smsRows().value_or(std::vector<SmsRow>{});
