@@ -86,8 +86,5 @@ int main(int argc, char **argv)
 {
     halvane::bench::preferOffscreen();
     QGuiApplication app(argc, argv); // fonts for the captions
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return halvane::bench::runBenchmarks(argc, argv);
 }

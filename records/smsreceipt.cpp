@@ -124,8 +124,11 @@ void SmsReceipt::smsEvent(std::int16_t card, std::int16_t module, std::int16_t s
 
     // A new message in the module's storage.
     const std::optional<int> code = smsStorageCode(value2);
-    if (!code)
+    if (!code) {
+        // The message stays in the module: nothing here can name it to the read.
+        qCWarning(lcRecords) << "SMS announcement of port" << port << "dropped: I_ALR (storage not known)";
         return;
+    }
     const Announcement a{simText, *code, text::normalized(fields.value(kValue3))};
     PortState &st = state(port);
     const auto same = [&](const QString &sim2, int code2, const QString &index2) {
@@ -284,7 +287,7 @@ void SmsReceipt::messageReply(int port, std::int32_t flags, const QStringList &f
 
     if (announced) {
         core_.objSpool.SendCommand(
-            smsDeleteLine(fields.value(0), takeSmsSeq(), int(text::val(r.memoryCode)), r.index));
+            smsDeleteLine(PortKeyDigits(port), takeSmsSeq(), int(text::val(r.memoryCode)), r.index));
         center_.log(QStringLiteral("Clear the SMS from the module memory."), port, QStringLiteral("0"));
         finishRead(port);
     }

@@ -281,6 +281,8 @@ void SmsWindow::LoadSMS()
             entry(tag(), p.sim, p.message.sender, smsTimeText(p.message.timestamp),
                   QStringLiteral("Message (%1 of %2 parts so far): ").arg(p.message.partsReceived).arg(p.message.partsExpected),
                   p.message.text);
+    } else {
+        qCWarning(lcRecords) << "SMS parts waiting on port" << port_ << "not read";
     }
     emit boxChanged(ReceivedBox);
     monitorOf(center_.core()).haveSMS(false, tag());

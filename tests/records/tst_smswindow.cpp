@@ -63,6 +63,7 @@ private slots:
     void saves_data();
     void saves();
     void replaceQuestion();
+    void failedSaveIsShown();
     void windowsFoundByCaption();
 };
 
@@ -310,6 +311,22 @@ void TestSmsWindow::replaceQuestion()
     rig.prompt.cancelDialog();
     w.saveBox(SmsWindow::LogBox);
     QVERIFY(rig.prompt.allAnswered());
+}
+
+void TestSmsWindow::failedSaveIsShown()
+{
+    SmsRig rig;
+    fill(rig);
+    SmsWindow w(rig.sms(), 7);
+    rig.log.calls.clear();
+    const QString path = rig.home.filePath(QStringLiteral("missing/list.csv"));
+    rig.prompt.answerPath(path).answer(Prompt::Ok);
+    w.saveBox(SmsWindow::ReceivedBox);
+    QVERIFY(rig.prompt.at(1).text.startsWith(QStringLiteral("Can't save the file:\r\n") + path + QStringLiteral("\r\n")));
+    QVERIFY(rig.prompt.allAnswered());
+    QVERIFY(!rig.home.exists(QStringLiteral("missing/list.csv")));
+    // The new-message mark stays on: the list did not reach the file.
+    QCOMPARE(rig.log.of(QStringLiteral("monitor.haveSMS")), QStringList());
 }
 
 void TestSmsWindow::windowsFoundByCaption()
