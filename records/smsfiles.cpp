@@ -2,7 +2,6 @@
 
 #include "records/cdrexport.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -115,28 +114,6 @@ QByteArray smsLogCsv(const std::vector<LogRow> &rows)
     for (const LogRow &r : rows)
         lines.push_back({r.port, r.sim, r.time, r.Log});
     return csv({QStringLiteral("port"), QStringLiteral("sim"), QStringLiteral("time"), QStringLiteral("Log")}, lines);
-}
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
 }
 
 } // namespace halvane

@@ -34,8 +34,5 @@ QString smsPlainText(const QVector<SmsTextRun> &runs);
 QByteArray smsListCsv(const std::vector<SmsRow> &rows);
 QByteArray smsLogCsv(const std::vector<LogRow> &rows);
 
-// Writes bytes to path through a temporary file renamed into place. False, with error set, when
-// it could not: an existing file at path is then left as it was.
-bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error);
 
 } // namespace halvane

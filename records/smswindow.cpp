@@ -5,6 +5,7 @@
 #include "link/queues.h"
 #include "link/realtimeupdate.h"
 #include "model/gatewaydata.h"
+#include "model/privatefile.h"
 #include "model/smspdu.h"
 #include "model/textrules.h"
 #include "records/callrecorddb.h"
@@ -382,7 +383,7 @@ bool SmsWindow::writeCsv(Box box, const QString &path, QString *error)
         }
         bytes = smsLogCsv(*rows);
     }
-    if (!writeWholeFile(path, bytes, error))
+    if (!writeFileAtomically(path, bytes, error))
         return false;
     if (box == ReceivedBox)
         monitorOf(center_.core()).haveSMS(false, tag());
@@ -419,9 +420,9 @@ void SmsWindow::saveBox(Box box)
     if (ending == u"CSV")
         ok = writeCsv(box, path, &error);
     else if (ending == u"RTF")
-        ok = writeWholeFile(path, smsRtfDocument(runs(box), font(box), box == MessageBox && rightToLeft_), &error);
+        ok = writeFileAtomically(path, smsRtfDocument(runs(box), font(box), box == MessageBox && rightToLeft_), &error);
     else
-        ok = writeWholeFile(path, smsPlainText(runs(box)).toUtf8(), &error);
+        ok = writeFileAtomically(path, smsPlainText(runs(box)).toUtf8(), &error);
     if (!ok)
         tell(QStringLiteral("Can't save the file:") + kCrLf + path + kCrLf + error);
 }
