@@ -8,13 +8,11 @@
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/treeoutline.h"
+#include "support/filesizelimit.h"
 #include "support/temphome.h"
 
 #include <QRegularExpression>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(halvane::CmdQueueItem)
 
@@ -69,28 +67,6 @@ CmdList sampleList()
     l.Count = std::int16_t(l.Items.size());
     return l;
 }
-
-// Ignores SIGXFSZ while alive and limits the size of files this process writes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit l = old_;
-        l.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &l);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -338,7 +314,7 @@ private slots:
         QString again;
         bool saved = true;
         {
-            FileSizeLimit limit(10); // the copy cannot be written
+            test::FileSizeLimit limit(10); // the copy cannot be written
             saved = SaveGroupsFile(again);
         }
         QVERIFY(!saved);
@@ -377,7 +353,7 @@ private slots:
         QString path;
         bool saved = true;
         {
-            FileSizeLimit limit(1000); // the write stops part way
+            test::FileSizeLimit limit(1000); // the write stops part way
             saved = SaveGroupsFile(path);
         }
         QVERIFY(!saved);
