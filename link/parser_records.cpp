@@ -6,13 +6,11 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/replyparser.h"
+#include "link/queues.h"
 
 namespace halvane {
 
 namespace {
-
-// "SMS1": the write items and the queue of an SMS sent from the SMS window.
-const QString kSmsTag = QStringLiteral("SMS1");
 
 void callRecordReply(ReplyParser &p, ReplyLine &l)
 {
@@ -34,7 +32,7 @@ void hashLine(ReplyParser &p, ReplyLine &l, const QString &marker)
 
     if (marker == u"OK#") {
         // Only the item tagged as the first half of an SMS is acknowledged by "OK#".
-        if (WriteCmds.hasCurrent() && WriteCmds.current().Respons == kSmsTag)
+        if (WriteCmds.hasCurrent() && WriteCmds.current().Respons == kSmsWriteTag)
             p.acknowledge(l, true);
     } else if (marker == u"END#") {
         if (DtmfPending == kTrue)
@@ -43,7 +41,7 @@ void hashLine(ReplyParser &p, ReplyLine &l, const QString &marker)
         if (DtmfPending == kTrue)
             DtmfError = kTrue;
         // Any item of an SMS write is refused.
-        if (WriteCmds.Expect == kSmsTag)
+        if (WriteCmds.Expect == kSmsWriteTag)
             p.acknowledge(l, false);
     }
 }

@@ -9,15 +9,13 @@
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
 #include "model/textrules.h"
+#include "link/queues.h"
 
 #include <stdexcept>
 
 namespace halvane {
 
 namespace {
-
-// The write queue and its items of an SMS sent from the SMS window.
-const QString kSmsTag = QStringLiteral("SMS1");
 
 // "A_SMS": field 0 the port key (card and module digits), field 2 the flags.
 void smsReply(ReplyParser &p, ReplyLine &l)
@@ -51,7 +49,7 @@ void smsEvent(ReplyParser &p, ReplyLine &l, std::int16_t card, std::int16_t modu
 
     // A send result answers only an SMS write: a late report must not settle another write's item.
     const double result = text::val(f.at(3));
-    if ((result != 2 && result != 3) || WriteCmds.Expect != kSmsTag)
+    if ((result != 2 && result != 3) || WriteCmds.Expect != kSmsWriteTag)
         return;
     if (result == 2) {
         p.acknowledge(l, true);

@@ -48,6 +48,10 @@ void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items,
 void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs,
                       const QString &panelText = QString());
 
+// The tag of the write items and the queue of an SMS sent from the SMS window ("SMS1"): the
+// replies to a send are told apart from other writes by it.
+inline const QString kSmsWriteTag = QStringLiteral("SMS1");
+
 // True for a line of a firmware load ("C_FLM", "C_HFL..."): a failed one is retried or the load is
 // aborted, never skipped, since a skipped record would leave a partial image in the gateway.
 bool isFirmwareLine(const QString &key);

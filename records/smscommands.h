@@ -37,9 +37,8 @@ QString smsTimeText(const QDateTime &t);
 // The entries of the SMS window's format list ("7-bit default", "8-bit data", "Unicode (UCS2)").
 const QStringList &smsFormatTexts();
 
-// The caption and tag of the write items of a send.
+// The caption of the write items of a send (their tag is kSmsWriteTag).
 QString smsSendCaption(const QString &destination);
-inline const QString kSmsWriteTag = QStringLiteral("SMS1");
 
 // The status request of a port's module: "R_SMS" & key & ",0,122,," (port 7: "R_SMS23,0,122,,").
 QString smsStatusReadLine(int port);
