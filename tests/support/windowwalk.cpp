@@ -1,0 +1,419 @@
+#include "support/windowwalk.h"
+
+#include "support/shots.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace halvane::test {
+
+namespace {
+
+// Widgets of this window (not of windows it owns) that are on screen.
+QList<QWidget *> shownWidgets(QWidget *window)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (w->window() == window && w->isVisible())
+            out << w;
+    }
+    return out;
+}
+
+QString quoted(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\n', QStringLiteral("\\n"));
+    return QStringLiteral(" \"") + t.left(60) + u'"';
+}
+
+QString sizeText(int have, int need) { return QStringLiteral(" (%1 px for %2 px)").arg(have).arg(need); }
+
+// The width of a caption as the control draws it (an "&" marks an access key, "&&" is one "&").
+int captionWidth(const QFontMetrics &fm, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, fm.size(Qt::TextShowMnemonic, line).width());
+    return widest;
+}
+
+QWidget *focusTarget(QWidget *w)
+{
+    while (w && w->focusProxy())
+        w = w->focusProxy();
+    return w;
+}
+
+bool takesTab(QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+void checkLabel(QLabel *label, QStringList &out)
+{
+    if (label->text().isEmpty() || (label->pixmap().isNull() == false))
+        return;
+    if (label->wordWrap()) {
+        const int need = label->heightForWidth(label->width());
+        if (need > label->height() + 1)
+            out << describeWidget(label) + quoted(label->text()) + QStringLiteral(" wraps past its bottom") +
+                       sizeText(label->height(), need);
+        return;
+    }
+    const QSize need = label->minimumSizeHint();
+    if (label->width() + 1 < need.width())
+        out << describeWidget(label) + quoted(label->text()) + sizeText(label->width(), need.width());
+    else if (label->height() + 2 < need.height())
+        out << describeWidget(label) + quoted(label->text()) + QStringLiteral(" cut in height") +
+                   sizeText(label->height(), need.height());
+}
+
+void checkButton(QAbstractButton *b, QStringList &out)
+{
+    if (b->text().isEmpty())
+        return;
+    const QFontMetrics fm(b->font());
+    if (auto *tool = qobject_cast<QToolButton *>(b)) {
+        if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return;
+        const int text = captionWidth(fm, tool->text());
+        const int icon = tool->icon().isNull() ? 0 : tool->iconSize().width();
+        const int need = (tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon ? text + icon + 4
+                                                                                   : std::max(text, icon)) + 4;
+        if (tool->width() < need)
+            out << describeWidget(b) + quoted(b->text()) + sizeText(b->width(), need);
+        return;
+    }
+    if (qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) {
+        const QSize need = b->sizeHint();
+        if (b->width() + 1 < need.width())
+            out << describeWidget(b) + quoted(b->text()) + sizeText(b->width(), need.width());
+        else if (b->height() + 2 < std::min(need.height(), fm.height()))
+            out << describeWidget(b) + quoted(b->text()) + QStringLiteral(" cut in height") +
+                       sizeText(b->height(), fm.height());
+        return;
+    }
+    int need = captionWidth(fm, b->text());
+    if (!b->icon().isNull())
+        need += b->iconSize().width() + 4;
+    int room = b->width() - 4;
+    if (auto *push = qobject_cast<QPushButton *>(b)) {
+        QStyleOptionButton opt;
+        opt.initFrom(push);
+        opt.text = push->text();
+        opt.icon = push->icon();
+        opt.iconSize = push->iconSize();
+        if (push->isFlat())
+            opt.features |= QStyleOptionButton::Flat;
+        room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push).width();
+    }
+    if (room + 1 < need)
+        out << describeWidget(b) + quoted(b->text()) + sizeText(room, need);
+    else if (b->height() + 1 < fm.height())
+        out << describeWidget(b) + quoted(b->text()) + QStringLiteral(" cut in height") +
+                   sizeText(b->height(), fm.height());
+}
+
+void checkGroupBox(QGroupBox *box, QStringList &out)
+{
+    if (box->title().isEmpty())
+        return;
+    const QFontMetrics fm(box->font());
+    int need = captionWidth(fm, box->title()) + 12;
+    if (box->isCheckable())
+        need += box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) + 4;
+    if (box->width() < need)
+        out << describeWidget(box) + quoted(box->title()) + QStringLiteral(" (title)") + sizeText(box->width(), need);
+}
+
+void checkHeader(QHeaderView *header, QStringList &out)
+{
+    QAbstractItemModel *model = header->model();
+    if (!model)
+        return;
+    const QFontMetrics fm(header->font());
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    auto *view = qobject_cast<QAbstractItemView *>(header->parentWidget());
+    const bool horizontal = header->orientation() == Qt::Horizontal;
+    for (int logical = 0; logical < header->count(); ++logical) {
+        if (header->isSectionHidden(logical))
+            continue;
+        const QString text = model->headerData(logical, header->orientation(), Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            continue;
+        int need = captionWidth(fm, text) + margin;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            need += header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+        const int have = horizontal ? header->sectionSize(logical) : header->width();
+        if (have + 1 < need) {
+            out << describeWidget(header) + quoted(text) + QStringLiteral(" (heading)") + sizeText(have, need);
+            continue;
+        }
+        // A heading past the edge of a view that cannot scroll to it is cut as well.
+        if (horizontal && view && view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            const int end = header->sectionViewportPosition(logical) + header->sectionSize(logical);
+            if (end > header->viewport()->width() + 1)
+                out << describeWidget(header) + quoted(text) + QStringLiteral(" (heading past the edge)") +
+                           sizeText(header->viewport()->width(), end);
+        }
+    }
+}
+
+void checkTabBar(QTabBar *bar, QStringList &out)
+{
+    const QFontMetrics fm(bar->font());
+    const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (!bar->isTabVisible(i))
+            continue;
+        const QRect r = bar->tabRect(i);
+        const int need = captionWidth(fm, bar->tabText(i)) + space / 2;
+        if (r.width() + 1 < need || r.right() > bar->width())
+            out << describeWidget(bar) + quoted(bar->tabText(i)) + QStringLiteral(" (tab)") + sizeText(r.width(), need);
+    }
+}
+
+// The height of one whole row of a list or table.
+int oneRowHeight(QAbstractItemView *view)
+{
+    int row = 0;
+    if (view->model() && view->model()->rowCount(view->rootIndex()) > 0)
+        row = view->sizeHintForRow(0);
+    return std::max(row, QFontMetrics(view->font()).height());
+}
+
+} // namespace
+
+QString WalkFindings::report() const
+{
+    QStringList lines;
+    const auto add = [&lines](const char *title, const QStringList &items) {
+        if (items.isEmpty())
+            return;
+        lines << QString::fromLatin1(title);
+        for (const QString &i : items)
+            lines << QStringLiteral("  ") + i;
+    };
+    add("Clipped texts:", clipped);
+    add("Squeezed controls:", squeezed);
+    add("Unnamed controls:", unnamed);
+    add("Tab gaps:", tabGaps);
+    return lines.isEmpty() ? QString() : QStringLiteral("\n") + lines.join(u'\n');
+}
+
+QString describeWidget(const QWidget *w)
+{
+    QStringList chain;
+    for (const QWidget *p = w; p && chain.size() < 4; p = p->parentWidget())
+        chain << QString::fromLatin1(p->metaObject()->className()) + u'#' + p->objectName();
+    return chain.join(QStringLiteral(" < "));
+}
+
+QString announcedName(QWidget *w)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface)
+        return {};
+    QString label;
+    for (const auto &[other, relation] : iface->relations(QAccessible::Label)) {
+        if (other && !other->text(QAccessible::Name).trimmed().isEmpty())
+            label = other->text(QAccessible::Name).trimmed();
+    }
+    // A combo box's name on Linux is its current text: only a label names it.
+    if (iface->role() == QAccessible::ComboBox)
+        return label;
+    const QString name = iface->text(QAccessible::Name).trimmed();
+    return name.isEmpty() ? label : name;
+}
+
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList missing;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        // Buttons count whether or not they take the focus (a toolbar's may not).
+        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
+        if (w->window() != window || !control || w->focusProxy())
+            continue;
+        // A spin box's own text field is announced as the spin box.
+        if (w->objectName() == QLatin1String("qt_spinbox_lineedit"))
+            continue;
+        if (announcedName(w).isEmpty())
+            missing << describeWidget(w);
+    }
+    return missing;
+}
+
+QStringList clippedTexts(QWidget *window, const QStringList &exempt)
+{
+    QStringList out;
+    for (QWidget *w : shownWidgets(window)) {
+        if (exempt.contains(w->objectName()))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            checkLabel(label, out);
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            checkButton(button, out);
+        else if (auto *box = qobject_cast<QGroupBox *>(w))
+            checkGroupBox(box, out);
+        else if (auto *header = qobject_cast<QHeaderView *>(w))
+            checkHeader(header, out);
+        else if (auto *bar = qobject_cast<QTabBar *>(w))
+            checkTabBar(bar, out);
+    }
+    return out;
+}
+
+QStringList squeezedControls(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : shownWidgets(window)) {
+        if (qobject_cast<QHeaderView *>(w))
+            continue;
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            const int row = oneRowHeight(view);
+            if (view->viewport()->height() < row)
+                out << describeWidget(w) + QStringLiteral(" shows less than one row") +
+                           sizeText(view->viewport()->height(), row);
+            continue;
+        }
+        if (auto *edit = qobject_cast<QTextEdit *>(w)) {
+            const int line = QFontMetrics(edit->font()).height();
+            if (edit->viewport()->height() < line)
+                out << describeWidget(w) + QStringLiteral(" shows less than one line") +
+                           sizeText(edit->viewport()->height(), line);
+            continue;
+        }
+        if (auto *edit = qobject_cast<QPlainTextEdit *>(w)) {
+            const int line = QFontMetrics(edit->font()).height();
+            if (edit->viewport()->height() < line)
+                out << describeWidget(w) + QStringLiteral(" shows less than one line") +
+                           sizeText(edit->viewport()->height(), line);
+            continue;
+        }
+        const bool control = qobject_cast<QPushButton *>(w) || qobject_cast<QLineEdit *>(w) ||
+                             qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+                             qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+        if (!control || qobject_cast<QLineEdit *>(w->parentWidget()) ||
+            qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget()))
+            continue;
+        const QSize need = w->minimumSizeHint();
+        if (!need.isValid())
+            continue;
+        // The height a control needs to show its text; widths are the clipping check's business
+        // for buttons, and a field or list narrower than its minimum hides its text.
+        const int needHeight = std::min(need.height(), QFontMetrics(w->font()).height() + 4);
+        if (w->height() < needHeight)
+            out << describeWidget(w) + QStringLiteral(" lower than its text") + sizeText(w->height(), needHeight);
+        else if (!qobject_cast<QAbstractButton *>(w) && w->width() + 1 < need.width())
+            out << describeWidget(w) + QStringLiteral(" narrower than its minimum") + sizeText(w->width(), need.width());
+    }
+    return out;
+}
+
+QStringList tabGaps(QWidget *window, const QStringList &exempt)
+{
+    QStringList out;
+    // The controls Tab must reach, each by the widget that really takes the focus.
+    QList<QWidget *> wanted;
+    for (QWidget *w : shownWidgets(window)) {
+        QWidget *t = focusTarget(w);
+        if (!takesTab(t) || t->window() != window || exempt.contains(w->objectName()) ||
+            exempt.contains(t->objectName()) || wanted.contains(t))
+            continue;
+        wanted << t;
+    }
+    if (wanted.isEmpty())
+        return out;
+    // The first control in focus order.
+    QWidget *first = nullptr;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (wanted.contains(w)) {
+            first = w;
+            break;
+        }
+    }
+    if (!first)
+        first = wanted.front();
+    first->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+
+    QList<QWidget *> visited{first};
+    const int limit = 3 * int(wanted.size()) + 8;
+    bool back = false;
+    for (int step = 0; step < limit; ++step) {
+        QWidget *from = window->focusWidget();
+        if (!from)
+            from = window;
+        QTest::keyClick(from, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget *now = window->focusWidget();
+        if (!now || now->window() != window) {
+            out << QStringLiteral("Tab from ") + describeWidget(from) + QStringLiteral(" leaves the window");
+            back = true;
+            break;
+        }
+        if (now == first) {
+            back = true;
+            break;
+        }
+        visited << now;
+    }
+    if (!back) {
+        // The controls Tab keeps going round: the last ones visited.
+        QStringList loop;
+        for (qsizetype i = std::max<qsizetype>(0, visited.size() - 6); i < visited.size(); ++i)
+            loop << describeWidget(visited[i]);
+        out << QStringLiteral("Tab never comes back to ") + describeWidget(first) +
+                   QStringLiteral("; it goes round ") + loop.join(QStringLiteral(" | "));
+    }
+    for (QWidget *w : wanted) {
+        if (!visited.contains(w))
+            out << QStringLiteral("not reached by Tab: ") + describeWidget(w);
+    }
+    return out;
+}
+
+WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOptions &options)
+{
+    WalkFindings f;
+    if (!window.isWindow()) {
+        f.clipped << describeWidget(&window) + QStringLiteral(" is not a window");
+        return f;
+    }
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    if (!keepShot(window, shotName + QStringLiteral(".png")))
+        f.clipped << QStringLiteral("the picture ") + shotName + QStringLiteral(" could not be kept");
+    f.clipped << clippedTexts(&window, options.clipExempt);
+    f.squeezed = squeezedControls(&window);
+    f.unnamed = unnamedControls(&window);
+    if (options.checkTab)
+        f.tabGaps = tabGaps(&window, options.tabExempt);
+    return f;
+}
+
+} // namespace halvane::test

@@ -1,0 +1,72 @@
+// The window walk: what an operator meets in a window at the platform's default font, checked the
+// way a reviewer would look at it.
+//
+//     FrmColors legend(monitor);
+//     const WalkFindings f = walkWindow(legend, QStringLiteral("colour-legend"));
+//     QVERIFY2(f.clean(), qPrintable(f.report()));
+//
+// walkWindow shows the window (it must be a top-level window), lets it lay itself out and finds
+//  - clipped texts: a visible label, button, check box, group-box title or header section whose
+//    text needs more room than it has (a label that wraps: more height than it has);
+//  - squeezed controls: a visible control smaller than its minimum size (a list or table showing
+//    less than one whole row, a button or field lower than its text);
+//  - unnamed controls: a control a person can focus without a name a screen reader announces (a
+//    combo box named only through a label, as the Linux bridge reads it);
+//  - Tab gaps: from the first control, Tab reaches every enabled, visible control that takes the
+//    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named.
+// With HALVANE_SHOTS_DIR set it keeps a picture of the window as <shotName>.png.
+// A window that shows pages one at a time is walked once per page: show the page, walk again.
+#pragma once
+
+#include <QDebug>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace halvane::test {
+
+struct WalkFindings {
+    QStringList clipped;
+    QStringList squeezed;
+    QStringList unnamed;
+    QStringList tabGaps;
+
+    bool clean() const { return clipped.isEmpty() && squeezed.isEmpty() && unnamed.isEmpty() && tabGaps.isEmpty(); }
+    // One line per finding, grouped by kind; empty when clean.
+    QString report() const;
+};
+
+struct WalkOptions {
+    // Controls (by object name) left out of the Tab check: they are reached another way that the
+    // caller tests itself.
+    QStringList tabExempt;
+    // Widgets (by object name) whose texts are drawn by the widget itself and checked elsewhere.
+    QStringList clipExempt;
+    // Skip the Tab check (a window whose focus cannot move in this test, e.g. it is not active).
+    bool checkTab = true;
+};
+
+// Shows the window, walks it and keeps its picture (see above). The window stays shown.
+WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOptions &options = {});
+
+// The pieces, for tests that look at one thing only.
+QString announcedName(QWidget *w);
+QStringList unnamedControls(QWidget *window);
+QStringList clippedTexts(QWidget *window, const QStringList &exempt = {});
+QStringList squeezedControls(QWidget *window);
+QStringList tabGaps(QWidget *window, const QStringList &exempt = {});
+// "ClassName#objectName < parent ..." for a finding.
+QString describeWidget(const QWidget *w);
+
+} // namespace halvane::test
+
+// Fails the test with the walk's findings.
+#define QVERIFY_WALK(window, shotName, ...)                                                        \
+    do {                                                                                           \
+        const ::halvane::test::WalkFindings walkFindings_ =                                        \
+            ::halvane::test::walkWindow(window, shotName, ##__VA_ARGS__);                          \
+        if (!walkFindings_.clean())                                                                \
+            qWarning().noquote() << shotName << walkFindings_.report();                           \
+        QVERIFY2(walkFindings_.clean(), "the window walk's findings are listed above");            \
+    } while (false)
