@@ -82,9 +82,13 @@ QPixmap consoleEmblem(int size, qreal dpr)
 
 QIcon consoleIcon()
 {
-    QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(consoleEmblem(s));
+    // Drawn once for the program's life: every window shares the one icon.
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int s : {16, 24, 32, 48, 64, 128, 256})
+            i.addPixmap(consoleEmblem(s));
+        return i;
+    }();
     return icon;
 }
 
@@ -173,7 +177,9 @@ void FrmSplash::paintEvent(QPaintEvent *)
     p.fillRect(r, glow);
 
     const int emblem = 128;
-    p.drawPixmap(QPointF(32, (r.height() - emblem) / 2.0), consoleEmblem(emblem, devicePixelRatioF()));
+    if (emblem_.isNull() || emblem_.devicePixelRatio() != devicePixelRatioF())
+        emblem_ = consoleEmblem(emblem, devicePixelRatioF());
+    p.drawPixmap(QPointF(32, (r.height() - emblem) / 2.0), emblem_);
 
     p.setPen(QPen(QColor(0x0b, 0x1d, 0x38), 1));
     p.setBrush(Qt::NoBrush);

@@ -16,7 +16,7 @@ namespace halvane {
 
 // The console's emblem: a signal mast over a rounded tile, size x size device-independent pixels.
 QPixmap consoleEmblem(int size, qreal dpr = 1.0);
-// The window icon, in the usual sizes.
+// The window icon, in the usual sizes (drawn once, at its first use).
 QIcon consoleIcon();
 
 class FrmSplash : public QWidget {
@@ -42,6 +42,7 @@ private:
 
     std::unique_ptr<TickTimer> timer_;
     QLabel *version_ = nullptr;
+    QPixmap emblem_;
     bool loaded_ = false;
 };
 
