@@ -153,9 +153,15 @@ QString FrmSplash::versionText() const
 
 void FrmSplash::onTick()
 {
-    timer_->stop();
-    if (loaded_)
+    if (loaded_) {
+        timer_->stop();
         return;
+    }
+    // The main window loads once the splash is on the screen: loading it first would keep the
+    // splash from ever being drawn. A splash the platform never draws waits at most kMaxWaitTicks.
+    if (!painted_ && ++waitedTicks_ < kMaxWaitTicks)
+        return;
+    timer_->stop();
     loaded_ = true;
     emit loadMain();
 }
@@ -184,6 +190,7 @@ void FrmSplash::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor(0x0b, 0x1d, 0x38), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    painted_ = true;
 }
 
 } // namespace halvane
