@@ -102,4 +102,67 @@ bool ToolbarModel::setButtonEnable(const QString &key, bool enable)
     return true;
 }
 
+bool ToolbarModel::setButtonToolTip(const QString &key, const QString &toolTip)
+{
+    ToolbarButton *b = find(key);
+    if (!b)
+        return false;
+    b->toolTip = toolTip;
+    return true;
+}
+
+QString ToolbarModel::tabStop() const
+{
+    const ToolbarButton *b = button(m_tabStop);
+    return b && b->enabled ? m_tabStop : firstEnabled();
+}
+
+bool ToolbarModel::setTabStop(const QString &key)
+{
+    if (!button(key))
+        return false;
+    m_tabStop = key;
+    return true;
+}
+
+QString ToolbarModel::neighbour(const QString &key, int step) const
+{
+    const int n = int(m_buttons.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i) {
+        if (m_buttons[std::size_t(i)].style != ToolbarButton::Style::Separator && m_buttons[std::size_t(i)].key == key)
+            at = i;
+    }
+    if (at < 0 || step == 0)
+        return firstEnabled();
+    const int dir = step > 0 ? 1 : -1;
+    int remaining = step > 0 ? step : -step;
+    int i = at;
+    for (int walked = 0; walked < n * remaining && remaining > 0; ++walked) {
+        i = (i + dir + n) % n;
+        const ToolbarButton &b = m_buttons[std::size_t(i)];
+        if (b.style != ToolbarButton::Style::Separator && b.enabled && --remaining == 0)
+            return b.key;
+    }
+    return key;
+}
+
+QString ToolbarModel::firstEnabled() const
+{
+    for (const ToolbarButton &b : m_buttons) {
+        if (b.style != ToolbarButton::Style::Separator && b.enabled)
+            return b.key;
+    }
+    return {};
+}
+
+QString ToolbarModel::lastEnabled() const
+{
+    for (auto it = m_buttons.rbegin(); it != m_buttons.rend(); ++it) {
+        if (it->style != ToolbarButton::Style::Separator && it->enabled)
+            return it->key;
+    }
+    return {};
+}
+
 } // namespace halvane

@@ -1,6 +1,7 @@
 // ToolbarModel: the main window's toolbar without its widgets: the buttons in order with their keys,
-// captions, tooltips and pictures, the page buttons that form one pressed-button group, and the
-// key of the page button pressed last.
+// captions, tooltips and pictures, the page buttons that form one pressed-button group, the key of
+// the page button pressed last, and the keyboard's way along the buttons (one of them is the
+// toolbar's Tab stop; the arrow keys move from button to button).
 #pragma once
 
 #include <QString>
@@ -44,12 +45,27 @@ public:
     // False (and nothing changes) when no button has the key.
     bool setButtonCaption(const QString &key, const QString &caption);
     bool setButtonEnable(const QString &key, bool enable);
+    bool setButtonToolTip(const QString &key, const QString &toolTip);
+
+    // --- The keyboard ------------------------------------------------------------------------------
+    // The button Tab reaches in the toolbar: the one last given the focus while it is enabled,
+    // else the first enabled button (empty when none is).
+    QString tabStop() const;
+    // A button took the focus; false (nothing changes) for an unknown key.
+    bool setTabStop(const QString &key);
+    // The enabled button step buttons away from key (1 the next, -1 the one before), going round
+    // past either end and over separators and disabled buttons; key itself when it is the only one.
+    QString neighbour(const QString &key, int step) const;
+    // The first and the last enabled button.
+    QString firstEnabled() const;
+    QString lastEnabled() const;
 
 private:
     ToolbarButton *find(const QString &key);
 
     std::vector<ToolbarButton> m_buttons;
     QString m_pressed;
+    QString m_tabStop;
 };
 
 } // namespace halvane

@@ -45,6 +45,19 @@ bool opensWindow(const QString &key)
     return k == u"connect" || k == u"sim" || k == u"stc" || k == u"exit";
 }
 
+QString toolTipForCaption(const QString &key, const QString &caption)
+{
+    if (key != u"connect")
+        return {};
+    if (caption == u"Connect")
+        return QStringLiteral("connect to gateway");
+    if (caption == u"Disconnect")
+        return QStringLiteral("disconnect from the gateway");
+    if (caption == u"Stop server")
+        return QStringLiteral("stop waiting for the gateway to connect");
+    return {};
+}
+
 void ucToolBar_BtnClick(ConsoleCore &core, ToolbarHost &host, const QString &sKey)
 {
     const QString key = sKey.toLower();

@@ -34,6 +34,11 @@ int pageOfKey(const QString &key);
 // pressed the button).
 bool opensWindow(const QString &key);
 
+// The tooltip (read as the description by assistive technology) of the button of key while it
+// shows caption: the connection key says what it does now ("Connect", "Disconnect", "Stop
+// server"); an empty text leaves the tooltip as it is.
+QString toolTipForCaption(const QString &key, const QString &caption);
+
 // The parts of the main window the toolbar's keys reach beyond the link and the seams of the core.
 class ToolbarHost {
 public:

@@ -52,7 +52,10 @@ void ctlHyperLink::apply()
     pal.setColor(QPalette::Window, colour::toQColor(colour::resolve(model_.BackColor())));
     setPalette(pal);
     QPalette lp = label_->palette();
-    lp.setColor(QPalette::WindowText, colour::toQColor(colour::resolve(model_.ForeColor())));
+    // The text colour of a usable link; a disabled one greys out like any other control.
+    const QColor fore = colour::toQColor(colour::resolve(model_.ForeColor()));
+    lp.setColor(QPalette::Active, QPalette::WindowText, fore);
+    lp.setColor(QPalette::Inactive, QPalette::WindowText, fore);
     label_->setPalette(lp);
     label_->setFont(model_.Font());
     label_->setText(model_.Caption());
@@ -66,6 +69,7 @@ void ctlHyperLink::apply()
         label_->resize(label_->sizeHint()); // the label fits its text; the control waits for a fit
     else
         label_->setGeometry(rect());
+    updateGeometry();
     update();
 }
 
@@ -78,6 +82,11 @@ void ctlHyperLink::fit()
 }
 
 QSize ctlHyperLink::sizeHint() const { return label_->sizeHint(); }
+
+QSize ctlHyperLink::minimumSizeHint() const
+{
+    return model_.AutoSize() ? label_->sizeHint() : QWidget::minimumSizeHint();
+}
 
 void ctlHyperLink::resizeEvent(QResizeEvent *) { label_->setGeometry(rect()); }
 

@@ -32,6 +32,8 @@ public:
     QLabel *lblTitre() const { return label_; }
 
     QSize sizeHint() const override;
+    // With AutoSize the control is never smaller than its text.
+    QSize minimumSizeHint() const override;
 
 signals:
     void Click();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -248,6 +249,7 @@ QToolButton {
     border: 1px solid transparent; border-radius: 6px; background: transparent;
 }
 QToolButton:hover { background: rgba(47, 111, 214, 22); border-color: rgba(47, 111, 214, 80); }
+QToolButton:focus { border: 1px dashed palette(highlight); }
 QToolButton:pressed { background: rgba(47, 111, 214, 50); border-color: rgba(47, 111, 214, 140); }
 QToolButton:checked { background: rgba(47, 111, 214, 38); border-color: rgba(47, 111, 214, 150); }
 QToolButton:disabled { color: #9aa1aa; }
@@ -294,12 +296,79 @@ ucToolBar::ucToolBar(QWidget *parent)
         m_actions.emplace(b.key, action);
         if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action))) {
             button->setObjectName(QStringLiteral("btn_") + b.key);
-            button->setFocusPolicy(Qt::NoFocus);
+            button->setProperty("toolbarKey", b.key);
+            button->installEventFilter(this);
         }
     }
     // The toolbar's own overflow button (shown only when the buttons do not fit) has no text.
     if (auto *more = findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
         more->setAccessibleName(QStringLiteral("More toolbar buttons"));
+    applyTabStop();
+}
+
+QToolButton *ucToolBar::buttonWidget(const QString &sKey) const
+{
+    QAction *action = buttonAction(sKey);
+    return action ? qobject_cast<QToolButton *>(widgetForAction(action)) : nullptr;
+}
+
+void ucToolBar::applyTabStop()
+{
+    const QString stop = m_model.tabStop();
+    for (const auto &[key, action] : m_actions) {
+        if (QToolButton *b = buttonWidget(key))
+            b->setFocusPolicy(key == stop ? Qt::TabFocus : Qt::NoFocus);
+    }
+}
+
+void ucToolBar::focusButton(const QString &key)
+{
+    QToolButton *b = buttonWidget(key);
+    if (!b || !b->isEnabled())
+        return;
+    m_model.setTabStop(key);
+    applyTabStop();
+    b->setFocus(Qt::OtherFocusReason);
+}
+
+bool ucToolBar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QToolButton *>(watched);
+    const QString key = button ? button->property("toolbarKey").toString() : QString();
+    if (key.isEmpty())
+        return QToolBar::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        m_model.setTabStop(key);
+        applyTabStop();
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return QToolBar::eventFilter(watched, event);
+        switch (k->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            focusButton(m_model.neighbour(key, layoutDirection() == Qt::RightToLeft && k->key() == Qt::Key_Left ? 1 : -1));
+            return true;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            focusButton(m_model.neighbour(key, layoutDirection() == Qt::RightToLeft && k->key() == Qt::Key_Right ? -1 : 1));
+            return true;
+        case Qt::Key_Home:
+            focusButton(m_model.firstEnabled());
+            return true;
+        case Qt::Key_End:
+            focusButton(m_model.lastEnabled());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!k->isAutoRepeat())
+                click(key);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 QAction *ucToolBar::buttonAction(const QString &sKey) const
@@ -323,6 +392,16 @@ bool ucToolBar::setButtonEnable(const QString &sKey, bool fEnable)
     if (!action || !m_model.setButtonEnable(sKey, fEnable))
         return false;
     action->setEnabled(fEnable);
+    applyTabStop();
+    return true;
+}
+
+bool ucToolBar::setButtonToolTip(const QString &sKey, const QString &sToolTip)
+{
+    QAction *action = buttonAction(sKey);
+    if (!action || !m_model.setButtonToolTip(sKey, sToolTip))
+        return false;
+    action->setToolTip(sToolTip);
     return true;
 }
 

@@ -3,6 +3,10 @@
 // the button's key (BtnClick) and remembers the page button pressed last (getKetPressed); the main
 // window decides what each key does.
 //
+// The keyboard reaches it as one stop of the window's Tab chain: Tab lands on the button that had
+// the focus last (at first the first enabled one), the arrow keys (and Home, End) move along the
+// buttons, Enter or Space presses the focused one.
+//
 //     auto *bar = new ucToolBar(this);
 //     addToolBar(Qt::TopToolBarArea, bar);
 //     connect(bar, &ucToolBar::BtnClick, this, &FrmPRIGroups::onToolbarKey);
@@ -18,6 +22,7 @@
 
 class QAction;
 class QActionGroup;
+class QToolButton;
 
 namespace halvane {
 
@@ -30,6 +35,9 @@ public:
     bool setButtonCaption(const QString &sKey, const QString &sCaption);
     // Enables or disables the button with this key; false (nothing changes) for an unknown key.
     bool setButtonEnable(const QString &sKey, bool fEnable);
+    // The tooltip (and the description assistive technology reads) of the button with this key;
+    // false (nothing changes) for an unknown key.
+    bool setButtonToolTip(const QString &sKey, const QString &sToolTip);
     // The key of the page button pressed last; "main" when only other buttons were pressed;
     // empty before the first press.
     QString getKetPressed() const { return m_model.getKetPressed(); }
@@ -44,6 +52,8 @@ public:
 
     // The button's action (caption, enabled state, checked state), or nullptr.
     QAction *buttonAction(const QString &sKey) const;
+    // The button's widget, or nullptr.
+    QToolButton *buttonWidget(const QString &sKey) const;
     const ToolbarModel &model() const { return m_model; }
 
     // The toolbar's pictures, drawn at any size: "connect", "main", "isdn", "system", "call",
@@ -54,8 +64,14 @@ signals:
     // Raised on every click, after the remembered page key was updated.
     void BtnClick(const QString &sKey);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onTriggered(const QString &key);
+    // Only the model's Tab stop takes Tab; the others are reached with the arrow keys.
+    void applyTabStop();
+    void focusButton(const QString &key);
 
     ToolbarModel m_model;
     QActionGroup *m_pages = nullptr;

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/formsync.h"
 
+#include "controls/ui/hyperlink.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFrame>
@@ -41,6 +43,21 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
     if (buddy && buddy->accessibleName().isEmpty())
         buddy->setAccessibleName(text.trimmed());
     return label;
+}
+
+ctlHyperLink *link(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *l = new ctlHyperLink(parent);
+    l->setObjectName(QLatin1String(name));
+    LinkLabelModel &m = l->model();
+    QFont f = parent ? parent->font() : l->font();
+    f.setUnderline(true);
+    m.setFont(f);
+    if (parent)
+        m.setBackColor(colour::fromQColor(parent->palette().color(parent->backgroundRole())));
+    m.setCaption(caption);
+    m.setAutoSize(true);
+    return l;
 }
 
 QLabel *unseenCaption(const QString &text, QWidget *buddy, QWidget *parent)

@@ -21,6 +21,10 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
+namespace halvane {
+class ctlHyperLink;
+}
+
 namespace halvane::formsync {
 
 // The entries (replaced only when they differ) and the selected position (-1: none).
@@ -28,6 +32,9 @@ void setCombo(QComboBox *combo, const QStringList &entries, int index);
 void setText(QLineEdit *edit, const QString &text);
 // A plain-text caption that names buddy for assistive technology and takes its mnemonic focus.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
+// A link (ctlHyperLink) named name showing caption, underlined in the parent's font, on the
+// parent's background, as large as its text; it takes the focus with Tab and is named by its text.
+ctlHyperLink *link(const QString &caption, const char *name, QWidget *parent);
 // A caption never shown, for a control the page leaves without one: screen readers on Linux take
 // a combo box's name from a label that names it, never from its accessible name.
 QLabel *unseenCaption(const QString &text, QWidget *buddy, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmprigroups.h"
 
+#include "controls/ui/hyperlink.h"
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
 #include "link/connection.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/ui/frmbackup.h"
 #include "mainwindow/ui/frmfileload.h"
 #include "mainwindow/ui/frmpsw.h"
+#include "mainwindow/ui/formsync.h"
 #include "mainwindow/ui/frmsplash.h"
 #include "mainwindow/ui/pages_calls.h"
 #include "mainwindow/ui/pages_debug.h"
@@ -41,6 +43,7 @@
 #include "records/callsreport.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -185,7 +188,7 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     // The backup file and the wizard's state live as long as the window: a run goes on when the
     // wizard's window closes.
     backup_ = std::make_unique<BackupWizard>(*core_);
-    connect(cmdBackupWizard_, &QPushButton::clicked, this, &FrmPRIGroups::showBackupWizard, Qt::QueuedConnection);
+    connect(cmdBackupWizard_, &ctlHyperLink::Click, this, &FrmPRIGroups::showBackupWizard, Qt::QueuedConnection);
     connect(pagePorts_->backupButton(), &QPushButton::clicked, this, &FrmPRIGroups::showBackupWizard,
             Qt::QueuedConnection);
     connect(&pageSystem_->form(), &SystemForm::passwordsRequested, this, &FrmPRIGroups::showPasswordsDialog);
@@ -278,6 +281,12 @@ void FrmPRIGroups::buildWindow()
     toolbar_->setMovable(false);
     toolbar_->setFloatable(false);
     column->addWidget(toolbar_);
+    // The standard quit key asks the exit question, as the Exit key does (Alt+F4 reaches the close
+    // box, which asks it too).
+    if (QAction *exit = toolbar_->buttonAction(QStringLiteral("exit"))) {
+        exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        exit->setShortcutContext(Qt::WindowShortcut);
+    }
     connect(toolbar_, &ucToolBar::BtnClick, this, [this](const QString &key) {
         // A key that opens a window runs once the click has returned (the window may be modal).
         if (opensWindow(key))
@@ -341,20 +350,7 @@ void FrmPRIGroups::buildWindow()
     row->addStretch(1);
 
     // The backup wizard's link; the Backup / Restore right enables it.
-    cmdBackupWizard_ = new QPushButton(QStringLiteral("Open Backup \\ Restore Wizard"), strip);
-    cmdBackupWizard_->setObjectName(QStringLiteral("cmdBackupWizard"));
-    cmdBackupWizard_->setFlat(true);
-    cmdBackupWizard_->setCursor(Qt::PointingHandCursor);
-    {
-        QFont f = cmdBackupWizard_->font();
-        f.setUnderline(true);
-        cmdBackupWizard_->setFont(f);
-        QPalette pal = cmdBackupWizard_->palette();
-        // The link colour while usable; a disabled link greys out like any other control.
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
-            pal.setColor(g, QPalette::ButtonText, pal.color(g, QPalette::Link));
-        cmdBackupWizard_->setPalette(pal);
-    }
+    cmdBackupWizard_ = formsync::link(QStringLiteral("Open Backup \\ Restore Wizard"), "cmdBackupWizard", strip);
     cmdBackupWizard_->setEnabled(false);
     row->addWidget(cmdBackupWizard_);
 
@@ -627,6 +623,9 @@ void FrmPRIGroups::ApplyFeatureMask()
 void FrmPRIGroups::setToolbarButtonCaption(const QString &key, const QString &caption)
 {
     toolbar_->setButtonCaption(key, caption);
+    // The description follows what the key does now.
+    if (const QString tip = toolTipForCaption(key, caption); !tip.isEmpty())
+        toolbar_->setButtonToolTip(key, tip);
 }
 
 void FrmPRIGroups::setToolbarButtonEnable(const QString &key, bool enable)

@@ -34,6 +34,7 @@ class Connection;
 class ConsoleCore;
 class BackupWizard;
 class CoolProgressWidget;
+class ctlHyperLink;
 class DebugConsole;
 class DebugPage;
 class ForwardSocket;
@@ -120,7 +121,7 @@ public:
     QString dateText() const;
     CoolProgressWidget *loadingBar() const { return prgLoading_; }
     UcProgressWidget *statusBarWidget() const { return ucProgress_; }
-    QPushButton *backupWizardLink() const { return cmdBackupWizard_; }
+    ctlHyperLink *backupWizardLink() const { return cmdBackupWizard_; }
     QPushButton *aboutButton() const { return cmdAbout_; }
     TrayIcon *tray() const { return tray_; }
     // The About box, modal.
@@ -224,7 +225,7 @@ private:
     QLabel *lblClock_ = nullptr;
     QLabel *lblDate_ = nullptr;
     QLabel *lblESN_ = nullptr;
-    QPushButton *cmdBackupWizard_ = nullptr;
+    ctlHyperLink *cmdBackupWizard_ = nullptr;
     QPushButton *cmdAbout_ = nullptr;
     QToolButton *cmdTray_ = nullptr;
     QStackedWidget *framMenu_ = nullptr;

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/groupeditorpage.h"
 
+#include "controls/ui/hyperlink.h"
+#include "mainwindow/ui/formsync.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/grouptreeview.h"
 
@@ -84,13 +86,9 @@ GroupEditorPage::GroupEditorPage(GroupTrees &trees, QWidget *parent)
                                              {3, QStringLiteral("Unselect non group ports")}};
     links_.resize(4);
     for (const auto &[i, text] : links) {
-        auto *link = new QLabel(this);
+        ctlHyperLink *link = formsync::link(text, "", sideHost);
         link->setObjectName(QStringLiteral("ucLinkSelectPorts%1").arg(i));
-        link->setTextFormat(Qt::RichText);
-        link->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(text.toHtmlEscaped()));
-        link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-        link->setCursor(Qt::PointingHandCursor);
-        connect(link, &QLabel::linkActivated, this, [this, i = i] {
+        connect(link, &ctlHyperLink::Click, this, [this, i = i] {
             editor_.ucLinkSelectPorts_Click(i);
             tree_->setFocus();
         });
@@ -110,7 +108,7 @@ GroupEditorPage::GroupEditorPage(GroupTrees &trees, QWidget *parent)
     int sideWidth = 170;
     for (QPushButton *b : buttons_)
         sideWidth = qMax(sideWidth, b->sizeHint().width() + 24);
-    for (QLabel *l : links_)
+    for (ctlHyperLink *l : links_)
         sideWidth = qMax(sideWidth, l->sizeHint().width());
     sideHost->setFixedWidth(sideWidth);
     grid->addWidget(sideHost, 0, 1, 3, 1);
@@ -170,7 +168,7 @@ QPushButton *GroupEditorPage::button(const QString &caption) const
     return nullptr;
 }
 
-QLabel *GroupEditorPage::link(int i) const
+ctlHyperLink *GroupEditorPage::link(int i) const
 {
     return links_.value(i);
 }

@@ -18,10 +18,11 @@
 #include <QWidget>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace halvane {
+
+class ctlHyperLink;
 
 class AutoSelectPortRow;
 class GroupTrees;
@@ -40,7 +41,7 @@ public:
 
     // The buttons by their caption ("Create Group", ...), and the links by index 0 to 3.
     QPushButton *button(const QString &caption) const;
-    QLabel *link(int i) const;
+    ctlHyperLink *link(int i) const;
 
 private:
     QPushButton *addButton(const QString &caption, const char *name, void (GroupEditor::*handler)());
@@ -49,7 +50,7 @@ private:
     GroupTreeView *tree_ = nullptr;
     AutoSelectPortRow *row_ = nullptr;
     QList<QPushButton *> buttons_;
-    QList<QLabel *> links_;
+    QList<ctlHyperLink *> links_;
 };
 
 } // namespace halvane

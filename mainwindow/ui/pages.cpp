@@ -6,7 +6,7 @@
 
 namespace halvane {
 
-MainPageBase::MainPageBase(int index, const QString &title, const QString &summary, QWidget *parent)
+MainPageBase::MainPageBase(int index, const QString &title, QWidget *parent)
     : QWidget(parent), index_(index), title_(title)
 {
     setObjectName(QStringLiteral("framMenu%1").arg(index));
@@ -33,30 +33,6 @@ MainPageBase::MainPageBase(int index, const QString &title, const QString &summa
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 4, 0, 0);
     outer->addLayout(body_, 1);
-
-    placeholder_ = new QFrame(this);
-    placeholder_->setObjectName(QStringLiteral("pagePlaceholder"));
-    auto *ph = new QVBoxLayout(placeholder_);
-    ph->addStretch(1);
-    auto *what = new QLabel(summary, placeholder_);
-    what->setTextFormat(Qt::PlainText);
-    what->setAlignment(Qt::AlignCenter);
-    what->setWordWrap(true);
-    ph->addWidget(what);
-    auto *note = new QLabel(tr("This page is not available in this version."), placeholder_);
-    note->setObjectName(QStringLiteral("placeholderNote"));
-    note->setTextFormat(Qt::PlainText);
-    note->setAlignment(Qt::AlignCenter);
-    note->setEnabled(false); // drawn in the muted text colour
-    ph->addWidget(note);
-    ph->addStretch(3);
-    body_->addWidget(placeholder_);
-}
-
-void MainPageBase::removePlaceholder()
-{
-    delete placeholder_;
-    placeholder_ = nullptr;
 }
 
 } // namespace halvane

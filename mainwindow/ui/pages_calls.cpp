@@ -53,11 +53,9 @@ QLineEdit *smallBox(QWidget *parent, const char *name, int maxLength)
 } // namespace
 
 CallsPage::CallsPage(CallsReport &report, CoolProgressBar &downloadBar, QWidget *parent)
-    : MainPageBase(3, tr("Call report"),
-                   tr("Incoming and outgoing call records of the gateway, with filters, exports and printing."), parent),
+    : MainPageBase(3, tr("Call report"), parent),
       report_(&report)
 {
-    removePlaceholder();
     buildPage(downloadBar);
 
     connect(&report, &CallsReport::totalChanged, lblCDRTotal_, &QLabel::setText);

@@ -95,8 +95,7 @@ void StateLed::paintEvent(QPaintEvent *)
 // ---- the page ---------------------------------------------------------------------------------------
 
 DebugPage::DebugPage(QWidget *parent)
-    : MainPageBase(5, tr("Debug"), tr("The traffic with the gateway, its filter, the command line and the log files."),
-                   parent)
+    : MainPageBase(5, tr("Debug"), parent)
 {
 }
 
@@ -116,7 +115,6 @@ void DebugPage::bind(ConsoleCore &core, DebugConsole &console, ForwardSocket &fo
         return;
     console_ = &console;
     forward_ = &forward;
-    removePlaceholder();
     DebugLog &dbg = core.debug;
 
     // The log.

@@ -7,10 +7,8 @@
 namespace halvane {
 
 GroupsPage::GroupsPage(GroupTrees &trees, QWidget *parent)
-    : MainPageBase(4, tr("Groups"), tr("Custom groups of ports: create, rename, move, save, export and import."),
-                   parent)
+    : MainPageBase(4, tr("Groups"), parent)
 {
-    removePlaceholder();
     editor_ = new GroupEditorPage(trees, this);
     body()->addWidget(editor_);
 }

@@ -15,10 +15,9 @@
 namespace halvane {
 
 HandsetPage::HandsetPage(ConsoleCore &core, QWidget *parent)
-    : MainPageBase(6, tr("Handset test"), tr("Test a port by dialling a number from a handset."), parent),
+    : MainPageBase(6, tr("Handset test"), parent),
       form_(new HandsetForm(core, this))
 {
-    removePlaceholder();
 
     auto *mode = new QHBoxLayout;
     cmdHSTLogon_ = new QPushButton(QStringLiteral("Enable Handset"), this);

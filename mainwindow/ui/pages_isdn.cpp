@@ -22,11 +22,9 @@ const QColor kDisabledBox(0xE0, 0xE0, 0xE0);
 } // namespace
 
 IsdnPage::IsdnPage(ConsoleCore &core, QWidget *parent)
-    : MainPageBase(1, tr("ISDN settings"),
-                   tr("Network access, synchronisation, framing, numbering and the ISDN module version."), parent),
+    : MainPageBase(1, tr("ISDN settings"), parent),
       form_(new IsdnForm(core, this))
 {
-    removePlaceholder();
 
     auto *frame = new QGroupBox(QStringLiteral("ISDN Setting"), this);
     frame->setObjectName(QStringLiteral("framISDN"));

@@ -23,11 +23,8 @@ constexpr int kTreeWidth = 230;
 } // namespace
 
 PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
-    : MainPageBase(0, tr("Ports and SIMs"),
-                   tr("The tree of ports, SIMs and groups, with the settings of the selected port or SIM."),
-                   parent)
+    : MainPageBase(0, tr("Ports and SIMs"), parent)
 {
-    removePlaceholder();
     frames_ = new SettingsFrames(trees.core(), trees, this);
 
     auto *row = new QHBoxLayout;

@@ -221,12 +221,9 @@ void TslChannelLabel::dropEvent(QDropEvent *e)
 // ---- The page -------------------------------------------------------------------------------------------
 
 RoutingPage::RoutingPage(ConsoleCore &core, QWidget *parent)
-    : MainPageBase(7, tr("B-Ch / Port"),
-                   tr("Routing tables: B-channel and port allocation, number modification, prefixes and access lists."),
-                   parent),
+    : MainPageBase(7, tr("B-Ch / Port"), parent),
       form_(std::make_unique<RoutingForm>(core))
 {
-    removePlaceholder();
     tabTSLPrtBch_ = new QTabWidget(this);
     tabTSLPrtBch_->setObjectName(QStringLiteral("tabTSLPrtBch"));
     tabTSLPrtBch_->setAccessibleName(tr("Routing tables"));

@@ -22,13 +22,10 @@
 namespace halvane {
 
 SystemPage::SystemPage(ConsoleCore &core, QWidget *parent)
-    : MainPageBase(2, tr("System"),
-                   tr("The gateway clock and e-mail notices, the link mode, passwords, reset and firmware update."),
-                   parent),
+    : MainPageBase(2, tr("System"), parent),
       form_(new SystemForm(core, this)),
       firmware_(new FirmwareForm(core, this))
 {
-    removePlaceholder();
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("tabSystem"));

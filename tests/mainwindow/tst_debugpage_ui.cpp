@@ -4,6 +4,7 @@
 // Backup / Restore right, one window), the passwords dialog, and the forwarding socket stopping
 // when the Debug right goes.
 
+#include "controls/ui/hyperlink.h"
 #include "controls/ui/autocombo.h"
 #include "link/consolecore.h"
 #include "link/debuglog.h"
@@ -80,7 +81,6 @@ private slots:
         Window win;
         win.grant(QStringLiteral("130")); // the page needs the Debug right
         DebugPage &p = win.page();
-        QVERIFY(!p.isPlaceholder());
         QTest::mouseClick(p.enableDebugBox(), Qt::LeftButton);
         QVERIFY(win.core().debug.enableDebug);
         QTest::mouseClick(p.addTimeBox(), Qt::LeftButton);
@@ -168,7 +168,7 @@ private slots:
         QTest::mouseClick(first->customOption(), Qt::LeftButton);
         QVERIFY(first->groupBox(0)->isEnabled());
         // The link brings the same window forward.
-        win.w().backupWizardLink()->click();
+        QTest::keyClick(win.w().backupWizardLink(), Qt::Key_Space);
         QTest::qWait(10);
         QCOMPARE(win.w().backupWindow(), first);
 

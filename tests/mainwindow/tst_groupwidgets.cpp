@@ -2,6 +2,7 @@
 // selection), Ctrl-clicks mark ports, a dragged port dropped on a group joins it, the Delete key,
 // label editing limited to the caption width, the group editor's buttons, "Select Group", and
 // pictures of the pages (written to $HALVANE_SHOTS_DIR when it is set).
+#include "controls/ui/hyperlink.h"
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/ui/frmselectgroup.h"
@@ -264,9 +265,9 @@ private slots:
         QVERIFY(prompt.allAnswered());
 
         // A link marks ports.
-        QLabel *selectAll = page.link(0);
-        QVERIFY(selectAll->text().contains(QStringLiteral("Select all ports")));
-        emit selectAll->linkActivated(QStringLiteral("0"));
+        ctlHyperLink *selectAll = page.link(0);
+        QCOMPARE(selectAll->Caption(), QStringLiteral("Select all ports"));
+        QTest::keyClick(selectAll, Qt::Key_Return);
         QCOMPARE(r.trees.tree(1).markedKeys().size(), 0); // no GSM port in this gateway
     }
 

@@ -1,6 +1,7 @@
 // The main window's start-up, page switching and shutdown: the settings files it writes (byte for
 // byte), the values it keeps in memory, the pages' first state, the toolbar's keys with their
 // opening reads, the exit question, the splash and the About box, and a picture of the window.
+#include "controls/ui/hyperlink.h"
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
 #include "link/connection.h"
@@ -472,7 +473,7 @@ private slots:
         QVERIFY(backup);
         QCOMPARE(backup->text(), QStringLiteral("Backup \\ Restore"));
         QVERIFY(backup->isEnabled());
-        QCOMPARE(w.backupWizardLink()->text(), QStringLiteral("Open Backup \\ Restore Wizard"));
+        QCOMPARE(w.backupWizardLink()->Caption(), QStringLiteral("Open Backup \\ Restore Wizard"));
         QVERIFY(w.backupWizardLink()->isEnabled());
 
         GatewayData.FeatureMask = QStringLiteral("6"); // "SIM / Port" only

@@ -1,8 +1,12 @@
 // The window walk of the main window's windows: every page, every routing tab, and the dialogs the
-// main window opens, at the platform's default font (see support/windowwalk.h).
+// main window opens, at the platform's default font (see support/windowwalk.h). The pages are
+// walked as a login that grants every right leaves them (enabled), so the Tab walk reaches their
+// controls.
+#include "link/connection.h"
 #include "link/consolecore.h"
 #include "link/ui/frmconnectionselect.h"
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/startup.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/frmbackup.h"
 #include "mainwindow/ui/frmfileload.h"
@@ -11,8 +15,10 @@
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/toolbaractions.h"
 #include "mainwindow/ui/pages_routing.h"
+#include "mainwindow/ui/pages_system.h"
 #include "model/gatewaydata.h"
 #include "model/groups.h"
+#include "model/rights.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
@@ -25,6 +31,19 @@
 
 using namespace halvane;
 using namespace halvane::test;
+
+namespace {
+
+// The window as a login granting every right leaves it.
+FrmPRIGroups &openWithAllRights(WindowRig &rig)
+{
+    FrmPRIGroups &w = rig.openOnFakeLink();
+    QString mask = QStringLiteral("65535");
+    w.connection().rights().applyLoginMask(mask);
+    return w;
+}
+
+} // namespace
 
 class TestWindowWalk : public QObject {
     Q_OBJECT
@@ -47,15 +66,33 @@ private slots:
     {
         QFETCH(int, page);
         WindowRig rig;
-        FrmPRIGroups &w = rig.openOnFakeLink();
+        FrmPRIGroups &w = openWithAllRights(rig);
         w.ShowMenuFrame(page);
         QVERIFY_WALK(w, QStringLiteral("main-page%1").arg(page));
+    }
+
+    // The port page's two frames: a SIM and a port of each make.
+    void portPageFrames()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = openWithAllRights(rig);
+        GatewayData.port(1, 1).Type = QStringLiteral("GSM");
+        GatewayData.port(1, 1).Make = QStringLiteral("1");
+        GatewayData.port(1, 2).Type = QStringLiteral("GSM");
+        GatewayData.port(1, 2).Make = QStringLiteral("0");
+        GatewayData.sim(1, 1, 2).CallerId = QStringLiteral("0");
+        w.ShowData(QStringLiteral("SIM"), {1, 1, 2});
+        QVERIFY_WALK(w, QStringLiteral("main-page0-sim"));
+        w.ShowData(QStringLiteral("MOD"), {1, 1});
+        QVERIFY_WALK(w, QStringLiteral("main-page0-port-second-make"));
+        w.ShowData(QStringLiteral("MOD"), {1, 2});
+        QVERIFY_WALK(w, QStringLiteral("main-page0-port-first-make"));
     }
 
     void routingTabs()
     {
         WindowRig rig;
-        FrmPRIGroups &w = rig.openOnFakeLink();
+        FrmPRIGroups &w = openWithAllRights(rig);
         w.ShowMenuFrame(PageRouting);
         QTabWidget *tabs = w.routingPage()->tabs();
         for (int t = 0; t < tabs->count(); ++t) {
@@ -64,15 +101,47 @@ private slots:
         }
     }
 
+    void systemTabs()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = openWithAllRights(rig);
+        w.ShowMenuFrame(PageSystem);
+        auto *tabs = w.systemPage()->findChild<QTabWidget *>(QStringLiteral("tabSystem"));
+        QVERIFY(tabs);
+        tabs->setCurrentIndex(1);
+        QVERIFY_WALK(w, QStringLiteral("system-firmware"));
+    }
+
+    // The connection dialog in each of its modes, and with the relay server's fields.
+    void connectionDialog_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("login");
+        QTest::addRow("serial") << 0 << false;
+        QTest::addRow("network") << 1 << false;
+        QTest::addRow("network through a server") << 1 << true;
+        QTest::addRow("modem") << 2 << false;
+    }
+    void connectionDialog()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, login);
+        TempHome home;
+        FrmConnectionSelect connection(QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
+        connection.form().applyMode(mode);
+        if (login)
+            connection.form().setLogin(true);
+        QVERIFY_WALK(connection, QStringLiteral("connection-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    }
+
     void dialogs()
     {
         TempHome home;
         ManualTimerFactory timers;
         FakeTransports fakes;
         ConsoleCore core(fakes.factory());
-        FrmConnectionSelect connection(QStringList{QStringLiteral("/dev/ttyS0")});
-        QVERIFY_WALK(connection, QStringLiteral("connection"));
         FrmAbout about;
+        about.setAboutText(startup::aboutText(QStringLiteral("V3.2.1 build 1024")));
         QVERIFY_WALK(about, QStringLiteral("about"));
         GatewayData.FeatureMask = QStringLiteral("65535");
         FrmPsw psw(core);
@@ -82,6 +151,9 @@ private slots:
         BackupWizard wizard(core);
         FrmBackup backup(wizard);
         QVERIFY_WALK(backup, QStringLiteral("backup"));
+        CmdQueueItem &group = GroupList.append(QStringLiteral("GRP01"), QStringLiteral("Group 1"));
+        group.Kind = QStringLiteral("GRP");
+        group.GroupNo = QStringLiteral("01");
         FrmSelectGroup select;
         QVERIFY_WALK(select, QStringLiteral("select-group"));
     }

@@ -4,10 +4,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -69,6 +71,26 @@ QWidget *focusTarget(QWidget *w)
 bool takesTab(QWidget *w)
 {
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+// An unchecked member of a group of exclusive option buttons that has a checked member: Tab enters
+// such a group at its checked member and the arrow keys move within it.
+bool reachedThroughItsGroup(QWidget *w)
+{
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    if (!b || !b->isCheckable() || b->isChecked())
+        return false;
+    QList<QAbstractButton *> members;
+    if (b->group() && b->group()->exclusive()) {
+        members = b->group()->buttons();
+    } else if (b->autoExclusive() && b->parentWidget()) {
+        for (QObject *o : b->parentWidget()->children()) {
+            if (auto *other = qobject_cast<QAbstractButton *>(o); other && other->autoExclusive())
+                members << other;
+        }
+    }
+    return std::any_of(members.cbegin(), members.cend(),
+                       [b](QAbstractButton *m) { return m != b && m->isChecked() && takesTab(m); });
 }
 
 void checkLabel(QLabel *label, QStringList &out)
@@ -195,6 +217,31 @@ void checkTabBar(QTabBar *bar, QStringList &out)
     }
 }
 
+// The widget is the content a scroll area moves under its viewport (it may run past it).
+bool scrolledContent(const QWidget *w)
+{
+    const QWidget *p = w->parentWidget();
+    const auto *area = p ? qobject_cast<const QAbstractScrollArea *>(p->parentWidget()) : nullptr;
+    return area && area->viewport() == p;
+}
+
+// The visible children of p that are widgets of the same window, in creation order.
+QList<QWidget *> shownChildren(QWidget *p)
+{
+    QList<QWidget *> out;
+    for (QObject *o : p->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && !w->isWindow() && w->isVisible())
+            out << w;
+    }
+    return out;
+}
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The height of one whole row of a list or table.
 int oneRowHeight(QAbstractItemView *view)
 {
@@ -220,6 +267,9 @@ QString WalkFindings::report() const
     add("Squeezed controls:", squeezed);
     add("Unnamed controls:", unnamed);
     add("Tab gaps:", tabGaps);
+    add("Overlapping widgets:", overlaps);
+    add("Widgets past their parent's edge:", overflows);
+    add("Labels hiding their text:", hiddenValues);
     return lines.isEmpty() ? QString() : QStringLiteral("\n") + lines.join(u'\n');
 }
 
@@ -340,7 +390,7 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
     for (QWidget *w : shownWidgets(window)) {
         QWidget *t = focusTarget(w);
         if (!takesTab(t) || t->window() != window || exempt.contains(w->objectName()) ||
-            exempt.contains(t->objectName()) || wanted.contains(t))
+            exempt.contains(t->objectName()) || wanted.contains(t) || reachedThroughItsGroup(t))
             continue;
         wanted << t;
     }
@@ -395,6 +445,60 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
     return out;
 }
 
+QStringList overlappingWidgets(QWidget *window)
+{
+    QStringList out;
+    QList<QWidget *> parents{window};
+    parents << shownWidgets(window);
+    for (QWidget *p : parents) {
+        const QList<QWidget *> children = shownChildren(p);
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            for (qsizetype j = i + 1; j < children.size(); ++j) {
+                // Touching edges are no overlap; a shared line of one pixel (frames drawn edge
+                // to edge) is not either.
+                const QRect both = children[i]->geometry().intersected(children[j]->geometry());
+                if (both.width() > 1 && both.height() > 1)
+                    out << describeWidget(children[i]) + QStringLiteral(" and ") +
+                               QString::fromLatin1(children[j]->metaObject()->className()) + u'#' +
+                               children[j]->objectName() + QStringLiteral(" overlap at ") + rectText(both);
+            }
+        }
+    }
+    return out;
+}
+
+QStringList overflowingWidgets(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : shownWidgets(window)) {
+        QWidget *p = w->parentWidget();
+        if (!p || scrolledContent(w))
+            continue;
+        const QRect inside = p->rect().adjusted(-1, -1, 1, 1);
+        if (!inside.contains(w->geometry()))
+            out << describeWidget(w) + QStringLiteral(" runs past its parent: ") + rectText(w->geometry()) +
+                       QStringLiteral(" in ") + rectText(p->rect());
+    }
+    return out;
+}
+
+QStringList hiddenValues(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : shownWidgets(window)) {
+        auto *label = qobject_cast<QLabel *>(w);
+        if (!label || label->text().trimmed().isEmpty() || label->accessibleName().isEmpty())
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
+        const QString name = iface ? iface->text(QAccessible::Name) : QString();
+        QString shown = label->text();
+        shown.remove(u'&');
+        if (!name.contains(shown.trimmed()))
+            out << describeWidget(label) + quoted(label->text()) + QStringLiteral(" is announced as") + quoted(name);
+    }
+    return out;
+}
+
 WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOptions &options)
 {
     WalkFindings f;
@@ -411,6 +515,9 @@ WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOpti
     f.clipped << clippedTexts(&window, options.clipExempt);
     f.squeezed = squeezedControls(&window);
     f.unnamed = unnamedControls(&window);
+    f.overlaps = overlappingWidgets(&window);
+    f.overflows = overflowingWidgets(&window);
+    f.hiddenValues = hiddenValues(&window);
     if (options.checkTab)
         f.tabGaps = tabGaps(&window, options.tabExempt);
     return f;

@@ -13,7 +13,13 @@
 //  - unnamed controls: a control a person can focus without a name a screen reader announces (a
 //    combo box named only through a label, as the Linux bridge reads it);
 //  - Tab gaps: from the first control, Tab reaches every enabled, visible control that takes the
-//    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named.
+//    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named;
+//  - overlaps: two visible widgets side by side in one parent drawn over each other;
+//  - overflows: a visible widget running past the area its parent shows (the part past the edge is
+//    cut); the content of a scrolled area is left out, it is meant to run past;
+//  - hidden values: a label showing a text whose accessible name says something else, so a
+//    screen reader hears the name and never the text (a caption goes in the description or a
+//    buddy label).
 // With HALVANE_SHOTS_DIR set it keeps a picture of the window as <shotName>.png.
 // A window that shows pages one at a time is walked once per page: show the page, walk again.
 #pragma once
@@ -31,8 +37,15 @@ struct WalkFindings {
     QStringList squeezed;
     QStringList unnamed;
     QStringList tabGaps;
+    QStringList overlaps;
+    QStringList overflows;
+    QStringList hiddenValues;
 
-    bool clean() const { return clipped.isEmpty() && squeezed.isEmpty() && unnamed.isEmpty() && tabGaps.isEmpty(); }
+    bool clean() const
+    {
+        return clipped.isEmpty() && squeezed.isEmpty() && unnamed.isEmpty() && tabGaps.isEmpty() &&
+               overlaps.isEmpty() && overflows.isEmpty() && hiddenValues.isEmpty();
+    }
     // One line per finding, grouped by kind; empty when clean.
     QString report() const;
 };
@@ -56,6 +69,9 @@ QStringList unnamedControls(QWidget *window);
 QStringList clippedTexts(QWidget *window, const QStringList &exempt = {});
 QStringList squeezedControls(QWidget *window);
 QStringList tabGaps(QWidget *window, const QStringList &exempt = {});
+QStringList overlappingWidgets(QWidget *window);
+QStringList overflowingWidgets(QWidget *window);
+QStringList hiddenValues(QWidget *window);
 // "ClassName#objectName < parent ..." for a finding.
 QString describeWidget(const QWidget *w);
 
