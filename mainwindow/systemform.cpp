@@ -44,8 +44,17 @@ void SystemForm::setDate(const QDate &date)
     if (!date.isValid())
         return;
     date_ = date;
-    weekday_ = weekdayIndexOf(date);
     emit changed();
+}
+
+int SystemForm::weekdayIndex() const
+{
+    return date_.isValid() ? weekdayIndexOf(date_) : -1;
+}
+
+void SystemForm::showClockReport()
+{
+    InitTime();
 }
 
 void SystemForm::setHours(const QString &text)
@@ -61,14 +70,6 @@ void SystemForm::setMinutes(const QString &text)
     if (minutes_ == text)
         return;
     minutes_ = text;
-    emit changed();
-}
-
-void SystemForm::setWeekdayIndex(int index)
-{
-    if (index < -1 || index > 6 || weekday_ == index)
-        return;
-    weekday_ = index;
     emit changed();
 }
 
@@ -104,7 +105,6 @@ void SystemForm::InitTime()
     date_ = fill->date;
     hours_ = fill->hours;
     minutes_ = fill->minutes;
-    weekday_ = fill->weekday;
     if (fill->mailFlags)
         mailFlags_ = *fill->mailFlags;
     emit changed();

@@ -28,14 +28,16 @@ public:
     QDate date() const { return date_; }
     // dtpDate changed (by the operator or a clock report): the weekday follows the date.
     void setDate(const QDate &date);
+    // A clock report ("A_CLK", or a written "C_CLK" fed back): the whole clock frame shows the
+    // reported clock (GatewayData.SysTime), its time included, as InitTime fills it.
+    void showClockReport();
     QString hours() const { return hours_; }
     void setHours(const QString &text);
     QString minutes() const { return minutes_; }
     void setMinutes(const QString &text);
-    // cmbDay: 0 Sunday to 6 Saturday, -1 none. The list is disabled; only the date and a clock
-    // report move it.
-    int weekdayIndex() const { return weekday_; }
-    void setWeekdayIndex(int index);
+    // cmbDay: 0 Sunday to 6 Saturday, the weekday of the date shown (-1 without a date). The
+    // list is disabled: what it shows is what a clock write sends, never a weekday reported apart.
+    int weekdayIndex() const;
 
     // cmbDateFormat: 0 "yy-mm-dd", 1 "dd-mm-yy"; stored only by a clock write.
     int dateFormatIndex() const { return dateFormat_; }
@@ -79,7 +81,6 @@ private:
     QDate date_;
     QString hours_;
     QString minutes_;
-    int weekday_ = -1;
     int dateFormat_ = 0;
     QString systemVersion_;
     std::array<bool, 5> mailFlags_{};

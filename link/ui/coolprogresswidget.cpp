@@ -78,8 +78,16 @@ CoolProgressWidget::CoolProgressWidget(CoolProgressBar &logic, QWidget *parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (!logic.Visible())
         hide();
-    connect(&logic, &CoolProgressBar::changed, this, [this] {
+    // A screen reader hears the text the bar shows; what the bar is for is its description (its
+    // tooltip, where the host gives one).
+    const auto exposeText = [this] {
+        if (logic_ && accessibleName() != logic_->captionText())
+            setAccessibleName(logic_->captionText());
+    };
+    exposeText();
+    connect(&logic, &CoolProgressBar::changed, this, [this, exposeText] {
         syncVisible();
+        exposeText();
         update();
     });
 }

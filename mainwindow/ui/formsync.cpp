@@ -40,8 +40,13 @@ QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(buddy);
-    if (buddy && buddy->accessibleName().isEmpty())
+    // A label showing a value is read by its value: the caption describes it.
+    if (qobject_cast<QLabel *>(buddy)) {
+        if (buddy->accessibleDescription().isEmpty())
+            buddy->setAccessibleDescription(text.trimmed());
+    } else if (buddy && buddy->accessibleName().isEmpty()) {
         buddy->setAccessibleName(text.trimmed());
+    }
     return label;
 }
 

@@ -30,7 +30,8 @@ namespace halvane::formsync {
 // The entries (replaced only when they differ) and the selected position (-1: none).
 void setCombo(QComboBox *combo, const QStringList &entries, int index);
 void setText(QLineEdit *edit, const QString &text);
-// A plain-text caption that names buddy for assistive technology and takes its mnemonic focus.
+// A plain-text caption that names buddy for assistive technology and takes its mnemonic focus; a
+// label buddy (a value shown) keeps its text as its name and takes the caption as its description.
 QLabel *caption(const QString &text, QWidget *buddy, QWidget *parent);
 // A link (ctlHyperLink) named name showing caption, underlined in the parent's font, on the
 // parent's background, as large as its text; it takes the focus with Tab and is named by its text.
@@ -65,17 +66,19 @@ QHBoxLayout *refreshWriteRow(QPushButton *&refresh, const char *refreshName, QPu
 // the lists keep theirs, which the lists rely on.
 std::vector<QSignalBlocker> blockInputs(QWidget *frame);
 
-// Each edit of a text box, choice in a list or move of a slider goes straight into its field of the
-// values page.values() hands out; the connection lives as long as context.
+// Each change of a text box, list or slider that the page did not make itself (typed, chosen,
+// pasted or set by an assistive tool) goes straight into its field of the values page.values()
+// hands out; the connection lives as long as context.
 template <typename Page, typename Values>
 void store(QLineEdit *box, QString Values::*field, Page &page, QObject *context)
 {
-    QObject::connect(box, &QLineEdit::textEdited, context, [&page, field](const QString &t) { page.values().*field = t; });
+    QObject::connect(box, &QLineEdit::textChanged, context, [&page, field](const QString &t) { page.values().*field = t; });
 }
 template <typename Page, typename Values>
 void store(QComboBox *box, int Values::*field, Page &page, QObject *context)
 {
-    QObject::connect(box, &QComboBox::activated, context, [&page, field](int i) { page.values().*field = i; });
+    QObject::connect(box, &QComboBox::currentIndexChanged, context,
+                     [&page, field](int i) { page.values().*field = i; });
 }
 template <typename Page, typename Values>
 void store(QAbstractSlider *box, int Values::*field, Page &page, QObject *context)

@@ -99,11 +99,11 @@ FrmBackup::FrmBackup(BackupWizard &wizard, QWidget *parent) : QDialog(parent), w
                 wizard_->groups[std::size_t(i)] = on;
         });
     }
-    connect(txtBackupPath_, &QLineEdit::textEdited, this, [this](const QString &t) {
+    connect(txtBackupPath_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (wizard_)
             wizard_->backupPath = t;
     });
-    connect(txtPathRestore_, &QLineEdit::textEdited, this, [this](const QString &t) {
+    connect(txtPathRestore_, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (wizard_)
             wizard_->restorePath = t;
     });

@@ -153,7 +153,7 @@ FrmFileload::FrmFileload(ConsoleCore &core, QWidget *parent) : QDialog(parent), 
     });
     connect(cmbSavedCMD_, &QComboBox::activated, this, [this](int i) { form_.cmbSavedCMD_Click(i); });
     auto bindText = [this](QLineEdit *e, QString *field) {
-        connect(e, &QLineEdit::textEdited, this, [field](const QString &t) { *field = t; });
+        connect(e, &QLineEdit::textChanged, this, [field](const QString &t) { *field = t; });
     };
     bindText(txtPath_, &form_.path);
     bindText(txtCMD_[0], &form_.command);

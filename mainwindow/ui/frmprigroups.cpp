@@ -323,7 +323,11 @@ void FrmPRIGroups::buildWindow()
         lblClock_->setFont(f);
     }
     row->addWidget(lblClock_);
+    // The time and date labels are read by what they show; the caption describes them.
+    timeCaption->setBuddy(lblClock_);
+    lblClock_->setAccessibleDescription(timeCaption->text());
     lblDate_ = plainLabel(QString(), strip, "lblDate");
+    lblDate_->setAccessibleDescription(QStringLiteral("Gateway date"));
     row->addWidget(lblDate_);
 
     auto *sep = new QFrame(strip);
@@ -648,14 +652,17 @@ void FrmPRIGroups::setSystemVersion(const QString &text)
     pageSystem_->setSystemVersion(text);
 }
 
-void FrmPRIGroups::setDatePicker(const QDate &date)
+void FrmPRIGroups::setDatePicker(const QDate &)
 {
-    pageSystem_->setDatePicker(date);
+    // The whole clock frame follows a clock report, its time too: a page read that ends on another
+    // item (the system page's reads clock and version) still shows the time it read.
+    pageSystem_->showClockReport();
 }
 
-void FrmPRIGroups::setWeekdayIndex(int index)
+void FrmPRIGroups::setWeekdayIndex(int)
 {
-    pageSystem_->setWeekdayIndex(index);
+    // The weekday list shows the weekday of the date shown, which is the one a clock write sends;
+    // the weekday the gateway reported beside the date is not shown.
 }
 
 bool FrmPRIGroups::callsPageVisible() const

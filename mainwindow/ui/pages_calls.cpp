@@ -18,11 +18,15 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QAbstractButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QSignalBlocker>
+
 #include <algorithm>
+#include <utility>
 
 namespace halvane {
 
@@ -152,85 +156,46 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     lsvCallReport_->verticalHeader()->setDefaultSectionSize(lsvCallReport_->fontMetrics().height() + 4);
     lsvCallReport_->horizontalHeader()->setSectionsClickable(true);
     lsvCallReport_->horizontalHeader()->setHighlightSections(false);
-    // The designed widths, widened where the caption would not fit (the rows are never measured:
-    // the list may hold many thousands).
+    // The designed widths, widened where the caption (and the sort picture any column may show)
+    // would not fit (the rows are never measured: the list may hold many thousands).
+    QHeaderView *header = lsvCallReport_->horizontalHeader();
+    const int sortPicture = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
     for (int c = 0; c < int(std::size(kColumnTwips)); ++c)
         lsvCallReport_->setColumnWidth(c, std::max(kColumnTwips[c] / kTwipsPerPixel + 8,
-                                                   lsvCallReport_->horizontalHeader()->sectionSizeHint(c)));
+                                                   header->sectionSizeHint(c) + sortPicture));
     connect(lsvCallReport_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (report_)
             report_->lsvCallReport_ColumnClick(section + 1);
     });
     body()->addWidget(lsvCallReport_, 1);
 
-    // --- the row below the list ----------------------------------------------------------------------
+    // --- below the list ----------------------------------------------------------------------------
+    // Two rows beside the download's buttons and progress box (the total and the list's buttons,
+    // the exports), then the filter.
     auto *bottom = new QGridLayout;
     bottom->setHorizontalSpacing(8);
     bottom->setVerticalSpacing(4);
     auto *totalCaption = plainLabel(QStringLiteral("Total records:"), this);
     lblCDRTotal_ = plainLabel(QString(), this);
     lblCDRTotal_->setObjectName(QStringLiteral("lblCDRTotal"));
-    lblCDRTotal_->setAccessibleName(QStringLiteral("Total records"));
+    // Read by its value; its caption says what the value is.
+    lblCDRTotal_->setAccessibleDescription(totalCaption->text());
+    totalCaption->setBuddy(lblCDRTotal_);
     lblCDRTotal_->setMinimumWidth(735 / kTwipsPerPixel);
     {
         QFont f = lblCDRTotal_->font();
         f.setBold(true);
         lblCDRTotal_->setFont(f);
     }
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(totalCaption);
-    totalRow->addWidget(lblCDRTotal_);
-    bottom->addLayout(totalRow, 0, 0);
-
+    auto *listRow = new QHBoxLayout;
+    listRow->addWidget(totalCaption);
+    listRow->addWidget(lblCDRTotal_);
     cmdCDRExport_[4] = new QPushButton(QStringLiteral("Refresh"), this);
     cmdCDRExport_[5] = new QPushButton(QStringLiteral("Clear"), this);
-    bottom->addWidget(cmdCDRExport_[4], 0, 1);
-    bottom->addWidget(cmdCDRExport_[5], 0, 2);
-
-    fieldList_ = new QComboBox(this);
-    fieldList_->setObjectName(QStringLiteral("txtBundleLoading3"));
-    fieldList_->setAccessibleName(QStringLiteral("Filter column"));
-    fieldList_->setToolTip(QStringLiteral("Show the calls whose column ..."));
-    fieldList_->setEditable(true);
-    fieldList_->setInsertPolicy(QComboBox::NoInsert);
-    fieldList_->addItems(CallsReport::fieldChoices());
-    fieldList_->setCurrentIndex(-1);
-    fieldList_->setMinimumWidth(1700 / kTwipsPerPixel);
-    valueList_ = new QComboBox(this);
-    valueList_->setObjectName(QStringLiteral("txtBundleLoading4"));
-    valueList_->setAccessibleName(QStringLiteral("Filter value"));
-    valueList_->setToolTip(QStringLiteral("... holds this value"));
-    valueList_->setEditable(true);
-    valueList_->setInsertPolicy(QComboBox::NoInsert);
-    valueList_->setMinimumWidth(1700 / kTwipsPerPixel);
-    // The two lists carry no caption on the page: each has an unshown one.
-    formsync::unseenCaption(fieldList_->accessibleName(), fieldList_, this);
-    formsync::unseenCaption(valueList_->accessibleName(), valueList_, this);
-    bottom->addWidget(fieldList_, 0, 3);
-    bottom->addWidget(valueList_, 1, 3);
-
-    cmdCDRExport_[6] = new QPushButton(QStringLiteral("Start"), this);
-    cmdCDRExport_[7] = new QPushButton(QStringLiteral("Stop"), this);
-    for (int i : {6, 7}) {
-        QPalette pal = cmdCDRExport_[i]->palette();
-        pal.setColor(QPalette::Button, QColor(0xE0, 0xE0, 0xE0));
-        cmdCDRExport_[i]->setPalette(pal);
-    }
-    bottom->addWidget(cmdCDRExport_[6], 0, 4);
-    bottom->addWidget(cmdCDRExport_[7], 1, 4);
-
-    ucCDRProg_ = new CoolProgressWidget(downloadBar, this);
-    ucCDRProg_->setObjectName(QStringLiteral("ucCDRProg"));
-    ucCDRProg_->setToolTip(QStringLiteral("CDR Downloading progres"));
-    {
-        CoolProgressBar::Font f = downloadBar.TextFont();
-        f.name = QStringLiteral("Tahoma");
-        f.size = 8.25;
-        f.bold = true;
-        downloadBar.setTextFont(f);
-    }
-    downloadBar.setVisible(true);
-    bottom->addWidget(ucCDRProg_, 0, 5, 2, 1);
+    listRow->addWidget(cmdCDRExport_[4]);
+    listRow->addWidget(cmdCDRExport_[5]);
+    listRow->addStretch(1);
+    bottom->addLayout(listRow, 0, 0);
 
     // The export row.
     auto *frame6 = new QFrame(this);
@@ -247,8 +212,60 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     cmdPrint_->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint_->setVisible(false);
     exportRow->addWidget(cmdPrint_);
-    bottom->addWidget(frame6, 1, 0, 1, 3);
-    bottom->setColumnStretch(5, 1);
+    exportRow->addStretch(1);
+    bottom->addWidget(frame6, 1, 0);
+
+    cmdCDRExport_[6] = new QPushButton(QStringLiteral("Start"), this);
+    cmdCDRExport_[7] = new QPushButton(QStringLiteral("Stop"), this);
+    for (int i : {6, 7}) {
+        QPalette pal = cmdCDRExport_[i]->palette();
+        pal.setColor(QPalette::Button, QColor(0xE0, 0xE0, 0xE0));
+        cmdCDRExport_[i]->setPalette(pal);
+    }
+    bottom->addWidget(cmdCDRExport_[6], 0, 1);
+    bottom->addWidget(cmdCDRExport_[7], 1, 1);
+
+    ucCDRProg_ = new CoolProgressWidget(downloadBar, this);
+    ucCDRProg_->setObjectName(QStringLiteral("ucCDRProg"));
+    ucCDRProg_->setToolTip(QStringLiteral("CDR Downloading progres"));
+    {
+        CoolProgressBar::Font f = downloadBar.TextFont();
+        f.name = QStringLiteral("Tahoma");
+        f.size = 8.25;
+        f.bold = true;
+        downloadBar.setTextFont(f);
+    }
+    downloadBar.setVisible(true);
+    bottom->addWidget(ucCDRProg_, 0, 2, 2, 1);
+    bottom->setColumnStretch(0, 1);
+
+    // The filter: which column, and which value it holds.
+    fieldList_ = new QComboBox(this);
+    fieldList_->setObjectName(QStringLiteral("txtBundleLoading3"));
+    fieldList_->setToolTip(QStringLiteral("Show the calls whose column ..."));
+    fieldList_->setEditable(true);
+    fieldList_->setInsertPolicy(QComboBox::NoInsert);
+    fieldList_->addItems(CallsReport::fieldChoices());
+    fieldList_->setCurrentIndex(-1);
+    fieldList_->setMinimumWidth(1700 / kTwipsPerPixel);
+    valueList_ = new QComboBox(this);
+    valueList_->setObjectName(QStringLiteral("txtBundleLoading4"));
+    valueList_->setToolTip(QStringLiteral("... holds this value"));
+    valueList_->setEditable(true);
+    valueList_->setInsertPolicy(QComboBox::NoInsert);
+    valueList_->setMinimumWidth(1700 / kTwipsPerPixel);
+    auto *filterRow = new QHBoxLayout;
+    QLabel *fieldCaption = formsync::caption(QStringLiteral("Filter column :"), fieldList_, this);
+    QLabel *valueCaption = formsync::caption(QStringLiteral("Value :"), valueList_, this);
+    // The text boxes of the lists are what takes the focus and what a screen reader meets.
+    fieldList_->lineEdit()->setAccessibleName(QStringLiteral("Filter column"));
+    valueList_->lineEdit()->setAccessibleName(QStringLiteral("Filter value"));
+    filterRow->addWidget(fieldCaption);
+    filterRow->addWidget(fieldList_, 1);
+    filterRow->addSpacing(8);
+    filterRow->addWidget(valueCaption);
+    filterRow->addWidget(valueList_, 1);
+    bottom->addLayout(filterRow, 2, 0, 1, 3);
     body()->addLayout(bottom);
 
     for (int i = 1; i <= 8; ++i) {
@@ -265,12 +282,16 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
     connect(cmdCDRSelectPath_, &QPushButton::clicked, this, &CallsPage::cmdCDRSelectPath_Click, Qt::QueuedConnection);
     connect(cmdPrint_, &QPushButton::clicked, this, &CallsPage::cmdPrint_Click, Qt::QueuedConnection);
 
-    // The filter lists: an entry chosen (Click) and typing (Change).
+    // The filter lists: an entry chosen (Click) and any other change of their text, typed, pasted
+    // or set by an assistive tool (Change). Choosing an entry changes the text too: that change
+    // belongs to the choice, which the list reports next.
     connect(fieldList_, &QComboBox::activated, this, [this](int index) {
         if (report_)
             report_->fieldListClick(fieldList_->itemText(index));
     });
-    connect(fieldList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(fieldList_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (std::exchange(fieldListIndex_, fieldList_->currentIndex()) != fieldList_->currentIndex())
+            return;
         if (report_)
             report_->fieldListChange(text);
     });
@@ -278,7 +299,9 @@ void CallsPage::buildPage(CoolProgressBar &downloadBar)
         if (report_)
             report_->valueListClick(fieldList_->currentText(), valueList_->itemText(index));
     });
-    connect(valueList_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(valueList_->lineEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (std::exchange(valueListIndex_, valueList_->currentIndex()) != valueList_->currentIndex())
+            return;
         if (report_)
             report_->valueListChange(fieldList_->currentText(), text);
     });
@@ -381,12 +404,13 @@ void CallsPage::cmdPrint_Click()
 
 void CallsPage::fillValues(const QStringList &values)
 {
-    valueList_->blockSignals(true);
+    const QSignalBlocker list(valueList_);
+    const QSignalBlocker text(valueList_->lineEdit());
     valueList_->clear();
     valueList_->addItems(values);
     valueList_->setCurrentIndex(-1);
     valueList_->setEditText(QString());
-    valueList_->blockSignals(false);
+    valueListIndex_ = -1;
 }
 
 } // namespace halvane

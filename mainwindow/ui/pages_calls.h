@@ -67,6 +67,9 @@ private:
     QLabel *lblCDRTotal_ = nullptr;
     QComboBox *fieldList_ = nullptr;
     QComboBox *valueList_ = nullptr;
+    // The entry each filter list showed when its text last changed (-1: none).
+    int fieldListIndex_ = -1;
+    int valueListIndex_ = -1;
     QPushButton *cmdCDRExport_[9] = {};
     QPushButton *cmdPrint_ = nullptr;
     CoolProgressWidget *ucCDRProg_ = nullptr;

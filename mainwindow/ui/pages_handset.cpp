@@ -57,7 +57,7 @@ HandsetPage::HandsetPage(ConsoleCore &core, QWidget *parent)
     body()->addStretch(1);
 
     connect(cmbHSTPorts_, &QComboBox::activated, form_, &HandsetForm::setPortIndex);
-    connect(txtHSTNumber_, &QLineEdit::textEdited, form_, &HandsetForm::setNumber);
+    connect(txtHSTNumber_, &QLineEdit::textChanged, form_, &HandsetForm::setNumber);
     connect(cmdHSTLogon_, &QPushButton::clicked, form_, &HandsetForm::cmdHSTLogon_Click, Qt::QueuedConnection);
     connect(cmdHSTLogout_, &QPushButton::clicked, form_, &HandsetForm::cmdHSTLogout_Click, Qt::QueuedConnection);
     connect(cmdHSTStart_, &QPushButton::clicked, form_, &HandsetForm::cmdHSTStart_Click, Qt::QueuedConnection);

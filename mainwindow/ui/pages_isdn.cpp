@@ -87,8 +87,8 @@ IsdnPage::IsdnPage(ConsoleCore &core, QWidget *parent)
     numberRow->addWidget(txtLocalSubAddress_);
     grid->addWidget(formsync::caption(QStringLiteral("System number identification:"), txtLocalNumber_, frame), row, 0);
     grid->addLayout(numberRow, row++, 1);
-    connect(txtLocalNumber_, &QLineEdit::textEdited, form_, &IsdnForm::setLocalNumber);
-    connect(txtLocalSubAddress_, &QLineEdit::textEdited, form_, &IsdnForm::setSubAddress);
+    connect(txtLocalNumber_, &QLineEdit::textChanged, form_, &IsdnForm::setLocalNumber);
+    connect(txtLocalSubAddress_, &QLineEdit::textChanged, form_, &IsdnForm::setSubAddress);
 
     for (int i = 6; i < 10; ++i)
         addList(lists[i]);
@@ -99,7 +99,7 @@ IsdnPage::IsdnPage(ConsoleCore &core, QWidget *parent)
     grid->addWidget(formsync::caption(QStringLiteral("Timer 'Alerting'  (0-250 x 0.1 Sec )"), txtInCallMode_, frame),
                     row, 0);
     grid->addWidget(txtInCallMode_, row++, 1);
-    connect(txtInCallMode_, &QLineEdit::textEdited, form_, &IsdnForm::setAlertTimer);
+    connect(txtInCallMode_, &QLineEdit::textChanged, form_, &IsdnForm::setAlertTimer);
     {
         // White while usable, grey while "Real Processing" disables it.
         QPalette pal = txtInCallMode_->palette();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -140,6 +141,10 @@ QScrollArea *rowTable(QWidget *frame, const std::function<void(QWidget *rows, QG
     fill(rows, g);
     g->setRowStretch(kTslPorts + 1, 1);
     scroll->setWidget(rows);
+    // As wide as its rows: only the rows scroll, never the columns.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(rows->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
     return scroll;
 }
 
@@ -147,7 +152,7 @@ QScrollArea *rowTable(QWidget *frame, const std::function<void(QWidget *rows, QG
 void passEdits(QLineEdit *e, QObject *context, std::function<bool(const QString &)> set,
                std::function<QString()> kept)
 {
-    QObject::connect(e, &QLineEdit::textEdited, context,
+    QObject::connect(e, &QLineEdit::textChanged, context,
                      [e, set = std::move(set), kept = std::move(kept)](const QString &t) {
                          if (!set(t))
                              formsync::setText(e, kept());
@@ -171,8 +176,9 @@ TslChannelLabel::TslChannelLabel(RoutingForm::LabelColumn column, int index, QWi
     setMinimumWidth(72);
     setFixedHeight(kRowHeight - 2);
     setCursor(Qt::OpenHandCursor);
-    setAccessibleName(column == RoutingForm::LabelColumn::Channel ? tr("Port %1 B-channel").arg(index + 1)
-                                                                  : tr("Stock %1").arg(index + 1));
+    // The label is read by its value (the B-channel it shows); what it is goes in the description.
+    setAccessibleDescription(column == RoutingForm::LabelColumn::Channel ? tr("Port %1 B-channel").arg(index + 1)
+                                                                         : tr("Stock %1").arg(index + 1));
 }
 
 void TslChannelLabel::mousePressEvent(QMouseEvent *e)
@@ -304,8 +310,9 @@ QWidget *RoutingPage::buildPortsTab()
     QGroupBox *frame = tabFrame(0);
     auto *outer = new QHBoxLayout(frame);
 
-    // The 32 port rows, scrolled.
-    outer->addWidget(rowTable(frame, [this, &f](QWidget *rows, QGridLayout *g) {
+    // Left: the 32 port rows, scrolled, over the number modification.
+    auto *left = new QVBoxLayout;
+    left->addWidget(rowTable(frame, [this, &f](QWidget *rows, QGridLayout *g) {
         g->setHorizontalSpacing(6);
         chkTSLAllPort_ = enableBox(rows, QStringLiteral("Enable\\Disable All Ports"), tr("Enable or disable all ports"),
                                    "chkTSLAllPort");
@@ -341,9 +348,9 @@ QWidget *RoutingPage::buildPortsTab()
             g->addWidget(prf, i + 1, 3);
             g->addWidget(stock, i + 1, 4);
         }
-    }), 1);
+    }), 3);
 
-    // Allocation, times, prefix groups, number modification.
+    // Right: allocation, times, prefix groups, the buttons.
     auto *right = new QVBoxLayout;
     auto *alloc = new QGroupBox(QStringLiteral("Allocation Mode"), frame);
     alloc->setObjectName(QStringLiteral("framControls1"));
@@ -396,7 +403,7 @@ QWidget *RoutingPage::buildPortsTab()
     gv->addWidget(labelled(QStringLiteral("Select Prefix group No :"), cmbTSLGRP_, groups));
     txtTSLGRPCol_ = new QLineEdit(groups);
     txtTSLGRPCol_->setObjectName(QStringLiteral("txtTSLGRPCol"));
-    connect(txtTSLGRPCol_, &QLineEdit::textEdited, this, [this](const QString &t) { form_->setPrefixGroupPorts(t); });
+    connect(txtTSLGRPCol_, &QLineEdit::textChanged, this, [this](const QString &t) { form_->setPrefixGroupPorts(t); });
     auto *setRow = new QHBoxLayout;
     setRow->addWidget(labelled(QStringLiteral("Port's No. to be effected :"), txtTSLGRPCol_, groups), 1);
     setRow->addWidget(addButton(groups, QStringLiteral("Set"), "txtTSLGRPSet", [this] { form_->txtTSLGRPSet_Click(); }));
@@ -412,9 +419,12 @@ QWidget *RoutingPage::buildPortsTab()
     mv->addWidget(labelled(QStringLiteral("Mode:"), cmbTslNumMod_, mod));
     RozoRudeWidget *numModif = addGrid(RoutingView::NumModif, f.ucTslNumModif(), "ucTslNumModif",
                                        QStringLiteral("Number Modification"), mod);
-    numModif->setMinimumHeight(120);
+    // The heading row and two rows of the table at least.
+    numModif->setMinimumHeight(3 * (numModif->fontMetrics().height() + 8) + 6);
     mv->addWidget(numModif, 1);
-    right->addWidget(mod, 1);
+    left->addWidget(mod, 2);
+    outer->addLayout(left, 1);
+    right->addStretch(1);
 
     right->addLayout(refreshWriteRow(frame, "cmdTslGetData0", [this] { form_->cmdTslGetData_Click(0); },
                                      QStringLiteral("Write Data"), "cmdTSLWrite_PRT", [this] { form_->cmdTSLWrite_PRT_Click(); }));

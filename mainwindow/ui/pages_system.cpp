@@ -95,8 +95,8 @@ QWidget *SystemPage::buildSettingTab()
         }
     }
     clockRow->addStretch(1);
-    connect(txtClock_[0], &QLineEdit::textEdited, form_, &SystemForm::setHours);
-    connect(txtClock_[1], &QLineEdit::textEdited, form_, &SystemForm::setMinutes);
+    connect(txtClock_[0], &QLineEdit::textChanged, form_, &SystemForm::setHours);
+    connect(txtClock_[1], &QLineEdit::textChanged, form_, &SystemForm::setMinutes);
     auto *timeCaption = new QLabel(QStringLiteral("Time (hh : mm) :"), framTIME_);
     timeCaption->setTextFormat(Qt::PlainText);
     timeCaption->setBuddy(txtClock_[0]);
@@ -170,7 +170,7 @@ QWidget *SystemPage::buildFirmwareTab()
     grid->addWidget(txtBTLPath_, 0, 1);
     grid->addWidget(cmdBTLOpen_, 0, 2);
     grid->addWidget(cmdBTLLoad_, 0, 3);
-    connect(txtBTLPath_, &QLineEdit::textEdited, firmware_, &FirmwareForm::setPath);
+    connect(txtBTLPath_, &QLineEdit::textChanged, firmware_, &FirmwareForm::setPath);
     connect(cmdBTLOpen_, &QPushButton::clicked, firmware_, &FirmwareForm::cmdBTLOpen_Click, Qt::QueuedConnection);
     connect(cmdBTLLoad_, &QPushButton::clicked, firmware_, &FirmwareForm::cmdBTLLoad_Click, Qt::QueuedConnection);
 
@@ -253,14 +253,9 @@ void SystemPage::setUpdateStatus(const QString &text)
     firmware_->setUpdateStatus(text);
 }
 
-void SystemPage::setDatePicker(const QDate &date)
+void SystemPage::showClockReport()
 {
-    form_->setDate(date);
-}
-
-void SystemPage::setWeekdayIndex(int index)
-{
-    form_->setWeekdayIndex(index);
+    form_->showClockReport();
 }
 
 void SystemPage::InitTime()

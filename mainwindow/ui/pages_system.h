@@ -42,9 +42,8 @@ public:
     void setSystemVersion(const QString &text);
     // lblUpdateStatus (plain text).
     void setUpdateStatus(const QString &text);
-    // The clock reports' live update of dtpDate and cmbDay.
-    void setDatePicker(const QDate &date);
-    void setWeekdayIndex(int index);
+    // A clock report: the clock frame shows the reported date (with its own weekday) and time.
+    void showClockReport();
     // Fills the clock frame from GatewayData.SysTime.
     void InitTime();
 

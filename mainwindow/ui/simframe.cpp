@@ -179,8 +179,8 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
         to->setMaximumWidth(56);
         txtTimeIntFrom_[std::size_t(k)] = from;
         txtTimeIntTo_[std::size_t(k)] = to;
-        connect(from, &QLineEdit::textEdited, this, [this, k](const QString &t) { page_.values().from[std::size_t(k)] = t; });
-        connect(to, &QLineEdit::textEdited, this, [this, k](const QString &t) { page_.values().to[std::size_t(k)] = t; });
+        connect(from, &QLineEdit::textChanged, this, [this, k](const QString &t) { page_.values().from[std::size_t(k)] = t; });
+        connect(to, &QLineEdit::textChanged, this, [this, k](const QString &t) { page_.values().to[std::size_t(k)] = t; });
         tt->addWidget(from, r, 2);
         auto *between = new QLabel(QStringLiteral("to"), table);
         between->setTextFormat(Qt::PlainText);

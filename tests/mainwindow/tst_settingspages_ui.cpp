@@ -147,22 +147,36 @@ void TestSettingsPagesUi::systemPageShowsTheGateway()
     Console c;
     QVERIFY2(c.start(QStringLiteral("1")), qPrintable(c.gw.failure()));
     SystemPage &page = *c.w().systemPage();
-    // The login's clock report reached the date picker and the weekday list (as reported).
+    // The login's clock report reached the whole clock frame; the weekday list shows the date's
+    // own weekday (5 February 2007 was a Monday), not the one reported beside it.
     QCOMPARE(page.datePicker()->date(), QDate(2007, 2, 5));
-    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Tuesday "));
+    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Monday "));
+    QCOMPARE(page.hoursBox()->text(), QStringLiteral("14"));
+    QCOMPARE(page.minutesBox()->text(), QStringLiteral("05"));
     QVERIFY(!page.weekdayList()->isEnabled());
     // A date the operator picks brings its own weekday.
     page.datePicker()->setFocus();
     page.datePicker()->setDate(QDate(2024, 3, 3));
     QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Sunday "));
 
-    c.gw.respond(QStringLiteral("R_CLK"), QByteArrayLiteral("A_CLK29,02,24,5,23,59\r"));
+    // The first visit reads clock and version; the read ends on the version, and the page shows
+    // the time it read all the same. The gateway reports Tuesday for a Thursday: the list and the
+    // written line both say Thursday (5).
+    c.gw.respond(QStringLiteral("R_CLK"), QByteArrayLiteral("A_CLK29,02,24,3,23,59\r"));
     c.gw.respond(QStringLiteral("R_SYS"), QByteArrayLiteral("A_SYS6.1.4,2,2,2\r"));
     c.w().toolbar()->click(QStringLiteral("system"));
     QVERIFY(c.readAnswered(2));
     QCOMPARE(c.gw.lines(), (QStringList{"R_CLK", "R_SYS"}));
     QCOMPARE(c.w().systemVersionText(), QStringLiteral("6.1.4"));
     QCOMPARE(page.datePicker()->date(), QDate(2024, 2, 29));
+    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Thursday "));
+    QCOMPARE(page.hoursBox()->text(), QStringLiteral("23"));
+    QCOMPARE(page.minutesBox()->text(), QStringLiteral("59"));
+    c.gw.respond(QStringLiteral("C_CLK*"), QByteArrayLiteral("OK\r"));
+    c.gw.clearReceived();
+    QTest::mouseClick(page.findChild<QPushButton *>(QStringLiteral("cmdSetTime")), Qt::LeftButton);
+    QVERIFY(c.pumpUntil([&] { return c.gw.lines().size() == 1 && !c.writeTimer().isActive(); }));
+    QCOMPARE(c.gw.lines(), QStringList{QStringLiteral("C_CLK29,02,24,5,23,59")});
     QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Thursday "));
 
     // Opened again with data held: the clock frame is filled from the record.

@@ -68,6 +68,8 @@ private slots:
         WindowRig rig;
         FrmPRIGroups &w = openWithAllRights(rig);
         w.ShowMenuFrame(page);
+        w.show(); QCoreApplication::processEvents();
+        qWarning() << "DEBUGSIZE page" << page << w.page(page)->size() << w.page(page)->minimumSizeHint() << w.centralWidget()->minimumSizeHint() << w.size();
         QVERIFY_WALK(w, QStringLiteral("main-page%1").arg(page));
     }
 

@@ -73,24 +73,25 @@ bool takesTab(QWidget *w)
     return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
-// An unchecked member of a group of exclusive option buttons that has a checked member: Tab enters
-// such a group at its checked member and the arrow keys move within it.
-bool reachedThroughItsGroup(QWidget *w)
+// The other members of the group of exclusive option buttons w belongs to (empty for any other
+// control). Tab enters such a group at one member and the arrow keys move within it.
+QList<QWidget *> exclusiveGroupOf(QWidget *w)
 {
     auto *b = qobject_cast<QAbstractButton *>(w);
-    if (!b || !b->isCheckable() || b->isChecked())
-        return false;
-    QList<QAbstractButton *> members;
+    QList<QWidget *> members;
+    if (!b || !b->isCheckable())
+        return members;
     if (b->group() && b->group()->exclusive()) {
-        members = b->group()->buttons();
+        for (QAbstractButton *m : b->group()->buttons())
+            members << m;
     } else if (b->autoExclusive() && b->parentWidget()) {
         for (QObject *o : b->parentWidget()->children()) {
             if (auto *other = qobject_cast<QAbstractButton *>(o); other && other->autoExclusive())
                 members << other;
         }
     }
-    return std::any_of(members.cbegin(), members.cend(),
-                       [b](QAbstractButton *m) { return m != b && m->isChecked() && takesTab(m); });
+    members.removeAll(w);
+    return members;
 }
 
 void checkLabel(QLabel *label, QStringList &out)
@@ -390,7 +391,7 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
     for (QWidget *w : shownWidgets(window)) {
         QWidget *t = focusTarget(w);
         if (!takesTab(t) || t->window() != window || exempt.contains(w->objectName()) ||
-            exempt.contains(t->objectName()) || wanted.contains(t) || reachedThroughItsGroup(t))
+            exempt.contains(t->objectName()) || wanted.contains(t))
             continue;
         wanted << t;
     }
@@ -439,7 +440,10 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
                    QStringLiteral("; it goes round ") + loop.join(QStringLiteral(" | "));
     }
     for (QWidget *w : wanted) {
-        if (!visited.contains(w))
+        const QList<QWidget *> group = exclusiveGroupOf(w);
+        const bool groupReached =
+            std::any_of(group.cbegin(), group.cend(), [&visited](QWidget *m) { return visited.contains(m); });
+        if (!visited.contains(w) && !groupReached)
             out << QStringLiteral("not reached by Tab: ") + describeWidget(w);
     }
     return out;
