@@ -1,5 +1,6 @@
 #include "mainwindow/grouptrees.h"
 
+#include "controls/ticktimer.h"
 #include "link/connection.h"
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -143,7 +145,89 @@ void drawDefault(GroupTree &tree, bool lastTree)
 
 // ---- GroupTrees ------------------------------------------------------------------------------------
 
-GroupTrees::GroupTrees(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core) {}
+PaneNode PaneNode::of(const QString &kind, const std::vector<std::int16_t> &andx)
+{
+    const std::size_t named = kind == u"SIM" || kind == u"SMM" ? 3 : 2;
+    std::vector<std::int16_t> digits(andx.begin(), andx.begin() + std::ptrdiff_t(std::min(named, andx.size())));
+    digits.resize(named, 0);
+    return PaneNode{kind, std::move(digits)};
+}
+
+std::optional<PaneNode> paneNodeOf(const QString &key)
+{
+    QString kind;
+    if (key.contains(QLatin1String("ERR")))
+        kind = QStringLiteral("ERR");
+    else if (key.contains(QLatin1String("CDM")))
+        kind = QStringLiteral("CDM");
+    else if (key.contains(QLatin1String("MOD")))
+        kind = QStringLiteral("MOD");
+    else if (key.contains(QLatin1String("SIM")))
+        kind = QStringLiteral("SIM");
+    else if (key.contains(QLatin1String("SMM")))
+        kind = QStringLiteral("SMM");
+    else if (key.contains(QLatin1String("PRT")) || key.contains(QLatin1String("GRP")) || key.contains(QLatin1String("MDD")))
+        kind = QStringLiteral("MDD");
+    if (kind.isEmpty())
+        return std::nullopt;
+    return PaneNode::of(kind, getIndexs(key.mid(3)));
+}
+
+GroupTrees::GroupTrees(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core), settle_(makeTimer())
+{
+    settle_->setInterval(kSettleMs);
+    connect(settle_.get(), &TickTimer::tick, this, [this] {
+        settle_->stop();
+        if (!paneShowsSelection() && !trees_[0].selectedKey().isEmpty())
+            tvGroups_Click(0);
+    });
+    connect(&trees_[0], &GroupTree::selectionChanged, this, &GroupTrees::paneChanged);
+}
+
+GroupTrees::~GroupTrees() = default;
+
+void GroupTrees::setShownNode(const PaneNode &node)
+{
+    shown_ = node;
+    emit paneChanged();
+}
+
+bool GroupTrees::paneShowsSelection() const
+{
+    const std::optional<PaneNode> selected = paneNodeOf(trees_[0].selectedKey());
+    return selected && shown_ && *selected == *shown_;
+}
+
+bool GroupTrees::held(const QString &key)
+{
+    if (key.contains(QLatin1String("SIM")))
+        return !GatewayData.sim(digitAt(key, 3), digitAt(key, 4), digitAt(key, 5)).CallerId.isEmpty();
+    if (key.contains(QLatin1String("MOD")))
+        return !GatewayData.port(digitAt(key, 3), digitAt(key, 4)).Make.isEmpty();
+    return true;
+}
+
+void GroupTrees::highlightMoved()
+{
+    const QString key = trees_[0].selectedKey();
+    if (key.isEmpty() || paneShowsSelection()) {
+        settle_->stop();
+        return;
+    }
+    bool showNow = true;
+    try {
+        showNow = held(key);
+    } catch (const std::out_of_range &) {
+        showNow = true; // a key that names no port or SIM: the click shows nothing and reads nothing
+    }
+    if (showNow) {
+        tvGroups_Click(0);
+        return;
+    }
+    settle_->stop();
+    settle_->setInterval(kSettleMs);
+    settle_->start();
+}
 
 GroupTree &GroupTrees::tree(int index)
 {
@@ -169,39 +253,25 @@ void GroupTrees::tvGroups_Click(int index)
     }
     if (index == 1)
         return; // a click in the group editor's tree shows nothing
+    settle_->stop(); // the click shows or reads the node now
 
     // Is the node's data already held?
-    bool held = true;
+    bool isHeld = true;
     try {
-        if (key.contains(QLatin1String("SIM")))
-            held = !GatewayData.sim(digitAt(key, 3), digitAt(key, 4), digitAt(key, 5)).CallerId.isEmpty();
-        else if (key.contains(QLatin1String("MOD")))
-            held = !GatewayData.port(digitAt(key, 3), digitAt(key, 4)).Make.isEmpty();
+        isHeld = held(key);
     } catch (const std::out_of_range &) {
         return; // a key that names no port or SIM shows nothing
     }
 
-    if (!held) {
+    if (!isHeld) {
         startMainRead(core_, {QueueEntry{QStringLiteral("R_") + key, getTextPort(key), QString()}}, 500, 2, true);
         return;
     }
 
-    QString kind;
-    if (key.contains(QLatin1String("ERR")))
-        kind = QStringLiteral("ERR");
-    else if (key.contains(QLatin1String("CDM")))
-        kind = QStringLiteral("CDM");
-    else if (key.contains(QLatin1String("MOD")))
-        kind = QStringLiteral("MOD");
-    else if (key.contains(QLatin1String("SIM")))
-        kind = QStringLiteral("SIM");
-    else if (key.contains(QLatin1String("SMM")))
-        kind = QStringLiteral("SMM");
-    else if (key.contains(QLatin1String("PRT")) || key.contains(QLatin1String("GRP")) || key.contains(QLatin1String("MDD")))
-        kind = QStringLiteral("MDD");
-    if (kind.isEmpty())
+    const std::optional<PaneNode> node = paneNodeOf(key);
+    if (!node)
         return;
-    core_.mainView().ShowData(kind, getIndexs(key.mid(3)));
+    core_.mainView().ShowData(node->kind, getIndexs(key.mid(3)));
 }
 
 void GroupTrees::markOnClick(const QString &key, bool ctrlHeld)

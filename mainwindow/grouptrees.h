@@ -15,18 +15,39 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace halvane {
 
 class ConsoleCore;
 class Connection;
+class TickTimer;
+
+// What the settings pane shows for a node of the ports tree: ShowData's kind ("ERR", "CDM", "MOD",
+// "SIM", "SMM" or "MDD") and the key's digits from its fourth character. A group, its member
+// folder and its port settings all show the group's port settings ("MDD").
+struct PaneNode {
+    QString kind;
+    std::vector<std::int16_t> digits;
+    bool operator==(const PaneNode &) const = default;
+
+    // The node of ShowData(kind, andx): the digits that name it (three for a SIM or a group's SIM
+    // slot, two for the others), missing ones taken as 0.
+    static PaneNode of(const QString &kind, const std::vector<std::int16_t> &andx);
+};
+// The pane's form of a node key; nullopt for a key the pane shows nothing for.
+std::optional<PaneNode> paneNodeOf(const QString &key);
 
 // Both trees and what a click, a mark, an automatic selection or a drop does in them.
 class GroupTrees : public QObject {
     Q_OBJECT
 public:
     explicit GroupTrees(ConsoleCore &core, QObject *parent = nullptr);
+    ~GroupTrees() override;
 
     // 0: the ports tree of the main page; 1: the group editor's tree. Throws std::out_of_range
     // for any other index.
@@ -41,6 +62,22 @@ public:
     // first ."; for index 1 nothing more. Index 0: a node whose data is held is shown
     // (MainWindowView::ShowData), a port or SIM not yet read is read ("R_" + key).
     void tvGroups_Click(int index);
+
+    // --- The settings pane and the highlighted node of the ports tree --------------------------------
+    // The pane shows this node now (its ShowData ran): set by the pane.
+    void setShownNode(const PaneNode &node);
+    // The pane shows the node highlighted in the ports tree. While it does not (the highlight moved
+    // and the node is being read, or the tree was redrawn behind another page) the pane is not to
+    // be used, and no write starts from it.
+    bool paneShowsSelection() const;
+    // The highlight of the ports tree moved without a click (arrow keys, Home, End, type-ahead) or
+    // the page came back to a pane left behind: a node whose data is held is shown at once; one to
+    // be read is read once the highlight has rested kSettleMs (a run of key presses reads only
+    // the node it ends on). A click or tvGroups_Click(0) in the meantime takes over.
+    void highlightMoved();
+    static constexpr int kSettleMs = 300;
+    // The settle timer (tests drive it).
+    TickTimer &settleTimer() { return *settle_; }
 
     // NodeClick in the group editor's tree: the port marks. Ctrl on a port toggles it alone
     // (unmarking also unselects it); any other click leaves only the clicked port marked.
@@ -59,9 +96,19 @@ public:
     // not a group target, already in that group, a missing folder).
     bool dropPort(const QString &dragKey, const QString &targetKey);
 
+signals:
+    // The pane showed another node or the ports tree's highlight moved: paneShowsSelection() may
+    // have changed.
+    void paneChanged();
+
 private:
+    // The node's settings are held in GatewayData (a read would only repeat them).
+    static bool held(const QString &key);
+
     ConsoleCore &core_;
     GroupTree trees_[2];
+    std::optional<PaneNode> shown_;
+    std::unique_ptr<TickTimer> settle_;
 };
 
 // Draws the trees. fromList: from GroupList (groups with their four SIM slots, port settings and

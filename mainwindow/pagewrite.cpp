@@ -56,6 +56,9 @@ QString portToWrite(ConsoleCore &core, GroupTrees &trees)
     }
     if (runActive(core))
         return QString();
+    // The values written are the pane's: they go only to the node it shows, the one highlighted.
+    if (!trees.paneShowsSelection())
+        return QString();
     return trees.tree(0).selectedKey();
 }
 

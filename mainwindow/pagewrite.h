@@ -31,7 +31,8 @@ void showSelectPortFirst();
 void readSelectedPort(ConsoleCore &core, GroupTrees &trees);
 
 // The chosen node of the ports tree that a frame's write goes to, or empty when none may start
-// now: "not connected" without a line; nothing said while a write run goes on or nothing is chosen.
+// now: "not connected" without a line; nothing said while a write run goes on, nothing is chosen
+// or the pane does not show the chosen node (it is being read).
 QString portToWrite(ConsoleCore &core, GroupTrees &trees);
 
 // Starts the write of the queued items: WriteErrors emptied, item 0 sent, the status bar in mode

@@ -466,7 +466,7 @@ SimPageValues SimPage::pageValues() const
 
 // ---- SettingsFrames --------------------------------------------------------------------------------------
 
-SettingsFrames::SettingsFrames(ConsoleCore &core, GroupTrees &trees, QObject *parent) : QObject(parent)
+SettingsFrames::SettingsFrames(ConsoleCore &core, GroupTrees &trees, QObject *parent) : QObject(parent), trees_(trees)
 {
     sim_ = new SimPage(core, trees, this);
     port_ = new PortPage(core, trees, *sim_, this);
@@ -486,6 +486,7 @@ void SettingsFrames::showFrame(bool sim)
 
 void SettingsFrames::ShowData(QString &sKey, const std::vector<std::int16_t> &andx)
 {
+    const PaneNode shown = PaneNode::of(sKey, andx);
     const int a = andx.size() > 0 ? andx[0] : 0;
     const int b = andx.size() > 1 ? andx[1] : 0;
     const int c = andx.size() > 2 ? andx[2] : 0;
@@ -525,7 +526,10 @@ void SettingsFrames::ShowData(QString &sKey, const std::vector<std::int16_t> &an
         showFrame(true);
         sKey = QStringLiteral("PRT") + QString::number(a) + QString::number(b);
         sim_->showGroupSlot(sKey, a, b, c);
+    } else {
+        return; // any other kind shows nothing
     }
+    trees_.setShownNode(shown);
 }
 
 } // namespace halvane

@@ -173,6 +173,7 @@ signals:
 private:
     void showFrame(bool sim);
 
+    GroupTrees &trees_;
     SimPage *sim_ = nullptr;
     PortPage *port_ = nullptr;
     bool simShown_ = true;

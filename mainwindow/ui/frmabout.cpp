@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kBannerHeight = 84;
+// The banner's two lines.
+const char *const kBannerTitle = "Halvane";
+const char *const kBannerSubtitle = "Gateway management console";
 
 } // namespace
 
@@ -31,6 +34,8 @@ FrmAbout::FrmAbout(QWidget *parent)
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(consoleIcon());
     setModal(true);
+    // The banner is painted: its texts reach assistive technology as the window's description.
+    setAccessibleDescription(QLatin1String(kBannerTitle) + QStringLiteral(". ") + QLatin1String(kBannerSubtitle));
     // 6930 x 4965 twips.
     setFixedSize(6930 / kTwipsPerPixel, 4965 / kTwipsPerPixel);
 
@@ -40,6 +45,7 @@ FrmAbout::FrmAbout(QWidget *parent)
 
     txtAbout_ = new QTextEdit(this);
     txtAbout_->setObjectName(QStringLiteral("txtAbout"));
+    txtAbout_->setAccessibleName(QStringLiteral("Version information"));
     txtAbout_->setReadOnly(true);
     txtAbout_->setAcceptRichText(false);
     txtAbout_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -107,13 +113,13 @@ void FrmAbout::paintEvent(QPaintEvent *event)
     p.setFont(tf);
     const QRect textArea(18 + emblem + 16, 0, width() - emblem - 50, kBannerHeight);
     p.drawText(QRect(textArea.left(), 0, textArea.width(), kBannerHeight / 2 + 2), Qt::AlignLeft | Qt::AlignBottom,
-               QStringLiteral("Halvane"));
+               QLatin1String(kBannerTitle));
     QFont sf = font();
     p.setFont(sf);
     p.setPen(QColor(255, 255, 255, 210));
     p.drawText(QRect(textArea.left(), kBannerHeight / 2 + 6, textArea.width(), kBannerHeight / 2 - 6),
                Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Gateway management console"));
+               QLatin1String(kBannerSubtitle));
 }
 
 } // namespace halvane

@@ -427,6 +427,10 @@ void GroupTreeView::onViewSelection()
         return;
     }
     model().select(chosen.isEmpty() ? QString() : keyOf(chosen.first()));
+    // The ports tree's highlight moved by the keyboard: the pane follows it (a mouse click shows the
+    // node itself once it is released).
+    if (index_ == 0 && !mousePressing_)
+        trees_.highlightMoved();
 }
 
 void GroupTreeView::onItemClicked(QTreeWidgetItem *item)
@@ -480,7 +484,9 @@ void GroupTreeView::mousePressEvent(QMouseEvent *event)
         QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(),
                           event->button(), event->buttons(), event->modifiers() & ~Qt::ControlModifier,
                           event->pointingDevice());
+        mousePressing_ = true;
         QTreeWidget::mousePressEvent(&plain);
+        mousePressing_ = false;
         event->setAccepted(plain.isAccepted());
         return;
     }

@@ -92,6 +92,8 @@ private:
     int index_;
     QHash<QString, QTreeWidgetItem *> items_;
     bool syncing_ = false;
+    // A mouse press is moving the selection (its click shows the node).
+    bool mousePressing_ = false;
     // Drag state of the group editor's tree.
     QString dragKey_;
     QPoint pressPos_;

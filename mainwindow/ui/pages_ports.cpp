@@ -58,6 +58,19 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
 
     connect(frames_, &SettingsFrames::changed, this, &PortsPage::showShownFrame);
     showShownFrame();
+
+    // The pane is usable only while it shows the node highlighted in the tree.
+    trees_ = &trees;
+    connect(&trees, &GroupTrees::paneChanged, this, [this, place] { place->setEnabled(trees_->paneShowsSelection()); });
+    place->setEnabled(trees.paneShowsSelection());
+}
+
+void PortsPage::showEvent(QShowEvent *event)
+{
+    MainPageBase::showEvent(event);
+    // The tree was redrawn behind another page: the pane catches up with the highlight.
+    if (trees_ && !trees_->paneShowsSelection())
+        trees_->highlightMoved();
 }
 
 PortsPage::~PortsPage() = default;

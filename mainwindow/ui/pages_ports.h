@@ -4,6 +4,7 @@
 
 #include "mainwindow/ui/pages.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
@@ -48,9 +49,13 @@ public:
     // are andx.
     void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showShownFrame();
 
+    QPointer<GroupTrees> trees_;
     PortTreePanel *panel_ = nullptr;
     QPushButton *cmdBackup_ = nullptr;
     SettingsFrames *frames_ = nullptr;

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/formsync.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,9 +16,12 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace halvane {
@@ -30,6 +34,75 @@ using formsync::store;
 using formsync::textBox;
 
 namespace {
+
+// The scale under a slider: each of its texts (the scale as given, split at its blanks) stands
+// centred under its tick mark, however wide the slider is drawn.
+class TickScale : public QWidget {
+public:
+    TickScale(QSlider *slider, const QString &scale, QWidget *parent) : QWidget(parent), slider_(slider)
+    {
+        setObjectName(slider->objectName() + QStringLiteral("Scale"));
+        setAccessibleName(scale.simplified());
+        for (const QString &text : scale.split(u' ', Qt::SkipEmptyParts)) {
+            auto *label = new QLabel(text, this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignCenter);
+            labels_ << label;
+        }
+        slider->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override { return {slider_->sizeHint().width(), rowHeight()}; }
+    QSize minimumSizeHint() const override
+    {
+        int texts = 0;
+        for (QLabel *l : labels_)
+            texts += l->sizeHint().width() + 2;
+        return {texts, rowHeight()};
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == slider_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent *) override { place(); }
+
+private:
+    int rowHeight() const { return labels_.isEmpty() ? 0 : labels_.first()->sizeHint().height(); }
+
+    // The tick marks as the style draws them: the handle's span of the groove, from half a handle
+    // in at either end.
+    void place()
+    {
+        if (labels_.isEmpty())
+            return;
+        QStyleOptionSlider opt;
+        opt.initFrom(slider_);
+        opt.orientation = slider_->orientation();
+        opt.minimum = slider_->minimum();
+        opt.maximum = slider_->maximum();
+        opt.tickPosition = slider_->tickPosition();
+        opt.tickInterval = slider_->tickInterval();
+        const int handle = slider_->style()->pixelMetric(QStyle::PM_SliderLength, &opt, slider_);
+        const int offset = slider_->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+        const int span = slider_->width() - handle;
+        const int steps = int(labels_.size()) - 1;
+        for (int i = 0; i <= steps; ++i) {
+            const int value = opt.minimum + (steps == 0 ? 0 : (opt.maximum - opt.minimum) * i / steps);
+            const int tick = offset + QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, value, span) + handle / 2;
+            QLabel *label = labels_[i];
+            const int w = label->sizeHint().width();
+            const int left = std::clamp(tick - w / 2, 0, std::max(0, width() - w));
+            label->setGeometry(left, 0, w, height());
+        }
+    }
+
+    QSlider *slider_;
+    QList<QLabel *> labels_;
+};
 
 // A gain frame: two sliders with their captions and scales.
 QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale, const QString &rxScale, QSlider *&tx,
@@ -47,15 +120,10 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
         s->setPageStep(1);
         s->setTickPosition(QSlider::TicksBelow);
         s->setTickInterval(1);
+        s->setAccessibleDescription(scale.simplified());
         grid->addWidget(buddyCaption(caption, s, frame), row, 0);
         grid->addWidget(s, row, 1);
-        auto *scaleLabel = new QLabel(scale, frame);
-        scaleLabel->setTextFormat(Qt::PlainText);
-        QFont f = scaleLabel->font();
-        f.setStyleHint(QFont::Monospace);
-        f.setFamily(QStringLiteral("Monospace"));
-        scaleLabel->setFont(f);
-        grid->addWidget(scaleLabel, row + 1, 1);
+        grid->addWidget(new TickScale(s, scale, frame), row + 1, 1);
     };
     make(tx, txName, QStringLiteral("TX vol."), txScale, 0);
     make(rx, rxName, QStringLiteral("RX vol."), rxScale, 2);
@@ -115,9 +183,13 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     framRX_TX_[1] = makeGainFrame("framRX_TX1", 5, QStringLiteral("-25  -20  -15  -10  +3"),
                               QStringLiteral("-25  -20   -15   -10  -3"), SldTX_SE_, SldRX_SE_, "SldTX_SE", "SldRX_SE",
                               general);
-    grid->addWidget(framRX_TX_[0], row, 1, 1, 2);
-    grid->addWidget(framRX_TX_[1], row + 1, 1, 1, 2);
-    row += 2;
+    // One place for both makes' gains: the page shows one of the two frames.
+    auto *gains = new QVBoxLayout;
+    gains->setContentsMargins(0, 0, 0, 0);
+    gains->addWidget(framRX_TX_[0]);
+    gains->addWidget(framRX_TX_[1]);
+    grid->addLayout(gains, row, 1, 1, 2);
+    ++row;
     txtNoRegTimer_ = textBox("txtNoRegTimer", general);
     addRow(portinclude::NoRegTimer, QStringLiteral("No Reg Timer (60-255 sec,0-disable)"), txtNoRegTimer_,
            QStringLiteral("the no registration timer"));

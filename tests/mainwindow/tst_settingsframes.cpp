@@ -636,6 +636,7 @@ void TestSettingsFrames::writeRefusals()
 {
     Rig r;
     r.drawTree(QStringLiteral("MOD11"));
+    r.show(QStringLiteral("MOD"), {1, 1});
     r.prompt.answer(Prompt::Ok);
     r.port().cmdWritePort_Click();
     QCOMPARE(r.prompt.at(0).text, QStringLiteral("the gateway not connected, you must to connect first."));
@@ -653,12 +654,16 @@ void TestSettingsFrames::writeRefusals()
 
     // A group with no member port: nothing queued.
     r.addGroup(QStringLiteral("09"), QStringLiteral("Empty"), {}, QStringLiteral("GRP09"));
+    r.show(QStringLiteral("MDD"), {0, 9});
     r.port().values().minDigits = QStringLiteral("4");
+    r.port().values().maxDigits = QStringLiteral("9");
+    r.port().values().digitPause = QStringLiteral("5");
     r.prompt.answer(Prompt::Ok);
     r.port().cmdWritePort_Click();
     QCOMPARE(r.prompt.at(2).text, QStringLiteral("There is no ports in this group!!"));
     QCOMPARE(r.prompt.at(2).title, QStringLiteral("info"));
     r.trees.tree(0).select(QStringLiteral("SMM093"));
+    r.show(QStringLiteral("SMM"), {0, 9, 3});
     r.prompt.answer(Prompt::Ok);
     r.sim().cmdWriteSIM_Click();
     QCOMPARE(r.prompt.at(3).text, QStringLiteral("There is no ports in this group!!"));
