@@ -335,13 +335,15 @@ void GroupTreeView::onAdded(const QString &key)
     if (index_ == 1 && key.contains(QLatin1String("GRP")))
         flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
+    // The node is complete before the view announces it: assistive technology reads a new row
+    // once, when it arrives.
+    paintMark(item, n->marked);
+    item->setData(0, Qt::AccessibleDescriptionRole, treeNodeDescription(*n));
     items_.insert(key, item);
     if (QTreeWidgetItem *parent = items_.value(n->parent))
         parent->addChild(item);
     else
         addTopLevelItem(item);
-    paintMark(item, n->marked);
-    item->setData(0, Qt::AccessibleDescriptionRole, treeNodeDescription(*n));
 }
 
 void GroupTreeView::onTextChanged(const QString &key)

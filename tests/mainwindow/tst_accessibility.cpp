@@ -196,6 +196,32 @@ private slots:
         QCOMPARE(descriptions(editorTree).value(QStringLiteral("Port 1")), QStringLiteral("GSM module"));
     }
 
+    // A node reaches assistive technology complete: when the view announces its row (the model's
+    // rows-inserted), it already says what it is, a port holding SIMs as much as an empty slot.
+    void treeNodesArriveDescribed()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        auto *ports = w.findChild<GroupTreeView *>(QStringLiteral("tvGroups0"));
+        QVERIFY(ports);
+        GatewayData.port(1, 1).Type = QStringLiteral("GSM");
+
+        QHash<QString, QString> announced;
+        QAbstractItemModel *model = ports->QTreeWidget::model();
+        const QMetaObject::Connection watch = connect(
+            model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &parent, int first, int last) {
+                for (int row = first; row <= last; ++row) {
+                    const QModelIndex i = model->index(row, 0, parent);
+                    announced.insert(i.data().toString(), i.data(Qt::AccessibleDescriptionRole).toString());
+                }
+            });
+        BuildGroupTree(w.groupTrees(), false, 2);
+        disconnect(watch);
+        QCOMPARE(announced.value(QStringLiteral("Port 1")), QStringLiteral("GSM module"));
+        QCOMPARE(announced.value(QStringLiteral("Port 2")), QStringLiteral("No module"));
+        QCOMPARE(announced.value(QStringLiteral("SIM 1")), QStringLiteral("SIM"));
+    }
+
     void connectionDialog()
     {
         TempHome home;

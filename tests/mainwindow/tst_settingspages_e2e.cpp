@@ -7,6 +7,7 @@
 #include "link/cmdqueue.h"
 #include "link/connection.h"
 #include "link/consolecore.h"
+#include "mainwindow/grouptrees.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/frmprigroups.h"
@@ -18,6 +19,7 @@
 #include "model/groups.h"
 #include "support/fakegateway.h"
 #include "support/gatewaylogin.h"
+#include "support/manualtimer.h"
 #include "support/treeoutline.h"
 #include "support/windowrig.h"
 
@@ -100,6 +102,7 @@ class TestSettingsPagesE2E : public QObject {
     Q_OBJECT
 private slots:
     void readEditAndWriteSimAndPort();
+    void paneFollowsTheKeyboardHighlight();
     void groupSimSlotWrittenToGsmMembers();
 };
 
@@ -167,6 +170,55 @@ void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
     QCOMPARE(c.prompt.at(0).text, QStringLiteral("ERROR: 'Cost per billing interval' must hold digits only ."));
     QCOMPARE(gw.lines().size(), sent);
     QVERIFY(!c.core().debug.plainText().contains(kPass));
+}
+
+// The arrow keys move the ports tree's highlight and the pane follows: a node held is shown at
+// once, a node to read is read once the highlight rests (only the node the keys end on). Until
+// then the pane is out of use, and a write started from it goes nowhere.
+void TestSettingsPagesE2E::paneFollowsTheKeyboardHighlight()
+{
+    FakeGateway gw;
+    QVERIFY(gw.listen());
+    scriptLogin(gw);
+    gw.expect(QStringLiteral("R_MOD11")).sendLine(kModule);
+    Console c(gw.port());
+    c.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+    QVERIFY2(c.logIn(), qPrintable(gw.failure()));
+    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }), qPrintable(gw.failure()));
+    c.finishRead();
+    auto *pane = c.w().portsPage()->findChild<QWidget *>(QStringLiteral("framPortSettings"));
+    QVERIFY(pane && pane->isEnabled());
+
+    GroupTreeView &tree = c.portsTree();
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_Right); // Port 1 opens
+    QTest::keyClick(&tree, Qt::Key_Down);  // SIM 1
+    QVERIFY(!pane->isEnabled());
+    QTest::keyClick(&tree, Qt::Key_Down); // SIM 2
+    QVERIFY(!pane->isEnabled());
+    c.frames().sim().cmdWriteSIM_Click();
+    QVERIFY(!c.writeTimer().isActive());
+
+    gw.expect(QStringLiteral("R_SIM112")).sendLine(QStringLiteral("A_SIM112,") + kSimFields);
+    ManualTimer::of(c.w().groupTrees().settleTimer()).fire();
+    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.sim(1, 1, 2).CallerId.isEmpty(); }),
+             qPrintable(gw.failure()));
+    c.finishRead();
+    QVERIFY(pane->isEnabled());
+    QVERIFY(c.simFrame().isVisible());
+    QCOMPARE(c.simFrame().caption()->text(), QStringLiteral("Port 1, SIM 2 Setting"));
+    QVERIFY(!gw.lines().contains(QStringLiteral("R_SIM111")));
+
+    // Back up to Port 1, held: shown at once, nothing read.
+    const int read = gw.lines().size();
+    QTest::keyClick(&tree, Qt::Key_Up);
+    QTest::keyClick(&tree, Qt::Key_Up);
+    QVERIFY(pane->isEnabled());
+    QVERIFY(c.portFrame().isVisible());
+    QCOMPARE(c.portFrame().caption()->text(), QStringLiteral("GSM Port 1 Setting"));
+    QVERIFY(!c.w().groupTrees().settleTimer().isActive());
+    QCOMPARE(gw.lines().size(), read);
 }
 
 void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
