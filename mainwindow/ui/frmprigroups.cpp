@@ -52,6 +52,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -308,9 +309,11 @@ void FrmPRIGroups::buildWindow()
     }
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(10, 4, 8, 4);
-    row->setSpacing(8);
+    row->setSpacing(6);
 
-    auto *timeCaption = plainLabel(tr("Gateway time:"), strip);
+    // Short captions: the strip holds the clock, the serial, the wizard's link and two buttons in
+    // the window's width at the desktop's font.
+    auto *timeCaption = plainLabel(tr("Time:"), strip);
     timeCaption->setEnabled(false);
     timeCaption->setToolTip(tr("The gateway's clock as last reported"));
     row->addWidget(timeCaption);
@@ -325,7 +328,7 @@ void FrmPRIGroups::buildWindow()
     row->addWidget(lblClock_);
     // The time and date labels are read by what they show; the caption describes them.
     timeCaption->setBuddy(lblClock_);
-    lblClock_->setAccessibleDescription(timeCaption->text());
+    lblClock_->setAccessibleDescription(QStringLiteral("Gateway time"));
     lblDate_ = plainLabel(QString(), strip, "lblDate");
     lblDate_->setAccessibleDescription(QStringLiteral("Gateway date"));
     row->addWidget(lblDate_);
@@ -333,9 +336,9 @@ void FrmPRIGroups::buildWindow()
     auto *sep = new QFrame(strip);
     sep->setFrameShape(QFrame::VLine);
     sep->setFrameShadow(QFrame::Sunken);
-    row->addSpacing(6);
+    row->addSpacing(2);
     row->addWidget(sep);
-    row->addSpacing(6);
+    row->addSpacing(2);
 
     auto *esnCaption = plainLabel(tr("ESN:"), strip);
     esnCaption->setEnabled(false);
@@ -360,7 +363,9 @@ void FrmPRIGroups::buildWindow()
 
     cmdTray_ = new QToolButton(strip);
     cmdTray_->setObjectName(QStringLiteral("cmbTrayIcon"));
-    cmdTray_->setText(tr("To tray"));
+    // A picture alone, named for assistive technology and explained by its tooltip.
+    cmdTray_->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    cmdTray_->setAccessibleName(tr("To tray"));
     cmdTray_->setToolTip(tr("Hide the window in the notification area"));
     cmdTray_->setAutoRaise(true);
     cmdTray_->setVisible(TrayIcon::available());

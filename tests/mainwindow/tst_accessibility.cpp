@@ -6,9 +6,8 @@
 #include "controls/ui/uctoolbar.h"
 #include "link/consolecore.h"
 #include "link/ui/frmconnectionselect.h"
-#include "link/consolecore.h"
+#include "link/ui/coolprogresswidget.h"
 #include "mainwindow/grouptrees.h"
-#include "link/consolecore.h"
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/backupwizard.h"
 #include "mainwindow/ui/frmbackup.h"
@@ -17,8 +16,18 @@
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/ui/groupeditorpage.h"
 #include "mainwindow/ui/grouptreeview.h"
+#include "mainwindow/ui/pages_calls.h"
 #include "mainwindow/ui/pages_groups.h"
+#include "mainwindow/ui/pages_handset.h"
+#include "mainwindow/ui/pages_isdn.h"
 #include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/ui/pages_routing.h"
+#include "mainwindow/ui/pages_system.h"
+#include "mainwindow/handsetform.h"
+#include "mainwindow/isdnform.h"
+#include "mainwindow/routingform.h"
+#include "mainwindow/systemform.h"
+#include "mainwindow/toolbaractions.h"
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "model/grouptree.h"
@@ -37,64 +46,21 @@
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 #include "support/windowrig.h"
+#include "support/windowwalk.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace halvane;
 using namespace halvane::test;
 
 namespace {
-
-QString describe(const QWidget *w)
-{
-    QStringList chain;
-    for (const QWidget *p = w; p && chain.size() < 4; p = p->parentWidget())
-        chain << QString::fromLatin1(p->metaObject()->className()) + u'#' + p->objectName();
-    return chain.join(QStringLiteral(" < "));
-}
-
-// The name a screen reader announces for the control, or an empty text.
-QString announcedName(QWidget *w)
-{
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
-    if (!iface)
-        return {};
-    QString label;
-    for (const auto &[other, relation] : iface->relations(QAccessible::Label)) {
-        if (other && !other->text(QAccessible::Name).trimmed().isEmpty())
-            label = other->text(QAccessible::Name).trimmed();
-    }
-    // A combo box's name on Linux is its current text: only a label names it.
-    if (iface->role() == QAccessible::ComboBox)
-        return label;
-    const QString name = iface->text(QAccessible::Name).trimmed();
-    return name.isEmpty() ? label : name;
-}
-
-// Every control of the window (shown or not: hidden pages, frames of other modes) that a person
-// can focus, without a name.
-QStringList unnamedControls(QWidget *window)
-{
-    QStringList missing;
-    const QList<QWidget *> all = window->findChildren<QWidget *>();
-    for (QWidget *w : all) {
-        // Buttons count whether or not they take the focus (a toolbar's do not).
-        const bool control = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
-        if (w->window() != window || !control || w->focusProxy())
-            continue;
-        // A spin box's own text field is announced as the spin box.
-        if (w->objectName() == QLatin1String("qt_spinbox_lineedit"))
-            continue;
-        if (announcedName(w).isEmpty())
-            missing << describe(w);
-    }
-    return missing;
-}
 
 // The combo boxes of the window given an accessible name that no label carries: on Linux that
 // name is never read (a screen reader would announce a frame's title, or nothing, instead).
@@ -110,7 +76,7 @@ QStringList combosNamedInVain(QWidget *window)
         for (const auto &[other, relation] : iface->relations(QAccessible::Label))
             carried = carried || (other && other->text(QAccessible::Name).trimmed() == wanted);
         if (!carried)
-            gaps << describe(c) + QStringLiteral(" \"") + wanted + u'"';
+            gaps << describeWidget(c) + QStringLiteral(" \"") + wanted + u'"';
     }
     return gaps;
 }
@@ -220,6 +186,76 @@ private slots:
         QCOMPARE(announced.value(QStringLiteral("Port 1")), QStringLiteral("GSM module"));
         QCOMPARE(announced.value(QStringLiteral("Port 2")), QStringLiteral("No module"));
         QCOMPARE(announced.value(QStringLiteral("SIM 1")), QStringLiteral("SIM"));
+    }
+
+    // A label showing a value is read by that value; its caption goes in its description.
+    void valueLabelsReadTheirValue()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        const auto read = [](QWidget *widget, QAccessible::Text t) {
+            return QAccessible::queryAccessibleInterface(widget)->text(t);
+        };
+        QLabel *total = w.callsPage()->totalLabel();
+        total->setText(QStringLiteral("42"));
+        QCOMPARE(read(total, QAccessible::Name), QStringLiteral("42"));
+        QCOMPARE(read(total, QAccessible::Description), QStringLiteral("Total records:"));
+
+        auto *download = w.callsPage()->findChild<CoolProgressWidget *>(QStringLiteral("ucCDRProg"));
+        QVERIFY(download);
+        w.core().ucCDRProg.setText(QStringLiteral("Next check will start in 5 min"));
+        QCOMPARE(read(download, QAccessible::Name), QStringLiteral("Next check will start in 5 min"));
+        QCOMPARE(read(download, QAccessible::Description), QStringLiteral("CDR Downloading progres"));
+
+        w.setUpdateStatus(QStringLiteral("Master Updating 40%"));
+        auto *status = w.systemPage()->findChild<QLabel *>(QStringLiteral("lblUpdateStatus"));
+        QVERIFY(status);
+        QCOMPARE(read(status, QAccessible::Name), QStringLiteral("Master Updating 40%"));
+
+        // No label of any page says something else than it shows.
+        for (int page = 0; page < PageCount; ++page) {
+            w.ShowMenuFrame(page);
+            w.show();
+            QCOMPARE(hiddenValues(&w), QStringList());
+        }
+    }
+
+    // A field's value is what it shows, however the text got there: here an assistive tool sets
+    // it, and the form behind the field takes it as it would take typing.
+    void fieldsTakeTextsSetByAssistiveTools()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        const auto setByTool = [](QLineEdit *box, const QString &text) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(iface);
+            iface->setText(QAccessible::Value, text);
+            QCOMPARE(box->text(), text);
+        };
+        setByTool(w.systemPage()->hoursBox(), QStringLiteral("7"));
+        QCOMPARE(w.systemPage()->form().hours(), QStringLiteral("7"));
+        setByTool(w.systemPage()->firmwarePathBox(), QStringLiteral("/tmp/fw.hex"));
+        setByTool(w.handsetPage()->numberBox(), QStringLiteral("5551234"));
+        QCOMPARE(w.handsetPage()->form().number(), QStringLiteral("5551234"));
+        setByTool(w.isdnPage()->localNumberBox(), QStringLiteral("4412"));
+        QCOMPARE(w.isdnPage()->form().values().localNumber, QStringLiteral("4412"));
+        setByTool(w.routingPage()->waitTimeBox(), QStringLiteral("12"));
+        QCOMPARE(w.routingPage()->form().waitTime(), QStringLiteral("12"));
+
+        BackupWizard wizard(w.core());
+        FrmBackup backup(wizard);
+        setByTool(backup.backupPathBox(), QStringLiteral("/tmp/gateway.bak"));
+        QCOMPARE(wizard.backupPath, QStringLiteral("/tmp/gateway.bak"));
+        setByTool(backup.restorePathBox(), QStringLiteral("/tmp/old.bak"));
+        QCOMPARE(wizard.restorePath, QStringLiteral("/tmp/old.bak"));
+        FrmFileload loader(w.core());
+        setByTool(loader.pathBox(), QStringLiteral("/tmp/commands.txt"));
+        QCOMPARE(loader.form().path, QStringLiteral("/tmp/commands.txt"));
+
+        // The calls page's column list: a whole column name set by the tool fills the value list.
+        QComboBox *field = w.callsPage()->fieldList();
+        setByTool(field->lineEdit(), QStringLiteral("Port"));
+        QCOMPARE(w.callsPage()->valueList()->count(), 1); // the blank entry: no call stored yet
     }
 
     void connectionDialog()

@@ -50,6 +50,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QAccessible>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace halvane;
@@ -538,6 +540,73 @@ private slots:
         QCOMPARE(c.w().toolbar()->getKetPressed(), QStringLiteral("dbg"));
     }
 
+    // The toolbar from the keyboard: Tab reaches it (one stop, the button focused last), the arrow
+    // keys, Home and End move along the enabled buttons, Enter or Space presses one.
+    void toolbarByKeyboard()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        c.w().show();
+        c.w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.w()));
+        ucToolBar &bar = *c.w().toolbar();
+        const auto focusedKey = [&] {
+            QWidget *f = QApplication::focusWidget();
+            return f && bar.isAncestorOf(f) ? f->property("toolbarKey").toString() : QString();
+        };
+
+        // Tab from the page reaches the toolbar, at its first button.
+        c.w().portsPage()->treePanel()->tree()->setFocus();
+        for (int i = 0; i < 40 && focusedKey().isEmpty(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedKey(), QStringLiteral("connect"));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(focusedKey(), QStringLiteral("main"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(focusedKey(), QStringLiteral("system"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(c.w().currentPage(), int(PageSystem));
+        QCOMPARE(bar.getKetPressed(), QStringLiteral("system"));
+
+        // The Monitor is disabled before a login: the keys pass over it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(focusedKey(), QStringLiteral("exit"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QCOMPARE(focusedKey(), QStringLiteral("dbg"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(c.w().currentPage(), int(PageDebug));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(focusedKey(), QStringLiteral("connect"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left); // round to the last one
+        QCOMPARE(focusedKey(), QStringLiteral("exit"));
+
+        // The toolbar stays one stop of the Tab chain, the button focused last.
+        QCOMPARE(bar.buttonWidget(QStringLiteral("exit"))->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(bar.buttonWidget(QStringLiteral("connect"))->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // The connection key says what it does now.
+    void connectKeyDescribesItself()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        Console c;
+        QAction *connectKey = c.w().toolbar()->buttonAction(QStringLiteral("connect"));
+        QCOMPARE(connectKey->toolTip(), QStringLiteral("connect to gateway"));
+        c.w().setToolbarButtonCaption(QStringLiteral("connect"), QStringLiteral("Disconnect"));
+        QCOMPARE(connectKey->text(), QStringLiteral("Disconnect"));
+        QCOMPARE(connectKey->toolTip(), QStringLiteral("disconnect from the gateway"));
+        QToolButton *button = c.w().toolbar()->buttonWidget(QStringLiteral("connect"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+                 QStringLiteral("disconnect from the gateway"));
+        c.w().setToolbarButtonCaption(QStringLiteral("connect"), QStringLiteral("Connect"));
+        QCOMPARE(connectKey->toolTip(), QStringLiteral("connect to gateway"));
+    }
+
     // With the link up the toolbar's pages read what they lack, and the loading bar shows over the
     // middle of the window.
     void pageReads_data()
@@ -783,26 +852,34 @@ private slots:
 
     void exitQuestion_data()
     {
-        QTest::addColumn<bool>("viaKey");
-        QTest::newRow("close box") << false;
-        QTest::newRow("key exit") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("close box") << QStringLiteral("close box");
+        QTest::newRow("key exit") << QStringLiteral("exit");
+        QTest::newRow("quit key") << QStringLiteral("Ctrl+Q");
     }
 
     void exitQuestion()
     {
-        QFETCH(bool, viaKey);
+        QFETCH(QString, how);
         TempHome home;
         ScriptedPrompt prompt;
         Console c;
         c.w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        c.w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&c.w()));
         QSignalSpy ended(&c.w(), &FrmPRIGroups::exitConfirmed);
         const QByteArray settingBefore = home.read("Setting.xml");
         auto closeIt = [&] {
-            if (viaKey)
+            const int asked = prompt.count();
+            if (how == u"exit") {
                 c.w().ucToolBar_BtnClick(QStringLiteral("exit"));
-            else
+            } else if (how == u"Ctrl+Q") {
+                // The question comes once the key press has returned.
+                QTest::keyClick(&c.w(), Qt::Key_Q, Qt::ControlModifier);
+                QTRY_COMPARE(prompt.count(), asked + 1);
+            } else {
                 c.w().close();
+            }
         };
 
         prompt.answer(Prompt::No);

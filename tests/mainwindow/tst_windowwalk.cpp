@@ -27,6 +27,7 @@
 #include "support/windowwalk.h"
 
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace halvane;
@@ -68,9 +69,22 @@ private slots:
         WindowRig rig;
         FrmPRIGroups &w = openWithAllRights(rig);
         w.ShowMenuFrame(page);
-        w.show(); QCoreApplication::processEvents();
-        qWarning() << "DEBUGSIZE page" << page << w.page(page)->size() << w.page(page)->minimumSizeHint() << w.centralWidget()->minimumSizeHint() << w.size();
         QVERIFY_WALK(w, QStringLiteral("main-page%1").arg(page));
+    }
+
+    // The top strip with everything it can show: a gateway's clock and serial, the link and the
+    // notification area's button.
+    void topStripConnected()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = openWithAllRights(rig);
+        auto *tray = w.findChild<QToolButton *>(QStringLiteral("cmbTrayIcon"));
+        QVERIFY(tray);
+        tray->setVisible(true);
+        w.setEsnLabel(QStringLiteral("Q7M-2309-004512"));
+        w.connection().showClockReport({QStringLiteral("28"), QStringLiteral("12"), QStringLiteral("24"),
+                                        QStringLiteral("7"), QStringLiteral("23"), QStringLiteral("58")});
+        QVERIFY_WALK(w, QStringLiteral("top-strip-connected"));
     }
 
     // The port page's two frames: a SIM and a port of each make.
