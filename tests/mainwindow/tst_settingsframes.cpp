@@ -9,12 +9,17 @@
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/simpage.h"
+#include "mainwindow/ui/portframe.h"
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
 
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 using namespace halvane;
@@ -143,6 +148,7 @@ private slots:
     void writePortAndGroup();
     void writeRefusals();
     void noWriteBesideARun();
+    void gainScalesStandUnderTheirTicks();
 };
 
 void TestSettingsFrames::startUpState()
@@ -698,6 +704,44 @@ void TestSettingsFrames::noWriteBesideARun()
         QCOMPARE(WriteCmds.Items.at(0).Key, run);
     }
     QCOMPARE(r.prompt.count(), 0);
+}
+
+// Each text of a gain scale stands under its tick: with the handle on a position, the text of that
+// position is the one under the handle (the handle at TX 0 over "0", not over "+3").
+void TestSettingsFrames::gainScalesStandUnderTheirTicks()
+{
+    Rig r;
+    PortFrame frame(r.port(), r.core);
+    frame.resize(520, 520);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    for (QSlider *slider : {frame.txSlider(), frame.rxSlider()}) {
+        auto *scale = frame.findChild<QWidget *>(slider->objectName() + QStringLiteral("Scale"));
+        QVERIFY2(scale, qPrintable(slider->objectName()));
+        const QList<QLabel *> texts = scale->findChildren<QLabel *>();
+        QCOMPARE(texts.size(), slider->maximum() - slider->minimum() + 1);
+        for (int v = slider->minimum(); v <= slider->maximum(); ++v) {
+            slider->setValue(v);
+            QStyleOptionSlider opt;
+            opt.initFrom(slider);
+            opt.orientation = slider->orientation();
+            opt.minimum = slider->minimum();
+            opt.maximum = slider->maximum();
+            opt.sliderPosition = v;
+            opt.sliderValue = v;
+            const QRect handle =
+                slider->style()
+                    ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider)
+                    .translated(slider->mapTo(&frame, QPoint(0, 0)));
+            const int centre = texts.at(v)->mapTo(&frame, texts.at(v)->rect().center()).x();
+            QVERIFY2(centre >= handle.left() - 2 && centre <= handle.right() + 2,
+                     qPrintable(QStringLiteral("%1 %2 at %3, handle %4-%5")
+                                    .arg(slider->objectName(), texts.at(v)->text())
+                                    .arg(centre)
+                                    .arg(handle.left())
+                                    .arg(handle.right())));
+        }
+    }
 }
 
 QTEST_MAIN(TestSettingsFrames)
