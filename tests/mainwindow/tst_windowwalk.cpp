@@ -68,6 +68,8 @@ private slots:
         QFETCH(int, page);
         WindowRig rig;
         FrmPRIGroups &w = openWithAllRights(rig);
+        // The download box's longest status (a picture shows whether the box holds it).
+        w.core().ucCDRProg.setText(QStringLiteral("Auto downloading is disable"));
         w.ShowMenuFrame(page);
         QVERIFY_WALK(w, QStringLiteral("main-page%1").arg(page));
     }

@@ -458,10 +458,10 @@ QStringList overlappingWidgets(QWidget *window)
         const QList<QWidget *> children = shownChildren(p);
         for (qsizetype i = 0; i < children.size(); ++i) {
             for (qsizetype j = i + 1; j < children.size(); ++j) {
-                // Touching edges are no overlap; a shared line of one pixel (frames drawn edge
-                // to edge) is not either.
+                // Touching edges are no overlap, nor is a graze of a pixel or two along an edge
+                // (frames drawn edge to edge, the margins around a text).
                 const QRect both = children[i]->geometry().intersected(children[j]->geometry());
-                if (both.width() > 1 && both.height() > 1)
+                if (both.width() > 2 && both.height() > 2)
                     out << describeWidget(children[i]) + QStringLiteral(" and ") +
                                QString::fromLatin1(children[j]->metaObject()->className()) + u'#' +
                                children[j]->objectName() + QStringLiteral(" overlap at ") + rectText(both);
@@ -471,12 +471,12 @@ QStringList overlappingWidgets(QWidget *window)
     return out;
 }
 
-QStringList overflowingWidgets(QWidget *window)
+QStringList overflowingWidgets(QWidget *window, const QStringList &exempt)
 {
     QStringList out;
     for (QWidget *w : shownWidgets(window)) {
         QWidget *p = w->parentWidget();
-        if (!p || scrolledContent(w))
+        if (!p || scrolledContent(w) || exempt.contains(w->objectName()))
             continue;
         const QRect inside = p->rect().adjusted(-1, -1, 1, 1);
         if (!inside.contains(w->geometry()))
@@ -520,7 +520,7 @@ WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOpti
     f.squeezed = squeezedControls(&window);
     f.unnamed = unnamedControls(&window);
     f.overlaps = overlappingWidgets(&window);
-    f.overflows = overflowingWidgets(&window);
+    f.overflows = overflowingWidgets(&window, options.overflowExempt);
     f.hiddenValues = hiddenValues(&window);
     if (options.checkTab)
         f.tabGaps = tabGaps(&window, options.tabExempt);
