@@ -151,7 +151,7 @@ TimeTableChartPanel::TimeTableChartPanel(TimeTableChart &chart, Layout layout, Q
 
     cmdGetASRSimData_ = new QPushButton(QStringLiteral("Get Data"), this);
     cmdGetASRSimData_->setObjectName(QStringLiteral("cmdGetASRSimData"));
-    cmdGetASRSimData_->setAccessibleName(QStringLiteral("Get SIM settings"));
+    cmdGetASRSimData_->setAccessibleDescription(QStringLiteral("Reads the settings of every SIM for the chart"));
     // The batch (and its "not connected" box) starts after the click has returned.
     connect(
         cmdGetASRSimData_, &QPushButton::clicked, this,

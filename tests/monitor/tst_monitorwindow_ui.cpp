@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QAccessible>
+#include <QTabBar>
 #include <QtTest>
 
 using namespace halvane;
@@ -76,7 +78,9 @@ private slots:
         FrmSimStatus w(rig.form);
         rig.form.show();
         QVERIFY(w.isVisible());
-        QCOMPARE(w.size(), QSize(920, 676));
+        // 920 x 676 or as much larger as the cells need, on a 1366 x 768 screen with its title bar.
+        QVERIFY(w.width() >= 920 && w.height() >= 676);
+        QVERIFY(w.width() <= 1366 && w.height() <= 728);
         QCOMPARE(w.windowTitle(), QStringLiteral("Gateway Monitor"));
 
         rig.form.setEsnLabel(QStringLiteral("GW-0042"));
@@ -92,7 +96,7 @@ private slots:
         QCOMPARE(w.label(QStringLiteral("lblIsdnStatus3"))->text(), QStringLiteral("3"));
         QCOMPARE(w.channelTable()->model()->index(3, 1).data().toString(), QStringLiteral("16"));
         QVERIFY(w.channelTable()->model()->index(3, 1).data(Qt::BackgroundRole).isValid());
-        QVERIFY(w.grid()->gridModel()->indexOfPort(1).data(Qt::ToolTipRole).toString().contains(
+        QVERIFY(w.grid()->gridModel()->indexOfPort(1).data(Qt::AccessibleDescriptionRole).toString().contains(
             QStringLiteral("CONNECTING")));
 
         // A cell is painted in its colour.
@@ -170,12 +174,22 @@ private slots:
         rig.form.show();
         QWidget &dialler = *w.diallerWidget();
 
-        // "Ports information" shows the statistics panel with its two tabs.
+        // "Ports information" shows the statistics panel with its two tabs, and assistive
+        // technology hears of those two only.
         w.button(QStringLiteral("cmdShowBcch"))->click();
         QVERIFY(w.statisticsWidget()->isVisible());
         QTabWidget *tabs = w.statisticsWidget()->tabs();
-        QVERIFY(!tabs->isTabVisible(0) && !tabs->isTabVisible(1) && !tabs->isTabVisible(4));
-        QVERIFY(tabs->isTabVisible(2) && tabs->isTabVisible(3));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Calls Statistics"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Time table chart"));
+        QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(tabs->findChild<QTabBar *>());
+        QVERIFY(strip);
+        QStringList heard;
+        for (int i = 0; i < strip->childCount(); ++i) {
+            if (!strip->child(i)->state().invisible)
+                heard << strip->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(heard, (QStringList{QStringLiteral("Calls Statistics"), QStringLiteral("Time table chart")}));
         w.statisticsWidget()->closeButton()->click();
         QVERIFY(!w.statisticsWidget()->isVisible());
 
