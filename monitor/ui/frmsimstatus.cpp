@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -157,6 +158,10 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
     connect(&form_, &MonitorForm::dialerEndProgressRequested, this, [this] {
         if (dialler_)
             dialler_->EndProgress_AfterClick();
+    });
+    connect(&form_, &MonitorForm::linkStateChanged, this, [this] {
+        if (dialler_)
+            dialler_->dialler().linkChanged();
     });
     // The SMS window opens after the click (or the menu) that asked for it has returned.
     connect(&form_, &MonitorForm::smsWindowRequested, this, &FrmSimStatus::openSmsWindow, Qt::QueuedConnection);
@@ -436,6 +441,8 @@ void FrmSimStatus::showDialler(int port)
     centre(dialler_);
     dialler_->show();
     dialler_->raise();
+    // The dialler takes the focus: its number box first.
+    dialler_->txtDial()->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmSimStatus::openSmsWindow(int port)
@@ -563,6 +570,7 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
     const PortActions::Menu &m = a.openPortMenu(n);
     auto *menu = new QMenu(QStringLiteral("PORT"), this);
     menu->setObjectName(QStringLiteral("mnuSims"));
+    menu->setAccessibleName(QStringLiteral("Port %1 menu").arg(n));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool on = form_.rightsEnabled();
     // Every item acts after the menu has closed, so its boxes open on their own.
@@ -602,7 +610,16 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
 
 void FrmSimStatus::openPortMenu(int n, const QPoint &globalPos)
 {
-    buildPortMenu(n)->popup(globalPos);
+    QMenu *menu = buildPortMenu(n);
+    menu->popup(globalPos);
+    // The first item is current as the menu opens, so assistive technology announces the menu
+    // and the arrow keys start from it.
+    for (QAction *a : menu->actions()) {
+        if (a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 void FrmSimStatus::closeEvent(QCloseEvent *e)

@@ -116,9 +116,12 @@ private:
         g.msg = QRect(kTextLeft, y, g.sms.left() - kSpace - kTextLeft, line);
         g.msgNumber = QRect(kTextLeft + 8, y + line, width - kEdge - kTextLeft - 8, line);
         // Two lines, beside the new-message picture (a long text wraps below it).
-        g.msgTwoLines = QRect(g.msg.left(), y, g.msg.width(), 2 * line);
+        const int twoLines =
+            f.boldMetrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("A\nA"))
+                .height();
+        g.msgTwoLines = QRect(g.msg.left(), y, g.msg.width(), std::max(2 * line, twoLines));
         g.antenna = QRect(kEdge, y, kAntennaWidth, 3 * line + 2);
-        y += 2 * line + 2;
+        y += std::max(2 * line + 2, g.msgTwoLines.height() + 1);
         g.limit = QRect(kTextLeft, y, limitWidth, line);
         g.bch = QRect(g.limit.right() + 1 + 2 * kSpace, y, bchWidth, line);
         y += line + 1;
