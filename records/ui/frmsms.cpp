@@ -228,33 +228,27 @@ QWidget *FrmSMS::buildSendTab()
     grid->addWidget(lblCounts_, row++, 1, 1, 3);
     grid->setRowMinimumHeight(row++, 6);
 
-    // The destination, the service centre and the numbers file.
-    auto *phoneCaption = caption(page, QStringLiteral("Phone Number"));
-    txtPhone_ = textBox(page, "txtPhone");
-    phoneCaption->setBuddy(txtPhone_);
-    // Whatever puts a text into a box (typing, pasting, an assistive tool) sets the value.
-    connect(txtPhone_, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!syncing_)
-            form_->phone = t;
-    });
-    grid->addWidget(phoneCaption, row, 0);
-    grid->addWidget(txtPhone_, row++, 1);
-    auto *smscCaption = caption(page, QStringLiteral("SMSC Number"));
-    txtSMSC_ = textBox(page, "txtSMSC");
-    smscCaption->setBuddy(txtSMSC_);
-    connect(txtSMSC_, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!syncing_)
-            form_->smsc = t;
-    });
-    grid->addWidget(smscCaption, row, 0);
-    grid->addWidget(txtSMSC_, row++, 1);
-    auto *pathCaption = caption(page, QStringLiteral("Bulk Numbers"));
-    txtPath_ = textBox(page, "txtPath");
-    pathCaption->setBuddy(txtPath_);
-    connect(txtPath_, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (!syncing_)
-            form_->bulkPath = t;
-    });
+    // The destination, the service centre and the numbers file: a box with its caption in the
+    // first column. Whatever puts a text into a box (typing, pasting, an assistive tool) sets
+    // the value the box stands for.
+    const auto numberBox = [this, page, grid, &row](const QString &captionText, const char *name, QString &value,
+                                                    int span) {
+        auto *label = caption(page, captionText);
+        QLineEdit *box = textBox(page, name);
+        label->setBuddy(box);
+        connect(box, &QLineEdit::textChanged, this, [this, &value](const QString &t) {
+            if (!syncing_)
+                value = t;
+        });
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, span);
+        return box;
+    };
+    txtPhone_ = numberBox(QStringLiteral("Phone Number"), "txtPhone", form_->phone, 1);
+    ++row;
+    txtSMSC_ = numberBox(QStringLiteral("SMSC Number"), "txtSMSC", form_->smsc, 1);
+    ++row;
+    txtPath_ = numberBox(QStringLiteral("Bulk Numbers"), "txtPath", form_->bulkPath, 2);
     auto *open = button(page, QStringLiteral("..."), "cmdOpen");
     open->setFont(QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold));
     open->setAccessibleName(QStringLiteral("Choose the bulk numbers file"));
@@ -264,8 +258,6 @@ QWidget *FrmSMS::buildSendTab()
     chkUseBulk_->setObjectName(QStringLiteral("chkUseBulk"));
     chkUseBulk_->setAccessibleName(QStringLiteral("Use the bulk numbers file"));
     connect(chkUseBulk_, &QCheckBox::toggled, this, [this](bool on) { form_->useBulk = on; });
-    grid->addWidget(pathCaption, row, 0);
-    grid->addWidget(txtPath_, row, 1, 1, 2);
     auto *pathSide = new QHBoxLayout;
     pathSide->setSpacing(4);
     pathSide->addWidget(open);

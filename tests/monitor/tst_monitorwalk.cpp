@@ -26,6 +26,7 @@
 #include "support/windowrig.h"
 #include "support/windowwalk.h"
 #include "monitorrig.h"
+#include "monitorwindowrig.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -131,9 +132,8 @@ private slots:
     {
         MonitorRig rig;
         rig.connect();
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        rig.form.show();
+        MonitorWindowRig mon(rig);
+        FrmSimStatus &w = mon.w;
         fillCells(rig);
         w.refreshNow();
         QVERIFY_WALK_VALUES(w, QStringLiteral("monitor-cells"));

@@ -19,6 +19,7 @@
 #include "monitor/ui/timetablechart.h"
 #include "controls/ui/ucbuttons.h"
 #include "monitorrig.h"
+#include "monitorwindowrig.h"
 #include "support/windowwalk.h"
 #include "support/scriptedprompt.h"
 
@@ -246,12 +247,9 @@ private slots:
     void keyboardLeavesTheGrid()
     {
         MonitorRig rig;
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
         PortGridView *grid = w.grid();
         for (const auto mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
             grid->setFocus(Qt::TabFocusReason);
@@ -306,10 +304,8 @@ private slots:
     void elementsCarryTheirTooltips()
     {
         MonitorRig rig;
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        MonitorWindowRig mon(rig);
+        FrmSimStatus &w = mon.w;
         PortGridView *grid = w.grid();
         const QPoint cell = grid->cellRect(2).topLeft();
         const auto tipAt = [grid, cell](const QRect &r) {
@@ -341,12 +337,9 @@ private slots:
     {
         MonitorRig rig;
         rig.connect();
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
         CellInfoWidget *panel = w.cellInfoWidget();
         panel->move(0, 0); // dragged aside earlier
         rig.form.actions().openPortMenu(1);
@@ -390,12 +383,9 @@ private slots:
     {
         MonitorRig rig;
         rig.connect();
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
         w.grid()->setFocus();
         rig.form.cmdDTMF_Click();
         zDial *dialler = w.diallerWidget();
@@ -411,9 +401,8 @@ private slots:
     void chartDayButtons()
     {
         MonitorRig rig;
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        TimeTableChartPanel *chart = w.chartPanel();
+        MonitorWindowRig mon(rig);
+        TimeTableChartPanel *chart = mon.w.chartPanel();
         QVERIFY(chart);
         const QFontInfo arial(QFont(QStringLiteral("Arial"), 9));
         for (int d = 0; d < 7; ++d) {
@@ -433,10 +422,8 @@ private slots:
     {
         MonitorRig rig;
         rig.form.setRightsEnabled(true);
-        SilentTonePlayer player;
-        FrmSimStatus w(rig.form, nullptr, &player);
-        rig.form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        MonitorWindowRig mon(rig);
+        FrmSimStatus &w = mon.w;
         QMetaObject::invokeMethod(w.grid(), "menuRequested", Q_ARG(int, 6), Q_ARG(QPoint, w.mapToGlobal(QPoint(50, 50))));
         QMenu *menu = w.portMenu();
         QVERIFY(menu && menu->isVisible());
