@@ -6,11 +6,16 @@
 // per second. The link delivers at most about 90 records a second. A durable commit costs one
 // flush of the disk, so the single-record figure is bounded by the disk's flush time.
 //
+// The durable single stores run in turns with a plain SQLite loop on the same library, schema and
+// pragmas (one prepared INSERT, each record committed on its own), record by record, so that a
+// shared machine's load falls on both alike. Rates are those of the median store; "ratio" is the
+// console's rate over the plain loop's (goal: 0.9 or more).
+//
 // The calls page: 100,000 calls loaded into the list, sorted by each column, and filtered, with
 // the page's widgets on the offscreen platform; each must stay under one second.
 //
 // HALVANE_BENCH_RECORDS sets how many records the single-transaction benchmark stores (default
-// 5,000; the batched one always stores 100,000).
+// 5,000 for each of the two; the batched one always stores 100,000).
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
@@ -25,12 +30,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 using namespace halvane;
@@ -106,17 +116,117 @@ void timeStores(benchmark::State &state, int n, Store store)
     state.counters["records/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The plain loop the console's durable stores are measured against: the schema as the console
+// makes it, the same pragmas, one prepared INSERT of the sixteen texts, each record committed on
+// its own (autocommit).
+class PlainStore {
+public:
+    explicit PlainStore(const QString &path)
+    {
+        {
+            const CallRecordDb schema(path);
+            if (!schema.isOpen())
+                return;
+        }
+        QStringList cols;
+        for (int c = 0; c < kCdrColumns; ++c)
+            cols << u'"' + cdrColumnName(c) + u'"';
+        const QByteArray insert = (QStringLiteral("INSERT INTO CDR (") + cols.join(u',') + QStringLiteral(") VALUES (") +
+                                   QString(QStringLiteral("?,")).repeated(kCdrColumns - 1) + QStringLiteral("?)"))
+                                      .toUtf8();
+        ok_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, insert.constData(), -1, &insert_, nullptr) == SQLITE_OK;
+    }
+    ~PlainStore()
+    {
+        sqlite3_finalize(insert_);
+        sqlite3_close(db_);
+    }
+    PlainStore(const PlainStore &) = delete;
+    PlainStore &operator=(const PlainStore &) = delete;
+
+    bool isOpen() const { return ok_; }
+    bool store(const CdrColumns &row)
+    {
+        for (int c = 0; c < kCdrColumns; ++c) {
+            const QString &v = row[std::size_t(c)];
+            sqlite3_bind_text16(insert_, c + 1, v.utf16(), int(v.size() * 2), SQLITE_STATIC);
+        }
+        const bool ok = sqlite3_step(insert_) == SQLITE_DONE;
+        sqlite3_reset(insert_);
+        return ok;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *insert_ = nullptr;
+    bool ok_ = false;
+};
+
+// The median of some durations.
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// n records stored one durable transaction each by the console and by the plain loop, each into a
+// new database, in turns record by record (which of the two goes first alternates), so that the
+// load of a shared machine falls on both alike. The rates are those of the median store.
 void BM_StoreEachDurable(benchmark::State &state)
 {
+    using Clock = std::chrono::steady_clock;
     const int n = int(state.range(0));
     const std::vector<CdrColumns> calls = sampleCalls(n, 7);
-    timeStores(state, n, [&](CallRecordDb &db) {
-        for (const CdrColumns &c : calls) {
-            if (!db.insertCall(c))
-                return false;
+    std::vector<double> console;
+    std::vector<double> plain;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        CallRecordDb db(dir.filePath(QStringLiteral("CDRCONSOLE.db")));
+        PlainStore loop(dir.filePath(QStringLiteral("CDRPLAIN.db")));
+        if (!db.isOpen() || !loop.isOpen()) {
+            state.SkipWithError("database not opened");
+            return;
         }
-        return true;
-    });
+        double iteration = 0;
+        for (int i = 0; i < n; ++i) {
+            const CdrColumns &call = calls[std::size_t(i)];
+            bool ok = true;
+            auto viaConsole = [&] {
+                const Clock::time_point start = Clock::now();
+                ok = db.insertCall(call) && ok;
+                console.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            };
+            auto viaPlain = [&] {
+                const Clock::time_point start = Clock::now();
+                ok = loop.store(call) && ok;
+                plain.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            };
+            if (i % 2) {
+                viaPlain();
+                viaConsole();
+            } else {
+                viaConsole();
+                viaPlain();
+            }
+            if (!ok) {
+                state.SkipWithError("store failed");
+                return;
+            }
+            iteration += console.back() + plain.back();
+        }
+        state.SetIterationTime(iteration);
+    }
+    const double consoleMedian = median(console);
+    const double plainMedian = median(plain);
+    state.counters["records/s"] = 1.0 / consoleMedian;
+    state.counters["plain/s"] = 1.0 / plainMedian;
+    state.counters["ratio"] = plainMedian / consoleMedian;
 }
 
 void BM_StoreBatched(benchmark::State &state)
@@ -225,7 +335,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_StoreEachDurable", BM_StoreEachDurable)
         ->Arg(singleRecords())
-        ->UseRealTime()
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("BM_StoreBatched", BM_StoreBatched)
