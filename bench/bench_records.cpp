@@ -6,10 +6,12 @@
 // per second. The link delivers at most about 90 records a second. A durable commit costs one
 // flush of the disk, so the single-record figure is bounded by the disk's flush time.
 //
-// The durable single stores run in turns with a plain SQLite loop on the same library, schema and
-// pragmas (one prepared INSERT, each record committed on its own), record by record, so that a
+// The durable single stores (each with the unit's remembered reply, as the download stores them)
+// run in turns with a plain SQLite loop on the same library, schema and pragmas (one prepared
+// INSERT of the call alone, each record committed on its own), record by record, so that a
 // shared machine's load falls on both alike. Rates are those of the median store; "ratio" is the
-// console's rate over the plain loop's (goal: 0.9 or more).
+// console's rate over the plain loop's (goal: 0.9 or more); "mean ratio" the same over all the
+// stores' time.
 //
 // The calls page: 100,000 calls loaded into the list, sorted by each column, and filtered, with
 // the page's widgets on the offscreen platform; each must stay under one second.
@@ -42,6 +44,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 
 using namespace halvane;
 
@@ -183,6 +186,19 @@ void BM_StoreEachDurable(benchmark::State &state)
     using Clock = std::chrono::steady_clock;
     const int n = int(state.range(0));
     const std::vector<CdrColumns> calls = sampleCalls(n, 7);
+    // As the download stores them: each call with the reply it came in, remembered for its unit.
+    std::vector<UnitReply> replies;
+    replies.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const CdrColumns &c = calls[std::size_t(i)];
+        replies.push_back({getMCU_XY(i % kUnits + 1),
+                           QStringList{QString::number(i), QStringLiteral("9"), c[ColSimID], c[ColDialedCli],
+                                       c[ColCallingRedirect], QStringLiteral("00301214031005"),
+                                       QStringLiteral("56341214031005"), QStringLiteral("01371214031005"),
+                                       c[ColClearCause], c[ColReleaseCause], QStringLiteral("48"), c[ColBcch],
+                                       c[ColOperatorId]}
+                               .join(u',')});
+    }
     std::vector<double> console;
     std::vector<double> plain;
     for (auto _ : state) {
@@ -199,7 +215,7 @@ void BM_StoreEachDurable(benchmark::State &state)
             bool ok = true;
             auto viaConsole = [&] {
                 const Clock::time_point start = Clock::now();
-                ok = db.insertCall(call) && ok;
+                ok = db.insertCalls({call}, {replies[std::size_t(i)]}) && ok;
                 console.push_back(std::chrono::duration<double>(Clock::now() - start).count());
             };
             auto viaPlain = [&] {
@@ -227,6 +243,9 @@ void BM_StoreEachDurable(benchmark::State &state)
     state.counters["records/s"] = 1.0 / consoleMedian;
     state.counters["plain/s"] = 1.0 / plainMedian;
     state.counters["ratio"] = plainMedian / consoleMedian;
+    // Over all stores, with the checkpoints and the stalls of a busy disk.
+    state.counters["mean ratio"] = std::accumulate(plain.begin(), plain.end(), 0.0) /
+                                   std::accumulate(console.begin(), console.end(), 0.0);
 }
 
 void BM_StoreBatched(benchmark::State &state)
