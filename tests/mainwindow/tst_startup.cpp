@@ -829,7 +829,8 @@ private slots:
 
     // ---- splash, About box, tray ------------------------------------------------------------------------
 
-    void splashLoadsOnFirstTick()
+    // The first tick after the splash is on the screen loads the main window, once.
+    void splashLoadsOnFirstTickAfterItIsDrawn()
     {
         ManualTimerFactory timers;
         FrmSplash splash;
@@ -839,10 +840,30 @@ private slots:
         int loads = 0;
         QObject::connect(&splash, &FrmSplash::loadMain, [&] { ++loads; });
         ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 0);  // not drawn yet
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        splash.repaint();
+        ManualTimer::of(splash.timer()).fire();
         QCOMPARE(loads, 1);
         QVERIFY(!splash.timer().isActive());
         ManualTimer::of(splash.timer()).fire();
         QCOMPARE(loads, 1);
+    }
+
+    // A splash the platform never draws still loads the main window, after half a second.
+    void splashNeverDrawnStillLoads()
+    {
+        ManualTimerFactory timers;
+        FrmSplash splash;
+        int loads = 0;
+        QObject::connect(&splash, &FrmSplash::loadMain, [&] { ++loads; });
+        for (int i = 1; i < FrmSplash::kMaxWaitTicks; ++i)
+            ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 0);
+        ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 1);
+        QVERIFY(!splash.timer().isActive());
     }
 
     void aboutText()
