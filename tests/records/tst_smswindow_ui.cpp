@@ -128,8 +128,8 @@ private slots:
         QCOMPARE(w.form().phone, QStringLiteral("5550100"));
         setByTool(w.smscBox(), QStringLiteral("+31624000000"));
         QCOMPARE(w.form().smsc, QStringLiteral("+31624000000"));
-        w.pathBox()->insert(QStringLiteral("/tmp/numbers.txt"));
-        QCOMPARE(w.form().bulkPath, QStringLiteral("/tmp/numbers.txt"));
+        w.pathBox()->insert(QStringLiteral("numbers.txt"));
+        QCOMPARE(w.form().bulkPath, QStringLiteral("numbers.txt"));
         // The status reply's service centre is shown and kept as it came.
         rig.feed(QStringLiteral("A_SMS23,0,112,+3197000,356938035643809,204043212345678,,,,,Ready"));
         QCOMPARE(w.smscBox()->text(), QStringLiteral("+3197000"));
