@@ -127,15 +127,24 @@ void Connection::ConnectChange(const QString &sKey, bool fShowDialog)
 
     if (bConnected_) {
         disconnectNow();
+        core_.monitor().linkChanged();
         return;
     }
 
     MainWindowVars &vars = core_.vars;
     if (fShowDialog) {
         ConnectionChoice c;
+        const QString captionBefore = core_.mainView().caption();
         {
             Reentry open(inDialog_);
             c = dialog_.show();
+        }
+        // A TCP link's dialog names the peer in the caption: it goes when the link closes.
+        if (c.g_Mode == QLatin1String("NET") && core_.mainView().caption() != captionBefore) {
+            if (!peerShown_)
+                captionBeforePeer_ = captionBefore;
+            peerShown_ = true;
+            peerCaption_ = core_.mainView().caption();
         }
         sConnMode_ = c.g_Mode;
         settings.save(kSection, QStringLiteral("RecMode"), QString::number(c.g_receiving_mode));
@@ -176,6 +185,13 @@ void Connection::ConnectChange(const QString &sKey, bool fShowDialog)
         dialog_.saveHistories();
     }
 
+    // A reconnection to the same TCP gateway names it again.
+    if (!fShowDialog && ConnMode == QLatin1String("NET") && !serverMode() && !peerShown_ && !peerCaption_.isEmpty()) {
+        captionBeforePeer_ = core_.mainView().caption();
+        peerShown_ = true;
+        core_.mainView().setCaption(peerCaption_);
+    }
+
     // A new connection: nothing is granted until its login reply.
     rights_.disableAll();
 
@@ -189,6 +205,7 @@ void Connection::ConnectChange(const QString &sKey, bool fShowDialog)
     setConnected(true);
     core_.objSpool.FillBuffer();
     watchTransport();
+    core_.monitor().linkChanged();
 }
 
 void Connection::disconnectNow()
@@ -286,6 +303,7 @@ void Connection::onPeerAccepted()
     }
     core_.mainView().setCaption(ConnectionForm::connectedCaption(host, port));
     core_.ucProgress.setPanelToolTip(QStringLiteral("Gateway at ") + host + u':' + port, kConnectPanel);
+    core_.monitor().linkChanged();
 }
 
 void Connection::hidePeer()
@@ -309,6 +327,7 @@ void Connection::onPeerLeft()
     resetConnectionState();
     tmrEnableCmd(2).stop();
     blankClock();
+    core_.monitor().linkChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -141,7 +141,8 @@ private:
     void onPeerLeft();
     void onWriteRunFinished(std::int16_t kind, bool completed);
     // Server mode: the accepted gateway is named in the window's caption and the "connect"
-    // panel's tooltip while it stays; hidePeer() puts the caption back and clears the tooltip.
+    // panel's tooltip while it stays; hidePeer() puts the caption back and clears the tooltip (as
+    // it does for a TCP client's peer when its link closes).
     void onPeerAccepted();
     void hidePeer();
     bool serverMode() const;
@@ -170,9 +171,12 @@ private:
     QPointer<Transport> watched_;
     QMetaObject::Connection watchConn_;
     QMetaObject::Connection acceptConn_;
-    // The caption before a server's gateway was named in it (valid while peerShown_).
+    // The caption before the gateway was named in it (valid while peerShown_): by the dialog of a
+    // TCP link, or when a server accepted its gateway. It comes back when the link closes.
     bool peerShown_ = false;
     QString captionBeforePeer_;
+    // The caption the dialog gave for the last TCP gateway (a reconnection shows it again).
+    QString peerCaption_;
 };
 
 } // namespace halvane

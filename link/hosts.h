@@ -134,6 +134,8 @@ public:
     // Loads the monitor window, hidden, when it is not loaded (a first use of the window loads
     // it). The parser calls it before it hands the monitor anything.
     virtual void loadHidden() {}
+    // The connection opened or closed the link (the dialler sends only on an open link).
+    virtual void linkChanged() {}
 };
 
 // The statistics window (frmStatics), as the parser uses it: while its statistics batch runs, the

@@ -76,4 +76,12 @@ std::uint32_t CellColours::colour(Role r) const
     return v > 0xFFFFFFu ? defaultColour(r) : v;
 }
 
+QString colourWords(std::uint32_t colour)
+{
+    return QStringLiteral("red %1, green %2, blue %3")
+        .arg(colour & 0xFF)
+        .arg((colour >> 8) & 0xFF)
+        .arg((colour >> 16) & 0xFF);
+}
+
 } // namespace halvane

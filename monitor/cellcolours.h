@@ -39,4 +39,7 @@ struct CellColours {
     bool operator==(const CellColours &) const = default;
 };
 
+// A colour (red in the low byte) in words for assistive technology: "red 144, green 239, blue 186".
+QString colourWords(std::uint32_t colour);
+
 } // namespace halvane

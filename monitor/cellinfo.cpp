@@ -81,6 +81,7 @@ void CellInfoPanel::open(int port)
     bar.setVisible(true);
     bar.setSkin(1);
     bar.StartProgress(0, 100);
+    emit opened();
     emit changed();
 }
 

@@ -61,6 +61,8 @@ public:
 signals:
     // The panel was opened or closed, or its cells changed.
     void changed();
+    // The panel was opened (for a port): the window centres it and brings it to the front.
+    void opened();
 
 private:
     void setValue(int cell, int field, const QString &value);

@@ -95,6 +95,8 @@ DtmfDialler::DtmfDialler(ConsoleCore &core, TonePlayer *player, QObject *parent)
     connect(tmrProgres_.get(), &TickTimer::tick, this, &DtmfDialler::tmrProgres_Timer);
     connect(tmrPauseSend_.get(), &TickTimer::tick, this, &DtmfDialler::tmrPauseSend_Timer);
     connect(tmrTone_.get(), &TickTimer::tick, this, &DtmfDialler::tmrTone_Timer);
+    // The link opened, closed or failed.
+    connect(&core_.objSpool, &CSpooling::onSplAction, this, &DtmfDialler::linkChanged);
     loadStoredNumbers();
     tmrPauseSend_->stop();
 }
@@ -116,7 +118,7 @@ void DtmfDialler::SelectPort(const QString &NumPort)
 
 bool DtmfDialler::Dial(const QString &Number)
 {
-    if (Number.isEmpty() || !std::all_of(Number.cbegin(), Number.cend(), isDtmfKey))
+    if (Number.isEmpty() || !std::all_of(Number.cbegin(), Number.cend(), isDtmfKey) || !linkOpen())
         return false;
     DtmfDone = kFalse;
     DtmfError = kFalse;
@@ -179,7 +181,8 @@ void DtmfDialler::DisableForm(bool fEnb)
 
 void DtmfDialler::cmdDial_Click(int k)
 {
-    if (k < 0 || k > kStoredNumbers || sending_ || finishing_)
+    // Refused while a send runs and while there is no link to send on.
+    if (k < 0 || k > kStoredNumbers || sending_ || finishing_ || !linkOpen())
         return;
     const QString text = k == 0 ? dialText_ : stored_[std::size_t(k - 1)];
     if (!isDialText(text)) {
@@ -204,7 +207,7 @@ void DtmfDialler::cmdDial_Click(int k)
 
 void DtmfDialler::ucNumber_MouseDown(QChar key)
 {
-    if (!isDtmfKey(key))
+    if (!isDtmfKey(key) || !linkOpen())
         return;
     if (sending_ || finishing_ || tmrPauseSend_->isActive()) {
         // Its turn comes when the running text has ended.
@@ -238,6 +241,36 @@ void DtmfDialler::cmdExit_Click()
     sentDigits_.clear();
     DisableForm(true);
     emit OnExit();
+}
+
+void DtmfDialler::hidden()
+{
+    if (player_)
+        player_->releaseOutput();
+}
+
+bool DtmfDialler::linkOpen() const
+{
+    return core_.objSpool.isConnected();
+}
+
+void DtmfDialler::linkChanged()
+{
+    if (!linkOpen() && (sending_ || tmrPauseSend_->isActive() || !waitingKeys_.isEmpty())) {
+        // Nothing goes out on a link that is gone: the running text ends here, without its finish.
+        EndProgress_AfterClick();
+        return;
+    }
+    emit changed();
+}
+
+QChar DtmfDialler::soundOf(QChar key, bool fromKeypad)
+{
+    if (!isDtmfKey(key))
+        return {};
+    if (key >= u'A' && key <= u'D')
+        return fromKeypad ? QChar(u'*') : QChar();
+    return key;
 }
 
 void DtmfDialler::loadStoredNumbers()
@@ -299,6 +332,11 @@ void DtmfDialler::tmrProgres_Timer()
 {
     if (finishing_ || !sending_)
         return;
+    if (!linkOpen()) {
+        // The link went while the send waited for the gateway's answer.
+        linkChanged();
+        return;
+    }
     if (progress_ >= 99) {
         // The send ends only once its last tone has played.
         if (tonesLeft_.isEmpty())
@@ -371,7 +409,8 @@ void DtmfDialler::tmrTone_Timer()
 
 void DtmfDialler::sendTones(const QString &keys)
 {
-    stopTones();
+    // The tones of an earlier send still playing are left to end: each key sounds once, in order.
+    tmrTone_->stop();
     tonesLeft_ = keys;
     if (tonesLeft_.isEmpty())
         return;
@@ -383,9 +422,10 @@ void DtmfDialler::playFirstTone()
 {
     const QChar c = tonesLeft_.at(0);
     emit keyFocused(c);
-    if (player_)
-        player_->playTone(c);
-    tmrTone_->setInterval(dtmfToneMs(c) + kDtmfGapMs);
+    const QChar sound = soundOf(c, keypadSend_);
+    if (player_ && !sound.isNull())
+        player_->playTone(sound);
+    tmrTone_->setInterval(dtmfToneMs(sound) + kDtmfGapMs);
 }
 
 void DtmfDialler::stopTones()
@@ -398,6 +438,8 @@ void DtmfDialler::stopTones()
 
 void DtmfDialler::sendKey(QChar key)
 {
+    if (!linkOpen())
+        return;
     DtmfDone = kFalse;
     DtmfError = kFalse;
     DtmfPending = kTrue;

@@ -17,7 +17,10 @@
 //     // "12", and one second later C_TGN21,1,3, goes out.
 //
 // Texts are checked before a command is built: anything but the keypad keys and "P" is refused
-// with a box (title "DTMF") and nothing is sent. A keypad key pressed while a send or a pause runs
+// with a box (title "DTMF") and nothing is sent. Without an open link nothing is sent either: the
+// keypad, the "Send" buttons and the port list are disabled, and a link lost during a text ends it
+// at once (as the gateway's "A_TGN" does). Keys "A" to "D" sound the "*" tone on the keypad and no
+// tone in a dialled text (the gateway sends their own tones). A keypad key pressed while a send or a pause runs
 // waits its turn: it goes out once the running text has ended, and its own send never moves the
 // running text on. The progress tick finishes a send only after the last of its tones has played.
 // "Exit" stops every timer and forgets what waits. Every timer is a TickTimer (makeTimer), so
@@ -95,6 +98,16 @@ public:
     void cmdExit_Click();
     // The control is shown: the stored numbers are loaded again (an edit not stored is lost).
     void loadStoredNumbers();
+    // The control is hidden: the tones' audio output may go (nothing else stops).
+    void hidden();
+    // The link may have opened or closed: the controls follow it, and a text running on a link
+    // that is gone ends without its finish.
+    void linkChanged();
+    // Whether the link to the gateway is open (nothing is sent without it).
+    bool linkOpen() const;
+    // The tone a key sounds: its own for the digits, "*" and "#"; "A" to "D" sound "*" on the
+    // keypad and nothing in a dialled text; nothing for any other character.
+    static QChar soundOf(QChar key, bool fromKeypad);
 
     // --- what the control shows --------------------------------------------------------------------
     QString dialText() const { return dialText_; }
@@ -107,7 +120,8 @@ public:
     QString portKey() const;                        // "11" to "84"
     static QString portCaption(int index);          // "Port " & index + 1
     int progress() const { return progress_; }      // prStatus, 0 to 100
-    bool controlsEnabled() const { return enabled_; }
+    // The keypad, the "Send" buttons and the port list: usable while no send runs and the link is open.
+    bool controlsEnabled() const { return enabled_ && linkOpen(); }
     // The keys pressed during a send or pause, waiting their turn.
     QString waitingKeys() const { return waitingKeys_; }
     // The state of the running text.

@@ -40,10 +40,12 @@ QByteArray dtmfTone(QChar key);
 class TonePlayer {
 public:
     virtual ~TonePlayer() = default;
-    // Starts the tone of a keypad key; a tone still playing is cut off.
+    // Plays the tone of a keypad key once, after the tones asked for before it.
     virtual void playTone(QChar key) = 0;
-    // Stops whatever plays.
+    // Drops the tones not yet played.
     virtual void stopTones() = 0;
+    // The dialler is hidden: the player may let its audio output go until the next tone.
+    virtual void releaseOutput() {}
 };
 
 // The player that plays nothing.

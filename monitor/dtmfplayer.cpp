@@ -7,19 +7,27 @@
 
 namespace halvane {
 
-QtTonePlayer::QtTonePlayer(QObject *parent) : QObject(parent) {}
+namespace {
 
-QtTonePlayer::~QtTonePlayer()
-{
-    if (sink_)
-        sink_->stop();
-}
+class AudioSinkOutput final : public ToneOutput {
+public:
+    AudioSinkOutput(const QAudioDevice &device, const QAudioFormat &format) : sink_(device, format) {}
+    ~AudioSinkOutput() override { sink_.stop(); }
 
-QAudioSink *QtTonePlayer::sink()
+    bool start(QIODevice *source) override
+    {
+        sink_.start(source);
+        return sink_.error() == QAudio::NoError;
+    }
+
+private:
+    QAudioSink sink_;
+};
+
+} // namespace
+
+std::unique_ptr<ToneOutput> QtTonePlayer::openDefaultOutput()
 {
-    if (looked_)
-        return sink_;
-    looked_ = true;
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull())
         return nullptr;
@@ -29,13 +37,18 @@ QAudioSink *QtTonePlayer::sink()
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         return nullptr;
-    sink_ = new QAudioSink(device, format, this);
-    connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-        // The tone has run out (or the output failed): let the output go until the next tone.
-        if (state == QAudio::IdleState && sink_)
-            sink_->stop();
-    });
-    return sink_;
+    return std::make_unique<AudioSinkOutput>(device, format);
+}
+
+QtTonePlayer::QtTonePlayer(OutputOpener opener, QObject *parent)
+    : QObject(parent), opener_(opener ? std::move(opener) : OutputOpener(&QtTonePlayer::openDefaultOutput))
+{
+    stream_.open(QIODevice::ReadOnly);
+}
+
+QtTonePlayer::~QtTonePlayer()
+{
+    output_.reset();
 }
 
 void QtTonePlayer::playTone(QChar key)
@@ -43,22 +56,31 @@ void QtTonePlayer::playTone(QChar key)
     const QByteArray pcm = dtmfTone(key);
     if (pcm.isEmpty())
         return;
-    QAudioSink *out = sink();
-    if (!out)
-        return;
-    out->stop();
-    buffer_.close();
-    buffer_.setData(pcm);
-    if (!buffer_.open(QIODevice::ReadOnly))
-        return;
-    out->start(&buffer_);
+    // The output opens with the first tone and stays open: the tones follow each other on it.
+    if (!output_) {
+        if (noOutput_)
+            return;
+        std::unique_ptr<ToneOutput> out = opener_();
+        stream_.clear();
+        if (!out || !out->start(&stream_)) {
+            noOutput_ = true;
+            return;
+        }
+        output_ = std::move(out);
+    }
+    stream_.enqueue(pcm);
 }
 
 void QtTonePlayer::stopTones()
 {
-    if (sink_)
-        sink_->stop();
-    buffer_.close();
+    stream_.clear();
+}
+
+void QtTonePlayer::releaseOutput()
+{
+    output_.reset();
+    stream_.clear();
+    noOutput_ = false;
 }
 
 } // namespace halvane

@@ -105,6 +105,7 @@ public:
     void setIsdnStatusLabel(int index, const QString &text) override;
     void dialerEndProgress() override;
     void loadHidden() override;
+    void linkChanged() override { emit linkStateChanged(); }
 
 signals:
     // The window is to be shown (true) or hidden (false).
@@ -118,6 +119,8 @@ signals:
     void dialerHideRequested();
     // The parser's "A_TGN": the dialler's EndProgress_AfterClick.
     void dialerEndProgressRequested();
+    // The connection opened or closed the link: the dialler follows it (DtmfDialler::linkChanged).
+    void linkStateChanged();
     // The chart draws the chosen day again (cmdASRefresh_Click; the form's chart has done so).
     void chartRedrawRequested();
     // The SMS window of port n (1 to 32) is to be shown: the open one, else a new one.

@@ -170,9 +170,12 @@ QString PortGridModel::describe(int n, const PortCell &c)
     if (!c.cdma)
         parts << c.limit;
     parts << c.bch;
-    parts << QStringLiteral("network lamp ") + ledWord(c.netLed, QStringLiteral("off"));
+    // The lamps with what their tooltips say.
+    parts << QStringLiteral("network lamp ") + ledWord(c.netLed, QStringLiteral("off")) + QStringLiteral(" (") +
+                 c.netTip + u')';
     if (!c.cdma)
-        parts << QStringLiteral("SIM lamp ") + ledWord(c.simLed, QStringLiteral("off"));
+        parts << QStringLiteral("SIM lamp ") + ledWord(c.simLed, QStringLiteral("off")) + QStringLiteral(" (") +
+                     c.simTip + u')';
     if (c.sms)
         parts << QStringLiteral("You have new SMS message");
     return parts.join(QStringLiteral(", "));
@@ -189,7 +192,6 @@ QVariant PortGridModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return QStringLiteral("Port %1").arg(n);
     case Qt::AccessibleDescriptionRole:
-    case Qt::ToolTipRole:
         return describe(n, model_.cell(n));
     default:
         return {};

@@ -99,7 +99,15 @@ bool clsTransForm::ShapeMe(QWidget *Name, colour::Ole Color, bool Load, const QS
             error_ = err;
     } else {
         Name->clearMask();
-        pixels = Name->grab().toImage();
+        if (button) {
+            pixels = Name->grab().toImage();
+        } else {
+            // A window's or picture's own pixels: the controls it holds are not part of its picture
+            // (they are windows of their own), so their faces make no holes in the outline.
+            pixels = QImage(W, H, QImage::Format_RGB32);
+            pixels.fill(Qt::black);
+            Name->render(&pixels, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        }
         region = RegionShaper::scan(pixels, base, transparent);
         if (!FileName.isEmpty()) {
             ControlError err;

@@ -21,7 +21,8 @@ namespace halvane {
 class clsTransForm {
 public:
     // Shapes Name. A button (QAbstractButton) loses its caption, turns white and keeps a
-    // two-pixel edge off its outline; other widgets are scanned as they draw themselves. With a
+    // two-pixel edge off its outline; other widgets are scanned as they draw themselves, without
+    // the controls they hold (those make no holes in the outline). With a
     // file name, Load true reads the region from the file instead of scanning and Load false
     // saves the scanned region to it. A failure leaves the window rectangular, says why in a box
     // and returns false (lastError() keeps it).

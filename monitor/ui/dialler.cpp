@@ -7,13 +7,16 @@
 #include "monitor/dtmf.h"
 #include "monitor/dtmfplayer.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QValidator>
 
@@ -92,7 +95,10 @@ void zDial::build()
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(pal);
 
-    Frame1_ = new QWidget(this);
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    Frame1_ = frame;
     Frame1_->setObjectName(QStringLiteral("Frame1"));
     Frame1_->setGeometry(rect());
     Frame1_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -213,6 +219,10 @@ void zDial::build()
         chain(cmdDial_[std::size_t(i + 1)]);
     }
     chain(txtDTMF_);
+
+    // Escape puts the dialler away, as the monitor's close box does (nothing it runs stops).
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::hide);
 }
 
 chameleonButton *zDial::ucNumber(QChar key) const
@@ -257,7 +267,18 @@ void zDial::showEvent(QShowEvent *e)
 {
     // An edit of a stored number that was not stored is lost.
     dialler_->loadStoredNumbers();
+    if (QWidget *w = window(); w != this && !isAncestorOf(w->focusWidget()))
+        focusBefore_ = w->focusWidget();
     QWidget::showEvent(e);
+}
+
+void zDial::hideEvent(QHideEvent *e)
+{
+    // The tones' audio output goes while the dialler is away; the focus goes back where it was.
+    dialler_->hidden();
+    if (isAncestorOf(QApplication::focusWidget()) && focusBefore_)
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+    QWidget::hideEvent(e);
 }
 
 void zDial::mousePressEvent(QMouseEvent *e)

@@ -13,9 +13,11 @@
 //     ucDTMF->show();
 //     // MonitorView::dialerEndProgress(): ucDTMF->EndProgress_AfterClick();
 //
-// Dragging its background moves it over the host. Showing it loads the stored numbers again.
+// Dragging its background moves it over the host. Showing it loads the stored numbers again;
+// hiding it (Escape does) lets the tones' audio output go and gives the focus back.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -65,6 +67,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
@@ -86,6 +89,8 @@ private:
     chameleonButton *cmdExit_ = nullptr;
     // The keypad key whose mouse-down already acted (its click that follows does nothing).
     QChar pressedKey_;
+    // Where the focus was when the dialler was shown.
+    QPointer<QWidget> focusBefore_;
 };
 
 } // namespace halvane

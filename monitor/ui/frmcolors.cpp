@@ -84,6 +84,8 @@ void FrmColors::syncSwatches()
         swatches_[std::size_t(i)]->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid black; }"
                                                                 "QPushButton:focus { border: 2px dotted black; }")
                                                      .arg(cssColour(legend_.swatch(i))));
+        // The colour a swatch shows is told in words too.
+        swatches_[std::size_t(i)]->setAccessibleDescription(colourWords(legend_.swatch(i)));
     }
 }
 

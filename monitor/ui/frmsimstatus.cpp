@@ -26,11 +26,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace halvane {
 
@@ -87,7 +90,10 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
     setWindowTitle(QStringLiteral("Gateway Monitor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kWidth, kHeight);
+    // The window holds its grid of cells, whatever width their texts need.
+    const QSize grid(4 * (PortGridView::cellSize().width() + PortGridView::kGap),
+                     8 * (PortGridView::cellSize().height() + PortGridView::kGap));
+    setFixedSize(std::max(kMinWidth, kGridLeft + grid.width() + 6), std::max(kMinHeight, kGridTop + grid.height() + 8));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -111,6 +117,7 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
     // The parts the window hosts: the dialler over the cells, the chart in the statistics panel.
     setDiallerWidget(new zDial(form_.core(), this, player));
     setChartWidget(new TimeTableChartPanel(form_.chart(), TimeTableChartPanel::DaysBeside));
+    placeStatisticsPanel();
 
     // A burst of events is drawn a few times a second, each time with every change since the last.
     MonitorModel &model = form_.model();
@@ -152,6 +159,10 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
         if (dialler_)
             dialler_->EndProgress_AfterClick();
     });
+    connect(&form_, &MonitorForm::linkStateChanged, this, [this] {
+        if (dialler_)
+            dialler_->dialler().linkChanged();
+    });
     // The SMS window opens after the click (or the menu) that asked for it has returned.
     connect(&form_, &MonitorForm::smsWindowRequested, this, &FrmSimStatus::openSmsWindow, Qt::QueuedConnection);
     connect(&form_.statistics(), &StatisticsPanel::messageChanged, this, &FrmSimStatus::syncMessage);
@@ -180,12 +191,19 @@ void FrmSimStatus::buildTop()
                QRect(kGridLeft, 6, 170, 16));
     plainLabel(QString(), QStringLiteral("lblSlaveVer"), this, QRect(198, 6, 200, 16), true);
 
-    auto *legend = windowButton(QStringLiteral("Legend"), QStringLiteral("cmdColors"), this, QRect(440, 3, 70, 22));
-    auto *ports = windowButton(QStringLiteral("Ports information"), QStringLiteral("cmdShowBcch"), this,
-                               QRect(514, 3, 120, 22));
-    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdSTSRefresh"), this, QRect(638, 3, 70, 22));
-    auto *dtmf = windowButton(QStringLiteral("DTMF Dialer"), QStringLiteral("cmdDTMF"), this, QRect(712, 3, 100, 22));
-    auto *hide = windowButton(QStringLiteral("Hide"), QStringLiteral("cmdClose"), this, QRect(816, 3, 70, 22));
+    // The window's buttons along the top (made in Tab order), right-aligned with the grid, each as
+    // wide as its caption.
+    auto *legend = windowButton(QStringLiteral("Legend"), QStringLiteral("cmdColors"), this, QRect());
+    auto *ports = windowButton(QStringLiteral("Ports information"), QStringLiteral("cmdShowBcch"), this, QRect());
+    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdSTSRefresh"), this, QRect());
+    auto *dtmf = windowButton(QStringLiteral("DTMF Dialer"), QStringLiteral("cmdDTMF"), this, QRect());
+    auto *hide = windowButton(QStringLiteral("Hide"), QStringLiteral("cmdClose"), this, QRect());
+    int right = kGridLeft + 4 * (PortGridView::cellSize().width() + PortGridView::kGap) - PortGridView::kGap;
+    for (QPushButton *b : {hide, dtmf, refresh, ports, legend}) {
+        const int w = std::max(70, b->sizeHint().width());
+        b->setGeometry(right - w, 3, w, 22);
+        right -= w + 4;
+    }
     // Boxes and modal windows open after the click has returned.
     connect(legend, &QPushButton::clicked, this, [this] { FrmColors::showLegend(form_, this); }, Qt::QueuedConnection);
     connect(ports, &QPushButton::clicked, this, [this] { form_.statistics().cmdShowBcch_Click(); });
@@ -197,7 +215,7 @@ void FrmSimStatus::buildTop()
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("framTOP"));
     top->setFrameShape(QFrame::StyledPanel);
-    top->setGeometry(kGridLeft, 27, 883, 19);
+    top->setGeometry(kGridLeft, 27, 4 * (PortGridView::cellSize().width() + PortGridView::kGap) - PortGridView::kGap, 19);
     plainLabel(QStringLiteral("Halvane System Time:"), QStringLiteral("lblTimeCaption"), top, QRect(4, 1, 136, 16));
     plainLabel(QString(), QStringLiteral("lblHoure"), top, QRect(142, 1, 18, 16), true);
     plainLabel(QStringLiteral(":"), QStringLiteral("lblColon1"), top, QRect(160, 1, 5, 16), true);
@@ -207,7 +225,7 @@ void FrmSimStatus::buildTop()
     plainLabel(QString(), QStringLiteral("lblDate"), top, QRect(216, 1, 80, 16), true);
     plainLabel(QStringLiteral("Gateway ESN:"), QStringLiteral("lblEsnCaption"), top, QRect(302, 1, 90, 16));
     plainLabel(QString(), QStringLiteral("lblESN"), top, QRect(394, 1, 140, 16), true);
-    plainLabel(QString(), QStringLiteral("lblSYS_Status"), top, QRect(538, 1, 342, 16), true);
+    plainLabel(QString(), QStringLiteral("lblSYS_Status"), top, QRect(538, 1, top->width() - 542, 16), true);
 
     // The load bar.
     plainLabel(QStringLiteral("Loading :"), QStringLiteral("lblLoadingCaption"), this, QRect(kGridLeft, 49, 56, 16));
@@ -230,9 +248,16 @@ void FrmSimStatus::buildChannelPanel()
     panel->setAutoFillBackground(true);
     panel->setGeometry(kPanelEdge - kPanelWidth, kGridTop, kPanelWidth, 600);
 
-    plainLabel(QStringLiteral("B-Ch Status"), QStringLiteral("lblSTBTitle"), panel, QRect(6, 4, 190, 16), true);
-    plainLabel(QStringLiteral("        #     Cause"), QStringLiteral("lblSTBHeader"), panel, QRect(6, 22, 190, 16));
-    channels_ = new QTableView(panel);
+    // What the panel shows besides its ">" and "<": only while it is slid out, so that nothing out
+    // of view takes the focus.
+    auto *content = new QWidget(panel);
+    framSTBContent_ = content;
+    content->setObjectName(QStringLiteral("framSTBContent"));
+    content->setGeometry(0, 0, kPanelWidth - 26, 600);
+    content->hide();
+    plainLabel(QStringLiteral("B-Ch Status"), QStringLiteral("lblSTBTitle"), content, QRect(6, 4, 190, 16), true);
+    plainLabel(QStringLiteral("        #     Cause"), QStringLiteral("lblSTBHeader"), content, QRect(6, 22, 190, 16));
+    channels_ = new QTableView(content);
     channels_->setObjectName(QStringLiteral("channelTable"));
     channels_->setAccessibleName(QStringLiteral("B-channel status"));
     channelModel_ = new ChannelTableModel(form_.model(), channels_, false);
@@ -249,6 +274,8 @@ void FrmSimStatus::buildChannelPanel()
     channels_->setColumnWidth(1, 120);
     channels_->setSelectionMode(QAbstractItemView::NoSelection);
     channels_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between the rows; Tab leaves the table.
+    channels_->setTabKeyNavigation(false);
     channels_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     channels_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     channels_->setGeometry(6, 40, 186, 30 * 16 + 2);
@@ -258,28 +285,29 @@ void FrmSimStatus::buildChannelPanel()
             form_.actions().chkSTBEnable_MouseDown(i.row());
     });
 
-    plainLabel(QStringLiteral("  ISDN Statistic"), QStringLiteral("lblIsdnTitle"), panel, QRect(204, 40, 190, 16), true);
+    plainLabel(QStringLiteral("  ISDN Statistic"), QStringLiteral("lblIsdnTitle"), content, QRect(204, 40, 190, 16), true);
     static const char *const captions[5] = {"Signal lost", "Remote Alarm/RAI", "Alarm Indication/AIS", "CRC Errors",
                                             "Deactivation"};
     for (int i = 0; i < 5; ++i) {
-        auto *caption = plainLabel(QString::fromLatin1(captions[i]), QStringLiteral("lblIsdnCaption%1").arg(i), panel,
+        auto *caption = plainLabel(QString::fromLatin1(captions[i]), QStringLiteral("lblIsdnCaption%1").arg(i), content,
                                    QRect(204, 60 + i * 20, 130, 18));
-        auto *value = plainLabel(QString(), QStringLiteral("lblIsdnStatus%1").arg(i), panel,
+        auto *value = plainLabel(QString(), QStringLiteral("lblIsdnStatus%1").arg(i), content,
                                  QRect(336, 60 + i * 20, 60, 18), true);
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
-        value->setAccessibleName(QString::fromLatin1(captions[i]));
+        // A screen reader hears the count; the counter's caption labels it.
+        value->setAccessibleDescription(QString::fromLatin1(captions[i]));
         caption->setBuddy(value);
         isdn_[std::size_t(i)] = value;
     }
-    auto *reset = windowButton(QStringLiteral("Reset"), QStringLiteral("cmdResetIsdn"), panel, QRect(204, 164, 70, 22));
+    auto *reset = windowButton(QStringLiteral("Reset"), QStringLiteral("cmdResetIsdn"), content, QRect(204, 164, 70, 22));
     reset->setAccessibleName(QStringLiteral("Reset the ISDN counters"));
-    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdIsdnRefresh"), panel, QRect(280, 164, 70, 22));
+    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdIsdnRefresh"), content, QRect(280, 164, 70, 22));
     refresh->setAccessibleName(QStringLiteral("Refresh the ISDN counters"));
     connect(reset, &QPushButton::clicked, this, [this] { form_.actions().cmdResetIsdn_Click(); }, Qt::QueuedConnection);
     connect(refresh, &QPushButton::clicked, this, [this] { form_.actions().cmdIsdnRefresh_Click(); }, Qt::QueuedConnection);
 
-    auto *system = new QGroupBox(QStringLiteral("System Status"), panel);
+    auto *system = new QGroupBox(QStringLiteral("System Status"), content);
     system->setObjectName(QStringLiteral("framSystemStatus"));
     system->setGeometry(204, 200, 192, 86);
     static const char *const lamps[3] = {"Com Port :", "Network  :", "ISDN Line :"};
@@ -305,7 +333,6 @@ void FrmSimStatus::buildFloating()
 {
     cellInfo_ = new CellInfoWidget(form_.cellInfo(), this);
     statistics_ = new StatisticsPanelWidget(form_.statistics(), this);
-    statistics_->setGeometry(77, 30, 799, 630);
 
     auto *msg = new QFrame(this);
     framMSG_ = msg;
@@ -317,8 +344,7 @@ void FrmSimStatus::buildFloating()
     msgCaption_ = plainLabel(QString(), QStringLiteral("framMSGCaption"), msg, QRect(8, 6, 304, 18), true);
     msgText_ = plainLabel(QString(), QStringLiteral("lblMSG_BOX"), msg, QRect(8, 28, 304, 124));
     msgText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    msgText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    msgText_->setAccessibleName(QStringLiteral("Statistics of the SIM"));
+    msgText_->setAccessibleDescription(QStringLiteral("Statistics of the SIM"));
     auto *close = windowButton(QStringLiteral("Close"), QStringLiteral("cmdMSG_BOX"), msg, QRect(124, 158, 72, 24));
     connect(close, &QPushButton::clicked, this, [this] { form_.statistics().cmdMSG_BOX_Click(); });
     msg->hide();
@@ -327,6 +353,15 @@ void FrmSimStatus::buildFloating()
     progress_->setObjectName(QStringLiteral("ucCoolProgressBar"));
     progress_->resize(progress_->sizeHint());
     centre(progress_);
+}
+
+void FrmSimStatus::placeStatisticsPanel()
+{
+    // 799 x 630 at (77, 30), or as much larger as its grid and chart need, inside the window.
+    const QSize need = statistics_->sizeHint().expandedTo(QSize(799, 630)).boundedTo(size() - QSize(8, 8));
+    const int left = 77 + need.width() <= width() - 4 ? 77 : (width() - need.width()) / 2;
+    const int top = 30 + need.height() <= height() - 4 ? 30 : height() - 4 - need.height();
+    statistics_->setGeometry(left, top, need.width(), need.height());
 }
 
 void FrmSimStatus::scheduleRefresh()
@@ -406,13 +441,15 @@ void FrmSimStatus::showDialler(int port)
     centre(dialler_);
     dialler_->show();
     dialler_->raise();
+    // The dialler takes the focus: its number box first.
+    dialler_->txtDial()->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmSimStatus::openSmsWindow(int port)
 {
     if (!sms_)
         return;
-    halvane::openSmsWindow(*sms_, port, windowIcon());
+    halvane::openSmsWindow(*sms_, port, windowIcon(), this);
 }
 
 QPushButton *FrmSimStatus::button(const QString &objectName) const
@@ -502,12 +539,14 @@ void FrmSimStatus::onLoaded(bool loaded)
     syncHeader();
     syncMessage();
     cellInfo_->sync();
+    centre(cellInfo_);
     statistics_->sync();
     centre(progress_);
 }
 
 void FrmSimStatus::cmdOpenWindow_Click()
 {
+    framSTBContent_->show();
     framSTB_->move(1, kGridTop);
     framSTB_->raise();
 }
@@ -515,6 +554,7 @@ void FrmSimStatus::cmdOpenWindow_Click()
 void FrmSimStatus::cmdHideWindow_Click()
 {
     framSTB_->move(kPanelEdge - kPanelWidth, kGridTop);
+    framSTBContent_->hide();
 }
 
 bool FrmSimStatus::channelPanelOpen() const
@@ -530,6 +570,7 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
     const PortActions::Menu &m = a.openPortMenu(n);
     auto *menu = new QMenu(QStringLiteral("PORT"), this);
     menu->setObjectName(QStringLiteral("mnuSims"));
+    menu->setAccessibleName(QStringLiteral("Port %1 menu").arg(n));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool on = form_.rightsEnabled();
     // Every item acts after the menu has closed, so its boxes open on their own.
@@ -569,7 +610,16 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
 
 void FrmSimStatus::openPortMenu(int n, const QPoint &globalPos)
 {
-    buildPortMenu(n)->popup(globalPos);
+    QMenu *menu = buildPortMenu(n);
+    menu->popup(globalPos);
+    // The first item is current as the menu opens, so assistive technology announces the menu
+    // and the arrow keys start from it.
+    for (QAction *a : menu->actions()) {
+        if (a->isEnabled() && !a->isSeparator()) {
+            menu->setActiveAction(a);
+            break;
+        }
+    }
 }
 
 void FrmSimStatus::closeEvent(QCloseEvent *e)

@@ -1,4 +1,5 @@
-// frmSimStatus ("Gateway Monitor"): the monitor window. A fixed 920 x 676 window of light grey:
+// frmSimStatus ("Gateway Monitor"): the monitor window. A fixed window of light grey, 920 x 676
+// or as much larger as its port cells need at the platform's font (see PortGridView):
 // the slave version and the window's buttons along the top, the gateway clock, serial and
 // allocation mode, the call-load meter and the total of call minutes, the grid of the 32 port
 // cells, and the B-channel panel that slides out from the left edge with its rows, the ISDN line
@@ -46,8 +47,9 @@ class zDial;
 class FrmSimStatus : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 920;
-    static constexpr int kHeight = 676;
+    // The smallest size of the window; it grows with its port cells.
+    static constexpr int kMinWidth = 920;
+    static constexpr int kMinHeight = 676;
 
     // player: where the dialler's tones go (not owned); null plays them on the default output.
     explicit FrmSimStatus(MonitorForm &form, QWidget *parent = nullptr, TonePlayer *player = nullptr);
@@ -102,6 +104,7 @@ private:
     void buildTop();
     void buildChannelPanel();
     void buildFloating();
+    void placeStatisticsPanel();
     void syncHeader();
     void syncMessage();
     void syncRights(bool on);
@@ -115,6 +118,7 @@ private:
     MonitorForm &form_;
     PortGridView *grid_ = nullptr;
     QWidget *framSTB_ = nullptr;
+    QWidget *framSTBContent_ = nullptr;
     QTableView *channels_ = nullptr;
     std::array<QLabel *, 5> isdn_{};
     std::array<QLabel *, 3> systemLeds_{};

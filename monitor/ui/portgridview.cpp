@@ -3,6 +3,9 @@
 #include "monitor/monitormodel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,50 +36,137 @@ QColor ledColour(Led l)
     return QColor();
 }
 
-// The two fonts of a cell's texts and their metrics, made once.
+// The fonts of a cell's texts and their metrics, made once.
 struct CellFonts {
     QFont plain;
     QFont bold;
+    QFont caption;
     QFontMetrics plainMetrics;
     QFontMetrics boldMetrics;
+    QFontMetrics captionMetrics;
 
-    static const CellFonts &get(const QFont &base)
+    static const CellFonts &get()
     {
-        static const CellFonts fonts = [&] {
-            QFont f = base;
+        static const CellFonts fonts = [] {
+            QFont f = QApplication::font();
             f.setPixelSize(10);
             QFont b = f;
             b.setBold(true);
-            return CellFonts{f, b, QFontMetrics(f), QFontMetrics(b)};
+            QFont c = f;
+            c.setPixelSize(9);
+            return CellFonts{f, b, c, QFontMetrics(f), QFontMetrics(b), QFontMetrics(c)};
         }();
         return fonts;
     }
 };
 
-void drawText(QPainter &p, const QRect &r, const QString &text, bool bold, const QColor &colour = Qt::black,
-              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+// Where every element of a cell lies, from the widest texts each place must hold.
+struct CellGeometry {
+    QSize size;
+    QRect strength, netIdCaption, networkId, rmHm, netBcch, status, sms, antenna;
+    QRect msg, msgTwoLines, msgNumber, limit, bch;
+    QRect strip, netCaption, netLed, simCaption, simLed, simNum, enableBox, menuButton;
+
+    static const CellGeometry &get()
+    {
+        static const CellGeometry g = make();
+        return g;
+    }
+
+private:
+    static CellGeometry make()
+    {
+        const CellFonts &f = CellFonts::get();
+        const auto plain = [&f](const char *t) { return f.plainMetrics.horizontalAdvance(QLatin1String(t)); };
+        const auto bold = [&f](const char *t) { return f.boldMetrics.horizontalAdvance(QLatin1String(t)); };
+        const auto caption = [&f](const char *t) { return f.captionMetrics.horizontalAdvance(QLatin1String(t)); };
+        const int line = std::max(f.plainMetrics.height(), f.boldMetrics.height());
+        constexpr int kEdge = 9;       // clear of the rounded border
+        constexpr int kSpace = 4;
+        constexpr int kStatusWidth = 24;
+        constexpr int kSmsWidth = 17;
+        constexpr int kSmsHeight = 12;
+        constexpr int kAntennaWidth = 15;
+        constexpr int kTextLeft = kEdge + kAntennaWidth + 5; // beside the signal bars
+        CellGeometry g;
+
+        // The top row: signal, "Net ID:" and the network, home or roaming, the BCCH, the call picture.
+        const int strengthWidth = plain("-113db");
+        const int networkWidth = bold("000000");
+        const int roamWidth = std::max(plain("Hm"), plain("Rm"));
+        const int bcchWidth = std::max(plain("BCCH: 1023\\63"), bold("CDMA"));
+        const int captionWidth = caption("Net ID:");
+        const int topRow = kEdge + strengthWidth + kSpace + captionWidth + 2 + networkWidth + kSpace + roamWidth +
+                           kSpace + bcchWidth + kSpace + kStatusWidth + kEdge;
+        // The counter and the port's binding.
+        const int limitWidth = plain("Count:00000:00");
+        const int bchWidth = std::max(plain("Port #32 (RESERVED2)"), plain("Port #32,  B-Ch #30"));
+        const int countRow = kTextLeft + limitWidth + 2 * kSpace + bchWidth + kEdge;
+        const int width = std::max({PortGridView::kMinCellWidth, topRow, countRow});
+
+        int y = 3;
+        g.strength = QRect(kEdge, y, strengthWidth, line);
+        g.netIdCaption = QRect(g.strength.right() + 1 + kSpace, y, captionWidth, line);
+        g.status = QRect(width - kEdge - kStatusWidth + 4, 2, kStatusWidth, 12);
+        g.netBcch = QRect(g.status.left() - kSpace - bcchWidth, y, bcchWidth, line);
+        g.rmHm = QRect(g.netBcch.left() - kSpace - roamWidth, y, roamWidth, line);
+        g.networkId = QRect(g.netIdCaption.right() + 3, y, g.rmHm.left() - kSpace - g.netIdCaption.right() - 3, line);
+        y += line + 2;
+        g.sms = QRect(width - 5 - kSmsWidth, y - 1, kSmsWidth, kSmsHeight);
+        g.msg = QRect(kTextLeft, y, g.sms.left() - kSpace - kTextLeft, line);
+        g.msgNumber = QRect(kTextLeft + 8, y + line, width - kEdge - kTextLeft - 8, line);
+        // Two lines, beside the new-message picture (a long text wraps below it).
+        const int twoLines =
+            f.boldMetrics.boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::TextWordWrap, QStringLiteral("A\nA"))
+                .height();
+        g.msgTwoLines = QRect(g.msg.left(), y, g.msg.width(), std::max(2 * line, twoLines));
+        g.antenna = QRect(kEdge, y, kAntennaWidth, 3 * line + 2);
+        y += std::max(2 * line + 2, g.msgTwoLines.height() + 1);
+        g.limit = QRect(kTextLeft, y, limitWidth, line);
+        g.bch = QRect(g.limit.right() + 1 + 2 * kSpace, y, bchWidth, line);
+        y += line + 1;
+
+        // The lamp strip, the enable box and the menu button along the bottom.
+        const int stripHeight = 15;
+        const int height = std::max(PortGridView::kMinCellHeight, y + stripHeight + 2);
+        const int stripTop = height - stripHeight - 1;
+        g.menuButton = QRect(width - 5 - 15, stripTop - 2, 15, 15);
+        g.enableBox = QRect(g.menuButton.left() - 2 - 13, stripTop + 1, 13, 13);
+        g.strip = QRect(kTextLeft, stripTop, g.enableBox.left() - 3 - kTextLeft, stripHeight);
+        int x = g.strip.left() + 12;
+        g.netCaption = QRect(x, stripTop + 1, caption("Net :") + 2, 13);
+        g.netLed = QRect(g.netCaption.right() + 3, stripTop + 2, 12, 12);
+        x = g.netLed.right() + 1 + 10;
+        g.simCaption = QRect(x, stripTop + 1, caption("Sim :") + 2, 13);
+        g.simLed = QRect(g.simCaption.right() + 3, stripTop + 2, 12, 12);
+        g.simNum = QRect(g.simLed.right() + 1 + 10, stripTop + 1, bold("SIM #4") + 2, 13);
+        g.size = QSize(width, height);
+        return g;
+    }
+};
+
+// Draws a text in its rectangle: cut with an ellipsis if it does not fit (which the layout avoids).
+void drawText(QPainter &p, const PortGridView::CellText &t, const QPoint &o, bool bold, const QColor &colour)
 {
-    if (text.isEmpty())
-        return;
-    const CellFonts &fonts = CellFonts::get(p.font());
+    const CellFonts &fonts = CellFonts::get();
     p.setFont(bold ? fonts.bold : fonts.plain);
     p.setPen(colour);
+    const QRect r = t.rect.translated(o);
+    if (t.wraps) {
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t.text);
+        return;
+    }
     const QFontMetrics &m = bold ? fonts.boldMetrics : fonts.plainMetrics;
-    const QString shown = m.horizontalAdvance(text) <= r.width() ? text : m.elidedText(text, Qt::ElideRight, r.width());
-    p.drawText(r, int(align) | Qt::TextSingleLine, shown);
+    const QString shown = t.fits ? t.text : m.elidedText(t.text, Qt::ElideRight, r.width());
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-// A fixed caption of the cell, a little smaller than its values and never cut.
-void drawCaption(QPainter &p, const QPoint &at, const QString &text)
+// A fixed caption of the cell, a little smaller than its values.
+void drawCaption(QPainter &p, const QRect &r, const QString &text)
 {
-    const QFont keep = p.font();
-    QFont f = keep;
-    f.setBold(false);
-    f.setPixelSize(9);
-    p.setFont(f);
+    p.setFont(CellFonts::get().caption);
     p.setPen(QColor(40, 40, 40));
-    p.drawText(QRect(at, QSize(60, 13)), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    p.setFont(keep);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 void drawLed(QPainter &p, const QRect &r, Led l)
@@ -101,8 +191,8 @@ void drawAntenna(QPainter &p, const QRect &r, CellPicture pic)
     const QColor ink(40, 40, 40);
     p.setPen(QPen(ink, 1));
     const int x = r.left() + 3;
-    const int top = r.top() + 6;
-    const int bottom = r.top() + 40;
+    const int top = r.top() + 2;
+    const int bottom = r.bottom();
     p.drawLine(x, top, x, bottom);
     p.drawLine(x - 3, top, x, top + 4);
     p.drawLine(x + 3, top, x, top + 4);
@@ -202,14 +292,14 @@ public:
         if (option.state & QStyle::State_HasFocus && view_.hasFocus()) {
             p->setPen(QPen(QColor(0, 0, 160), 1, Qt::DotLine));
             p->setBrush(Qt::NoBrush);
-            p->drawRoundedRect(QRect(option.rect.topLeft(), QSize(kCellWidth, kCellHeight)).adjusted(1, 1, -2, -2), 8, 8);
+            p->drawRoundedRect(QRect(option.rect.topLeft(), cellSize()).adjusted(1, 1, -2, -2), 8, 8);
         }
         p->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {kCellWidth + kGap, kCellHeight + kGap};
+        return cellSize() + QSize(kGap, kGap);
     }
 
 private:
@@ -217,51 +307,107 @@ private:
     MonitorModel &model_;
 };
 
+QSize PortGridView::cellSize()
+{
+    return CellGeometry::get().size;
+}
+
+QVector<PortGridView::CellText> PortGridView::cellTexts(const PortCell &c)
+{
+    const CellGeometry &g = CellGeometry::get();
+    const CellFonts &fonts = CellFonts::get();
+    QVector<CellText> out;
+    const auto add = [&out, &fonts](const char *element, const QRect &r, const QString &text, bool bold,
+                                    bool wraps = false) {
+        if (text.isEmpty())
+            return;
+        const QFontMetrics &m = bold ? fonts.boldMetrics : fonts.plainMetrics;
+        bool fits = false;
+        if (wraps) {
+            const QRect need = m.boundingRect(QRect(0, 0, r.width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, text);
+            fits = need.width() <= r.width() && need.height() <= r.height();
+        } else {
+            fits = m.horizontalAdvance(text) <= r.width();
+        }
+        out << CellText{QString::fromLatin1(element), r, text, wraps, fits};
+    };
+    add("lblStrengthDB", g.strength, c.strengthDb, false);
+    add("lblNetworkID", g.networkId, c.networkId, c.networkIdBold);
+    add("lblRM_HM", g.rmHm, c.rmHm, false);
+    add("lblNetBCCH", g.netBcch, c.netBcch, c.netBcchBold);
+    // A status text without a number below it may take that line too.
+    if (c.msgNumber.isEmpty())
+        add("lblMsg", g.msgTwoLines, c.msg, true, true);
+    else
+        add("lblMsg", g.msg, c.msg, true);
+    add("lblMsgNumber", g.msgNumber, c.msgNumber, true);
+    if (!c.cdma)
+        add("lblLimit", g.limit, c.limit, false);
+    add("lblBCH", g.bch, c.bch, false);
+    if (!c.cdma)
+        add("LblSIM_num", g.simNum, c.simNum, true);
+    return out;
+}
+
+QVector<QPair<QString, QRect>> PortGridView::cellPictures(const PortCell &c)
+{
+    const CellGeometry &g = CellGeometry::get();
+    QVector<QPair<QString, QRect>> out{{QStringLiteral("lblNetwork"), g.netIdCaption},
+                                       {QStringLiteral("imgStatus"), g.status},
+                                       {QStringLiteral("imgAntenna"), g.antenna},
+                                       {QStringLiteral("lblNetworkLed"), g.netCaption},
+                                       {QStringLiteral("imgStatusNet"), g.netLed},
+                                       {QStringLiteral("chkSTPEnable"), g.enableBox},
+                                       {QStringLiteral("cmdResetLimit"), g.menuButton}};
+    if (c.sms)
+        out.append({QStringLiteral("imgSMS"), g.sms});
+    if (!c.cdma) {
+        out.append({QStringLiteral("lblSimLed"), g.simCaption});
+        out.append({QStringLiteral("imgStatusSim"), g.simLed});
+    }
+    return out;
+}
+
 void PortGridView::paintCell(QPainter &p, const QPoint &o, int n, const PortCell &c, bool menuPressed,
                              bool actionsEnabled)
 {
     Q_UNUSED(n);
+    const CellGeometry &g = CellGeometry::get();
     p.setRenderHint(QPainter::Antialiasing, true);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    p.setFont(f);
-    const auto at = [&o](int x, int y, int w, int h) { return QRect(o.x() + x, o.y() + y, w, h); };
+    const auto at = [&o](const QRect &r) { return r.translated(o); };
 
     // shpSim: the cell in its colour.
     p.setPen(QColor(110, 110, 110));
     p.setBrush(fromBgr(c.background));
-    p.drawRoundedRect(QRectF(at(0, 0, kCellWidth, kCellHeight)).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    p.drawRoundedRect(QRectF(QRect(o, g.size)).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     // shpActive: the strip behind the LEDs.
     p.setPen(QColor(150, 150, 150));
     p.setBrush(QColor(245, 245, 245));
-    p.drawRoundedRect(QRectF(at(29, 54, 181, 15)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawRoundedRect(QRectF(at(g.strip)).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 
-    drawText(p, at(4, 0, 34, 15), c.strengthDb, false);
-    drawCaption(p, QPoint(o.x() + 37, o.y() + 1), QStringLiteral("Net ID:"));
-    drawText(p, at(70, 1, 34, 13), c.networkId, c.networkIdBold);
-    drawText(p, at(103, 1, 17, 13), c.rmHm, false);
-    drawText(p, at(118, 1, 96, 13), c.netBcch, c.netBcchBold);
+    drawCaption(p, at(g.netIdCaption), QStringLiteral("Net ID:"));
     if (c.status == CellPicture::Connected)
-        drawConnected(p, at(190, 0, 24, 12));
-    drawAntenna(p, at(8, 14, 15, 57), c.antenna);
-    drawText(p, at(30, 19, 173, 14), c.msg, true);
-    drawText(p, at(38, 30, 172, 14), c.msgNumber, true);
-    if (!c.cdma)
-        drawText(p, at(19, 42, 92, 13), c.limit, false);
-    drawText(p, at(102, 42, 112, 13), c.bch, false, c.bchRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
-    if (c.sms)
-        drawEnvelope(p, at(smsPictureRect().x(), smsPictureRect().y(), smsPictureRect().width(),
-                           smsPictureRect().height()));
-
-    drawCaption(p, QPoint(o.x() + 44, o.y() + 55), QStringLiteral("Net :"));
-    drawLed(p, at(70, 55, 12, 12), c.netLed);
-    if (!c.cdma) {
-        drawCaption(p, QPoint(o.x() + 92, o.y() + 55), QStringLiteral("Sim :"));
-        drawLed(p, at(118, 55, 12, 12), c.simLed);
-        drawText(p, at(142, 56, 41, 13), c.simNum, true);
+        drawConnected(p, at(g.status));
+    drawAntenna(p, at(g.antenna), c.antenna);
+    for (const CellText &t : cellTexts(c)) {
+        const bool bold = t.element == QLatin1String("lblMsg") || t.element == QLatin1String("lblMsgNumber")
+                          || t.element == QLatin1String("LblSIM_num")
+                          || (t.element == QLatin1String("lblNetworkID") && c.networkIdBold)
+                          || (t.element == QLatin1String("lblNetBCCH") && c.netBcchBold);
+        const QColor colour = t.element == QLatin1String("lblBCH") && c.bchRed ? QColor(255, 0, 0) : QColor(0, 0, 0);
+        drawText(p, t, o, bold, colour);
     }
-    drawCheck(p, at(enableBoxRect().x(), enableBoxRect().y(), 13, 13), c.enabled, actionsEnabled);
-    drawMenuButton(p, at(menuButtonRect().x(), menuButtonRect().y(), 15, 15), menuPressed, true);
+    if (c.sms)
+        drawEnvelope(p, at(g.sms));
+
+    drawCaption(p, at(g.netCaption), QStringLiteral("Net :"));
+    drawLed(p, at(g.netLed), c.netLed);
+    if (!c.cdma) {
+        drawCaption(p, at(g.simCaption), QStringLiteral("Sim :"));
+        drawLed(p, at(g.simLed), c.simLed);
+    }
+    drawCheck(p, at(g.enableBox), c.enabled, actionsEnabled);
+    drawMenuButton(p, at(g.menuButton), menuPressed, true);
 }
 
 PortGridView::PortGridView(MonitorModel &model, QWidget *parent, bool followChanges) : QTableView(parent), model_(model)
@@ -275,8 +421,8 @@ PortGridView::PortGridView(MonitorModel &model, QWidget *parent, bool followChan
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setDefaultSectionSize(kCellWidth + kGap);
-    verticalHeader()->setDefaultSectionSize(kCellHeight + kGap);
+    horizontalHeader()->setDefaultSectionSize(cellSize().width() + kGap);
+    verticalHeader()->setDefaultSectionSize(cellSize().height() + kGap);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setShowGrid(false);
@@ -288,31 +434,43 @@ PortGridView::PortGridView(MonitorModel &model, QWidget *parent, bool followChan
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between the cells; Tab leaves the grid.
+    setTabKeyNavigation(false);
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
-    setFixedSize(4 * (kCellWidth + kGap), 8 * (kCellHeight + kGap));
+    setFixedSize(4 * (cellSize().width() + kGap), 8 * (cellSize().height() + kGap));
 }
 
 QRect PortGridView::enableBoxRect()
 {
-    return {184, 55, 13, 13};
+    return CellGeometry::get().enableBox;
 }
 
 QRect PortGridView::menuButtonRect()
 {
-    return {199, 52, 15, 15};
+    return CellGeometry::get().menuButton;
 }
 
 QRect PortGridView::smsPictureRect()
 {
-    return {196, 11, 17, 12};
+    return CellGeometry::get().sms;
+}
+
+QRect PortGridView::netLedRect()
+{
+    return CellGeometry::get().netLed;
+}
+
+QRect PortGridView::simLedRect()
+{
+    return CellGeometry::get().simLed;
 }
 
 QRect PortGridView::cellRect(int n) const
 {
     const QRect r = visualRect(gridModel_->indexOfPort(n));
-    return {r.topLeft(), QSize(kCellWidth, kCellHeight)};
+    return {r.topLeft(), cellSize()};
 }
 
 void PortGridView::setActionsEnabled(bool on)
@@ -330,11 +488,46 @@ int PortGridView::portAt(const QPoint &pos, QPoint *inCell) const
     if (n < 1)
         return 0;
     const QPoint local = pos - visualRect(i).topLeft();
-    if (local.x() >= kCellWidth || local.y() >= kCellHeight)
+    if (local.x() >= cellSize().width() || local.y() >= cellSize().height())
         return 0;
     if (inCell)
         *inCell = local;
     return n;
+}
+
+QString PortGridView::toolTipAt(const QPoint &viewportPos) const
+{
+    QPoint local;
+    const int n = portAt(viewportPos, &local);
+    if (!n)
+        return {};
+    const PortCell &c = model_.cell(n);
+    const CellGeometry &g = CellGeometry::get();
+    if (g.netLed.contains(local))
+        return c.netTip;
+    if (!c.cdma && g.simLed.contains(local))
+        return c.simTip;
+    if (c.sms && g.sms.contains(local))
+        return QStringLiteral("You have new SMS message");
+    if (g.enableBox.contains(local))
+        return QStringLiteral("Enable\\Disable This Port");
+    if (g.menuButton.contains(local))
+        return QStringLiteral("Port Menu");
+    return {};
+}
+
+bool PortGridView::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(e);
+        const QString tip = toolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void PortGridView::mousePressEvent(QMouseEvent *e)
@@ -370,6 +563,12 @@ void PortGridView::mouseReleaseEvent(QMouseEvent *e)
 
 void PortGridView::keyPressEvent(QKeyEvent *e)
 {
+    // Ctrl+Tab leaves the grid as Tab does.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        const bool back = e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(!back);
+        return;
+    }
     const int n = PortGridModel::portOf(currentIndex());
     if (n) {
         if (e->key() == Qt::Key_Space) {

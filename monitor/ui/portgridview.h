@@ -5,11 +5,20 @@
 // hit-tests. A changed cell repaints alone, and the
 // repaints of one pass of the event loop are drawn together.
 //
-// Keys on the current cell: Space clicks its enable box, Enter or the menu key opens its menu.
+// The cell's layout follows the width of its texts in the cell's fonts: every element keeps its
+// place of the classic layout (signal, network and BCCH along the top, the status text and number
+// below them beside the signal bars, the counter and the port's binding, the lamp strip with the
+// enable box and the menu button at the bottom), and the cell is as wide as its longest row needs,
+// so no text the gateway's events give a cell is cut or laid over another element.
+//
+// Keys: the arrow keys move between the cells, Tab (and Ctrl+Tab) leaves the grid; Space clicks
+// the current cell's enable box, Enter or the menu key opens its menu. Hovering a lamp, the
+// new-message picture, the enable box or the menu button shows that element's tooltip.
 #pragma once
 
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QVector>
 
 namespace halvane {
 
@@ -20,20 +29,43 @@ struct PortCell;
 class PortGridView : public QTableView {
     Q_OBJECT
 public:
-    // Cell size and the gap to the next cell, in pixels.
-    static constexpr int kCellWidth = 217;
-    static constexpr int kCellHeight = 70;
+    // The gap to the next cell, in pixels; the cell is at least 217 x 70 (wider when its texts
+    // need it, see cellSize()).
     static constexpr int kGap = 5;
+    static constexpr int kMinCellWidth = 217;
+    static constexpr int kMinCellHeight = 70;
+
+    // One text of a cell as it is painted: the element it belongs to, where it goes (cell
+    // coordinates), and whether it fits there whole (a status text may take two lines).
+    struct CellText {
+        QString element; // the element's name: "lblStrengthDB", "lblMsg", ...
+        QRect rect;
+        QString text;
+        bool wraps = false;
+        bool fits = true;
+    };
+    // The texts of a cell in painting order (empty texts left out).
+    static QVector<CellText> cellTexts(const PortCell &c);
+    // The rectangles of the cell's pictures and controls (signal bars, pictures, lamps, the enable
+    // box and the menu button), by element name, in cell coordinates.
+    static QVector<QPair<QString, QRect>> cellPictures(const PortCell &c);
+    // The size of a cell.
+    static QSize cellSize();
 
     // followChanges: each changed cell repaints at once; without it the host tells the grid's
     // model which cells changed (gridModel()->cellChanged) when it wants them drawn.
     PortGridView(MonitorModel &model, QWidget *parent = nullptr, bool followChanges = true);
 
     PortGridModel *gridModel() const { return gridModel_; }
-    // The rectangles of a cell's enable box and menu button, in cell coordinates.
+    // The rectangles of a cell's enable box, menu button, new-message picture and lamps, in cell
+    // coordinates.
     static QRect enableBoxRect();
     static QRect menuButtonRect();
     static QRect smsPictureRect();
+    static QRect netLedRect();
+    static QRect simLedRect();
+    // The tooltip of the element of a cell under a point of the viewport (empty: none).
+    QString toolTipAt(const QPoint &viewportPos) const;
     // Where cell n lies in the viewport.
     QRect cellRect(int n) const;
     // The port whose menu button is held down now (0: none).
@@ -58,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    bool viewportEvent(QEvent *e) override;
 
 private:
     class Delegate;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -16,6 +17,27 @@
 namespace halvane {
 
 namespace {
+
+// Widens the columns of the statistics grid that the longest reply values would overflow: the
+// talk time, the average call duration, the SIM identifier, the IMSI and the balance.
+void fitStatisticsColumns(RozoRude &grid, const QFont &font)
+{
+    constexpr int kTwipsPerPixel = 15;
+    const QFontMetrics fm(font);
+    static const struct {
+        int col;
+        const char *widest;
+    } widest[] = {{3, "00000:00"},
+                  {7, "00000 Minutes 00 Seconds "},
+                  {8, "00000000000000000000"},
+                  {9, "000000000000000"},
+                  {10, "000000.00"}};
+    for (const auto &w : widest) {
+        const int twips = (fm.horizontalAdvance(QLatin1String(w.widest)) + 14) * kTwipsPerPixel;
+        if (grid.colWidth(w.col) < twips)
+            grid.setColWidth(w.col, twips);
+    }
+}
 
 QPushButton *queuedButton(const QString &text, const QString &name, QWidget *parent, std::function<void()> action)
 {
@@ -59,14 +81,18 @@ StatisticsPanelWidget::StatisticsPanelWidget(StatisticsPanel &panel, QWidget *pa
     tabASR_->setAccessibleName(QStringLiteral("Statistics pages"));
     column->addWidget(tabASR_, 1);
 
-    // Tab 0 and "BCCH Report" carry nothing that works; they stay hidden.
-    tabASR_->addTab(new QWidget(tabASR_), QStringLiteral("Tab 0"));
-    auto *bcch = new QWidget(tabASR_);
+    // "Tab 0", "BCCH Report" and "Slaves Version" carry nothing the operator can reach: their
+    // pages are built but stay out of the tab strip, so nothing reports them as shown.
+    auto *tab0 = new QWidget(this);
+    tab0->setObjectName(QStringLiteral("tab0"));
+    tab0->hide();
+    auto *bcch = new QWidget(this);
+    bcch->setObjectName(QStringLiteral("tabBcchReport"));
     auto *bcchColumn = new QVBoxLayout(bcch);
     bcchColumn->addWidget(new QLabel(QStringLiteral("Serving Cell"), bcch));
     bcchColumn->addWidget(new QLabel(QStringLiteral("Dedicated channel"), bcch));
     bcchColumn->addStretch(1);
-    tabASR_->addTab(bcch, QStringLiteral("BCCH Report"));
+    bcch->hide();
 
     auto *calls = new QWidget(tabASR_);
     auto *callsColumn = new QVBoxLayout(calls);
@@ -82,9 +108,20 @@ StatisticsPanelWidget::StatisticsPanelWidget(StatisticsPanel &panel, QWidget *pa
     buttons->addWidget(cmdResetAllASR_);
     buttons->addStretch(1);
     callsColumn->addLayout(buttons);
+    // The columns are as wide as the longest values a reply gives, at this screen's font.
+    fitStatisticsColumns(panel_.lstASR(), font());
     grid_ = new RozoRudeWidget(panel_.lstASR(), calls);
     grid_->setObjectName(QStringLiteral("lstASR"));
     grid_->setGridName(QStringLiteral("Calls statistics"));
+    {
+        // Every column in view, with the row numbers, the scroll bar and the grid's strip.
+        const RozoRude &g = panel_.lstASR();
+        const QFontMetrics heading(font());
+        int width = 0;
+        for (int c = 0; c < g.Cols(); ++c)
+            width += std::max(g.colWidth(c) / 15, heading.horizontalAdvance(g.TextMatrix(0, c)) + 14);
+        grid_->setMinimumWidth(width + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16);
+    }
     callsColumn->addWidget(grid_, 1);
     auto *hint = new QLabel(QStringLiteral("You can Click 'Update' button to change the balance"), calls);
     hint->setTextFormat(Qt::PlainText);
@@ -93,12 +130,14 @@ StatisticsPanelWidget::StatisticsPanelWidget(StatisticsPanel &panel, QWidget *pa
 
     chartPage_ = new QWidget(tabASR_);
     chartLayout_ = new QVBoxLayout(chartPage_);
+    chartLayout_->setContentsMargins(4, 4, 4, 4);
     chart_ = new QLabel(QStringLiteral("Time table chart"), chartPage_);
     chart_->setObjectName(QStringLiteral("chartPlaceholder"));
     chartLayout_->addWidget(chart_, 1);
     tabASR_->addTab(chartPage_, QStringLiteral("Time table chart"));
 
-    auto *versions = new QWidget(tabASR_);
+    auto *versions = new QWidget(this);
+    versions->setObjectName(QStringLiteral("tabSlavesVersion"));
     auto *versionsColumn = new QVBoxLayout(versions);
     cmdGeSID_ = queuedButton(QStringLiteral("Get Ports version"), QStringLiteral("cmdGeSID"), versions,
                              [this] { panel_.cmdGeSID_Click(); });
@@ -109,13 +148,8 @@ StatisticsPanelWidget::StatisticsPanelWidget(StatisticsPanel &panel, QWidget *pa
     lstSID_->setRootIsDecorated(false);
     lstSID_->setHeaderLabels({QStringLiteral("Port #"), QStringLiteral("MCU"), QStringLiteral("Version")});
     versionsColumn->addWidget(lstSID_, 1);
-    tabASR_->addTab(versions, QStringLiteral("Slaves Version"));
-
-    // Only "Calls Statistics" and "Time table chart" can be chosen.
-    tabASR_->setTabVisible(0, false);
-    tabASR_->setTabVisible(1, false);
-    tabASR_->setTabVisible(4, false);
-    tabASR_->setCurrentIndex(2);
+    versions->hide();
+    tabASR_->setCurrentIndex(0);
 
     connect(&panel_, &StatisticsPanel::panelChanged, this, &StatisticsPanelWidget::sync);
     connect(&panel_, &StatisticsPanel::versionsChanged, this, [this] {

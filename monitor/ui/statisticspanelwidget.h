@@ -1,7 +1,8 @@
 // The statistics panel on screen (framSubMNU): a floating frame over the monitor window with its
 // "X" and a tab control. "Calls Statistics" holds "Get Data", "Export to file", "Reset ports
-// statistics" and the grid; "Time table chart" hosts the chart (a placeholder until one is set);
-// "Tab 0", "BCCH Report" and "Slaves Version" stay hidden. The frame is dragged by its surface.
+// statistics" and the grid (its columns as wide as the longest values); "Time table chart" hosts
+// the chart (a placeholder until one is set). "Tab 0", "BCCH Report" and "Slaves Version" are
+// built but kept out of the tab strip. The frame is dragged by its surface.
 #pragma once
 
 #include <QFrame>

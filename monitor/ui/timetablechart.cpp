@@ -2,7 +2,9 @@
 
 #include "controls/controlcolour.h"
 #include "controls/ownerbutton.h"
+#include "controls/propertybag.h"
 #include "controls/ui/ucbuttons.h"
+#include "monitor/cellcolours.h"
 #include "monitor/timetablechart.h"
 
 #include <QBoxLayout>
@@ -18,6 +20,14 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 constexpr int kHeightWithCaptionBelow = 8775;
+constexpr int kDayButtonStyle = 2;
+
+QFont dayButtonFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(9);
+    return f;
+}
 
 } // namespace
 
@@ -129,8 +139,14 @@ TimeTableChartPanel::TimeTableChartPanel(TimeTableChart &chart, Layout layout, Q
     dayBox->setSpacing(2);
     for (int d = 0; d < TimeTableChart::kDayButtons; ++d) {
         auto *b = new ucButtons_H(days);
-        b->model().setMode(OwnerButtonModel::kOption);
-        b->setCaption(TimeTableChart::dayCaption(d));
+        // The description the window keeps for its day buttons: style 2, option mode, Arial 9
+        // (the platform's nearest font where Arial is missing).
+        PropertyBag bag;
+        bag.write(QStringLiteral("Caption"), TimeTableChart::dayCaption(d));
+        bag.write(QStringLiteral("BackStyle"), kDayButtonStyle);
+        bag.write(QStringLiteral("Mode"), int(OwnerButtonModel::kOption));
+        bag.write(QStringLiteral("Font"), dayButtonFont());
+        b->readProperties(bag);
         b->setAccessibleName(TimeTableChart::dayName(d));
         b->setObjectName(QStringLiteral("cmdDay") + QString::number(d));
         b->setFixedSize(40, 24);
@@ -151,7 +167,7 @@ TimeTableChartPanel::TimeTableChartPanel(TimeTableChart &chart, Layout layout, Q
 
     cmdGetASRSimData_ = new QPushButton(QStringLiteral("Get Data"), this);
     cmdGetASRSimData_->setObjectName(QStringLiteral("cmdGetASRSimData"));
-    cmdGetASRSimData_->setAccessibleName(QStringLiteral("Get SIM settings"));
+    cmdGetASRSimData_->setAccessibleDescription(QStringLiteral("Reads the settings of every SIM for the chart"));
     // The batch (and its "not connected" box) starts after the click has returned.
     connect(
         cmdGetASRSimData_, &QPushButton::clicked, this,
@@ -231,6 +247,7 @@ void TimeTableChartPanel::sync()
         pal.setColor(QPalette::Window, c);
         swatch->setPalette(pal);
         swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(c.name()));
+        swatch->setAccessibleDescription(colourWords(chart_->simColour(i)));
     }
     for (int d = 0; d < TimeTableChart::kDayButtons; ++d) {
         const bool down = chart_->selectedDay() == d;

@@ -5,15 +5,24 @@
 #include "records/smscommands.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace halvane {
 
@@ -27,8 +36,6 @@ constexpr int kWidth = 5280;
 constexpr int kHeight = 5520;
 constexpr int kBarWidth = 2895;
 constexpr int kBarHeight = 855;
-// Where the tab pages start below the window's top (the tab strip).
-constexpr int kTabStrip = 360;
 
 QFont arial(double points, bool bold = false)
 {
@@ -43,47 +50,42 @@ QColor fromBgr(std::uint32_t c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// Places a control at its place in twips (left, top of the window, width, height).
-template <typename W>
-W *place(W *w, int left, int top, int width, int height)
-{
-    w->setGeometry(px(left), std::max(2, px(top - kTabStrip)), px(width), std::max(px(height), 18));
-    return w;
-}
-
-QLabel *caption(QWidget *parent, const QString &text, int left, int top, int width, int height)
+QLabel *caption(QWidget *parent, const QString &text)
 {
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     l->setFont(arial(8.25));
-    return place(l, left, top, width, height);
+    return l;
 }
 
-QLabel *blueLabel(QWidget *parent, const char *name, int left, int top, int width, int height)
+// A label that shows a value of the module's status: bold and blue, its caption as its
+// description (a screen reader hears the value).
+QLabel *blueLabel(QWidget *parent, const char *name, const QString &captionText)
 {
-    auto *l = caption(parent, QStringLiteral("- -"), left, top, width, height);
+    auto *l = caption(parent, QStringLiteral("- -"));
     l->setObjectName(QLatin1String(name));
     l->setFont(arial(8.25, true));
+    l->setAccessibleDescription(captionText);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
     l->setPalette(pal);
     return l;
 }
 
-QPushButton *button(QWidget *parent, const QString &text, const char *name, int left, int top, int width, int height)
+QPushButton *button(QWidget *parent, const QString &text, const char *name)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     b->setFont(arial(8.25));
-    return place(b, left, top, width, height);
+    return b;
 }
 
-QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width, int height)
+QLineEdit *textBox(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setFont(arial(8.25, true));
-    return place(e, left, top, width, height);
+    return e;
 }
 
 } // namespace
@@ -96,8 +98,9 @@ FrmSMS::FrmSMS(SmsCenter &center, int port, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     form_ = new SmsWindow(center, port, this);
     setWindowTitle(form_->caption());
-    setFixedSize(px(kWidth), px(kHeight));
     build();
+    // 5280 x 5520 twips, or as much larger as the controls need at the platform's font.
+    setFixedSize(sizeHint().expandedTo(QSize(px(kWidth), px(kHeight))));
 
     connect(form_, &SmsWindow::sendChanged, this, &FrmSMS::syncSend);
     connect(form_, &SmsWindow::statusChanged, this, &FrmSMS::syncStatus);
@@ -105,6 +108,9 @@ FrmSMS::FrmSMS(SmsCenter &center, int port, QWidget *parent)
     connect(form_, &SmsWindow::fontChanged, this, &FrmSMS::applyFont);
     // The call records go with the main window: so does this window.
     connect(&center, &SmsCenter::closing, this, [this] { delete this; });
+    // Escape closes the window, as its close box does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     for (SmsWindow::Box b : {SmsWindow::MessageBox, SmsWindow::ReceivedBox, SmsWindow::LogBox})
         applyFont(b);
@@ -116,10 +122,12 @@ FrmSMS::~FrmSMS() = default;
 
 void FrmSMS::build()
 {
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
     tabSMS_ = new QTabWidget(this);
     tabSMS_->setObjectName(QStringLiteral("tabSMS"));
     tabSMS_->setAccessibleName(QStringLiteral("SMS tabs"));
-    tabSMS_->setGeometry(0, 0, px(kWidth), px(kHeight));
+    column->addWidget(tabSMS_);
     tabSMS_->addTab(buildSendTab(), QStringLiteral("Send SMS"));
     tabSMS_->addTab(buildListTab(SmsWindow::ReceivedBox), QStringLiteral("Received SMS"));
     tabSMS_->addTab(buildListTab(SmsWindow::LogBox), QStringLiteral("Log"));
@@ -130,6 +138,7 @@ void FrmSMS::build()
         form_->tabSMS_Click(left);
     });
 
+    // The window's own bar floats over the tabs, centred while the status is read.
     ucProg_ = new CoolProgressWidget(form_->progressBar(), this);
     ucProg_->setObjectName(QStringLiteral("ucProg"));
     ucProg_->resize(px(kBarWidth), px(kBarHeight));
@@ -146,74 +155,121 @@ QWidget *FrmSMS::buildSendTab()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tabSend"));
+    auto *grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
 
-    caption(page, QStringLiteral("Module Status"), 180, 585, 1575, 255);
-    lblStatus_ = blueLabel(page, "lblStatus", 1740, 600, 1935, 255);
-    caption(page, QStringLiteral("IMSI Number"), 180, 840, 1575, 255);
-    lblIMSI_ = blueLabel(page, "lblIMSI", 1740, 840, 1935, 255);
-    caption(page, QStringLiteral("IMEI Number"), 180, 1080, 1575, 255);
-    lblIMEI_ = blueLabel(page, "lblIMEI", 1740, 1080, 1815, 255);
-    auto *refresh = button(page, QStringLiteral("Refresh"), "cmbRefresh", 4380, 480, 855, 255);
+    // The module's status, with "Refresh" at the right.
+    auto *statusCaption = caption(page, QStringLiteral("Module Status"));
+    lblStatus_ = blueLabel(page, "lblStatus", QStringLiteral("Module Status"));
+    auto *refresh = button(page, QStringLiteral("Refresh"), "cmbRefresh");
     connect(refresh, &QPushButton::clicked, this, [this] { form_->SMSRefresh(); });
+    grid->addWidget(statusCaption, row, 0);
+    grid->addWidget(lblStatus_, row, 1, 1, 2);
+    grid->addWidget(refresh, row++, 3, Qt::AlignRight);
+    grid->addWidget(caption(page, QStringLiteral("IMSI Number")), row, 0);
+    lblIMSI_ = blueLabel(page, "lblIMSI", QStringLiteral("IMSI Number"));
+    grid->addWidget(lblIMSI_, row++, 1, 1, 3);
+    grid->addWidget(caption(page, QStringLiteral("IMEI Number")), row, 0);
+    lblIMEI_ = blueLabel(page, "lblIMEI", QStringLiteral("IMEI Number"));
+    grid->addWidget(lblIMEI_, row++, 1, 1, 3);
+    grid->setRowMinimumHeight(row++, 6);
 
-    auto *formatCaption = caption(page, QStringLiteral("Format"), 180, 1440, 1075, 255);
+    // The format and the alignment.
+    auto *formatCaption = caption(page, QStringLiteral("Format"));
     cmbFormat_ = new QComboBox(page);
     cmbFormat_->setObjectName(QStringLiteral("cmbFormat"));
     cmbFormat_->setFont(arial(8.25, true));
     cmbFormat_->addItems(smsFormatTexts());
-    place(cmbFormat_, 1260, 1440, 2100, 330); // wide enough for "Unicode (UCS2)"
     formatCaption->setBuddy(cmbFormat_);
     connect(cmbFormat_, &QComboBox::activated, this, [this](int index) { form_->setFormat(index); });
-
-    chkRTL_ = place(new QCheckBox(QStringLiteral("Right to left"), page), 3540, 1560, 1695, 255);
+    chkRTL_ = new QCheckBox(QStringLiteral("Right to left"), page);
     chkRTL_->setObjectName(QStringLiteral("chkRTL"));
     chkRTL_->setFont(arial(8.25));
     connect(chkRTL_, &QCheckBox::clicked, this, [this](bool on) { form_->setRightToLeft(on); });
+    grid->addWidget(formatCaption, row, 0);
+    grid->addWidget(cmbFormat_, row, 1);
+    grid->addWidget(chkRTL_, row++, 2, 1, 2, Qt::AlignLeft);
 
-    auto *messageCaption = caption(page, QStringLiteral("Message"), 180, 2040, 1000, 255);
-    txtMSG_ = place(new QTextEdit(page), 1260, 1800, 3855, 1455);
+    // The message, its "Font" and "Save " under its caption, and the counter below it.
+    auto *messageCaption = caption(page, QStringLiteral("Message"));
+    txtMSG_ = new QTextEdit(page);
     txtMSG_->setObjectName(QStringLiteral("txtMSG"));
     txtMSG_->setAcceptRichText(false);
+    // Tab moves on to the next control (a message holds no tab character).
+    txtMSG_->setTabChangesFocus(true);
+    txtMSG_->setMinimumHeight(px(1455));
     messageCaption->setBuddy(txtMSG_);
     connect(txtMSG_, &QTextEdit::textChanged, this, [this] {
         if (!syncing_)
             form_->setMessage(txtMSG_->toPlainText());
     });
-    auto *fontMsg = button(page, QStringLiteral("Font"), "cmdFontMSG", 660, 2400, 615, 255);
+    auto *fontMsg = button(page, QStringLiteral("Font"), "cmdFontMSG");
     connect(fontMsg, &QPushButton::clicked, this, [this] { later([](SmsWindow &f) { f.chooseFont(SmsWindow::MessageBox); }); });
-    auto *saveMsg = button(page, QStringLiteral("Save "), "cmbSaveMSG", 660, 2640, 615, 255);
+    auto *saveMsg = button(page, QStringLiteral("Save "), "cmbSaveMSG");
     connect(saveMsg, &QPushButton::clicked, this, [this] { later([](SmsWindow &f) { f.saveBox(SmsWindow::MessageBox); }); });
-
-    lblCounts_ = caption(page, QString(), 1500, 3240, 3495, 255);
+    auto *messageSide = new QVBoxLayout;
+    messageSide->setSpacing(4);
+    messageSide->addWidget(messageCaption);
+    messageSide->addWidget(fontMsg);
+    messageSide->addWidget(saveMsg);
+    messageSide->addStretch(1);
+    grid->addLayout(messageSide, row, 0);
+    grid->addWidget(txtMSG_, row++, 1, 1, 3);
+    lblCounts_ = caption(page, QString());
     lblCounts_->setObjectName(QStringLiteral("lblCounts"));
     lblCounts_->setFont(arial(9, true));
+    lblCounts_->setAccessibleDescription(QStringLiteral("Character counter"));
+    // Room for the longest count the counter gives.
+    lblCounts_->setMinimumWidth(QFontMetrics(lblCounts_->font())
+                                    .horizontalAdvance(QStringLiteral("CharCount:00000/160  Split into 000 PDUs")));
+    grid->addWidget(lblCounts_, row++, 1, 1, 3);
+    grid->setRowMinimumHeight(row++, 6);
 
-    auto *phoneCaption = caption(page, QStringLiteral("Phone Number"), 180, 3720, 1300, 255);
-    txtPhone_ = textBox(page, "txtPhone", 1500, 3720, 1695, 315);
-    phoneCaption->setBuddy(txtPhone_);
-    connect(txtPhone_, &QLineEdit::textEdited, this, [this](const QString &t) { form_->phone = t; });
-
-    auto *smscCaption = caption(page, QStringLiteral("SMSC Number"), 180, 4080, 1300, 255);
-    txtSMSC_ = textBox(page, "txtSMSC", 1500, 4080, 1695, 315);
-    smscCaption->setBuddy(txtSMSC_);
-    connect(txtSMSC_, &QLineEdit::textEdited, this, [this](const QString &t) { form_->smsc = t; });
-
-    auto *pathCaption = caption(page, QStringLiteral("Bulk Numbers"), 180, 4440, 1300, 255);
-    txtPath_ = textBox(page, "txtPath", 1500, 4440, 2775, 315);
-    pathCaption->setBuddy(txtPath_);
-    connect(txtPath_, &QLineEdit::textEdited, this, [this](const QString &t) { form_->bulkPath = t; });
-    auto *open = button(page, QStringLiteral("..."), "cmdOpen", 4305, 4470, 375, 255);
+    // The destination, the service centre and the numbers file: a box with its caption in the
+    // first column. Whatever puts a text into a box (typing, pasting, an assistive tool) sets
+    // the value the box stands for.
+    const auto numberBox = [this, page, grid, &row](const QString &captionText, const char *name, QString &value,
+                                                    int span) {
+        auto *label = caption(page, captionText);
+        QLineEdit *box = textBox(page, name);
+        label->setBuddy(box);
+        connect(box, &QLineEdit::textChanged, this, [this, &value](const QString &t) {
+            if (!syncing_)
+                value = t;
+        });
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, span);
+        return box;
+    };
+    txtPhone_ = numberBox(QStringLiteral("Phone Number"), "txtPhone", form_->phone, 1);
+    ++row;
+    txtSMSC_ = numberBox(QStringLiteral("SMSC Number"), "txtSMSC", form_->smsc, 1);
+    ++row;
+    txtPath_ = numberBox(QStringLiteral("Bulk Numbers"), "txtPath", form_->bulkPath, 2);
+    auto *open = button(page, QStringLiteral("..."), "cmdOpen");
     open->setFont(QFont(QStringLiteral("MS Sans Serif"), 10, QFont::Bold));
     open->setAccessibleName(QStringLiteral("Choose the bulk numbers file"));
+    open->setFixedWidth(std::max(32, QFontMetrics(open->font()).horizontalAdvance(QStringLiteral("...")) + 16));
     connect(open, &QPushButton::clicked, this, [this] { later([](SmsWindow &f) { f.cmdOpen_Click(); }); });
-    chkUseBulk_ = place(new QCheckBox(page), 4740, 4500, 255, 255);
+    chkUseBulk_ = new QCheckBox(page);
     chkUseBulk_->setObjectName(QStringLiteral("chkUseBulk"));
     chkUseBulk_->setAccessibleName(QStringLiteral("Use the bulk numbers file"));
     connect(chkUseBulk_, &QCheckBox::toggled, this, [this](bool on) { form_->useBulk = on; });
+    auto *pathSide = new QHBoxLayout;
+    pathSide->setSpacing(4);
+    pathSide->addWidget(open);
+    pathSide->addWidget(chkUseBulk_);
+    grid->addLayout(pathSide, row++, 3, Qt::AlignLeft);
 
-    cmdSEND_ = button(page, QStringLiteral("Send"), "cmdSEND", 3795, 5040, 1215, 375);
+    grid->setRowStretch(row++, 1);
+    cmdSEND_ = button(page, QStringLiteral("Send"), "cmdSEND");
     cmdSEND_->setFont(arial(9, true));
+    cmdSEND_->setMinimumWidth(px(1215));
     connect(cmdSEND_, &QPushButton::clicked, this, [this] { later([](SmsWindow &f) { f.cmdSEND_Click(); }); });
+    grid->addWidget(cmdSEND_, row, 2, 1, 2, Qt::AlignRight);
     return page;
 }
 
@@ -222,15 +278,24 @@ QWidget *FrmSMS::buildListTab(SmsWindow::Box box)
     const bool received = box == SmsWindow::ReceivedBox;
     auto *page = new QWidget;
     page->setObjectName(received ? QStringLiteral("tabReceived") : QStringLiteral("tabLog"));
-    auto *refresh = button(page, QStringLiteral("Refresh"), received ? "cmdSMSRefresh" : "cmdLogRef", 150, 510, 855, 255);
-    auto *del = button(page, QStringLiteral("Delete"), received ? "cmdDelete" : "cmdLogDel", 1125, 510, 855, 255);
-    auto *font = button(page, QStringLiteral("Font"), received ? "cmdFonts" : "cmdLogFont", 2715, 510, 975, 255);
-    auto *save = button(page, QStringLiteral("Save to File"), received ? "cmbSave_Recv" : "cmdLogSave", 3780, 510, 1095, 255);
-    auto *list = place(new QTextEdit(page), 105, 765, 5055, 4695);
+    auto *column = new QVBoxLayout(page);
+    auto *buttons = new QHBoxLayout;
+    auto *refresh = button(page, QStringLiteral("Refresh"), received ? "cmdSMSRefresh" : "cmdLogRef");
+    auto *del = button(page, QStringLiteral("Delete"), received ? "cmdDelete" : "cmdLogDel");
+    auto *font = button(page, QStringLiteral("Font"), received ? "cmdFonts" : "cmdLogFont");
+    auto *save = button(page, QStringLiteral("Save to File"), received ? "cmbSave_Recv" : "cmdLogSave");
+    buttons->addWidget(refresh);
+    buttons->addWidget(del);
+    buttons->addStretch(1);
+    buttons->addWidget(font);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+    auto *list = new QTextEdit(page);
     list->setObjectName(received ? QStringLiteral("txtRecv") : QStringLiteral("txtLog"));
     list->setReadOnly(true);
     list->setAcceptRichText(false);
     list->setAccessibleName(received ? QStringLiteral("Received SMS") : QStringLiteral("SMS log"));
+    column->addWidget(list, 1);
     (received ? txtRecv_ : txtLog_) = list;
 
     connect(refresh, &QPushButton::clicked, this, [this, received] {
@@ -291,8 +356,11 @@ void FrmSMS::syncStatus()
     lblStatus_->setText(form_->statusText());
     lblIMSI_->setText(form_->imsi());
     lblIMEI_->setText(form_->imei());
-    if (txtSMSC_->text() != form_->smsc)
+    if (txtSMSC_->text() != form_->smsc) {
+        const bool was = std::exchange(syncing_, true);
         txtSMSC_->setText(form_->smsc);
+        syncing_ = was;
+    }
 }
 
 QTextEdit *FrmSMS::boxWidget(SmsWindow::Box box) const
@@ -355,7 +423,7 @@ void FrmSMS::resizeEvent(QResizeEvent *event)
         centreBar();
 }
 
-FrmSMS *openSmsWindow(SmsCenter &center, int port, const QIcon &icon)
+FrmSMS *openSmsWindow(SmsCenter &center, int port, const QIcon &icon, QWidget *opener)
 {
     if (SmsWindow *open = center.window(port)) {
         if (auto *w = qobject_cast<FrmSMS *>(open->parent())) {
@@ -368,9 +436,22 @@ FrmSMS *openSmsWindow(SmsCenter &center, int port, const QIcon &icon)
     auto *w = new FrmSMS(center, port);
     if (!icon.isNull())
         w->setWindowIcon(icon);
+    w->move(centredOver(w->size(), opener));
     w->show();
     w->form().SMSRefresh();
     return w;
+}
+
+QPoint centredOver(const QSize &size, const QWidget *opener)
+{
+    // Over the window that opened it, else over the screen; never past the screen's edges.
+    const QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(opener && opener->isVisible() ? opener->window()->frameGeometry().center() : area.center());
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - size.width())));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    return r.topLeft();
 }
 
 } // namespace halvane

@@ -1,6 +1,9 @@
-// FrmSMS: the SMS window of one port, a thin view of SmsWindow (records/smswindow.h). A fixed
-// window with three tabs ("Send SMS", "Received SMS", "Log") and the window's own bar, centred
-// over it while the module's status is read. Every text from the gateway or the database is shown
+// FrmSMS: the SMS window of one port, a thin view of SmsWindow (records/smswindow.h), captioned
+// "Port " and the port number (the status reply finds it by that caption). A fixed window with
+// three tabs ("Send SMS", "Received SMS", "Log"), laid out in full at the platform's font (at least
+// 5280 x 5520 twips), and the window's own bar, centred over it while the module's status is
+// read. A box follows what it shows, however its text got there (typed, pasted or set by an
+// assistive tool). Escape closes the window. Every text from the gateway or the database is shown
 // as plain text. Buttons that may open a box or a dialog act after their click has returned.
 //
 // openSmsWindow is the one opener: the port's window when it is open (shown again), else a new
@@ -90,8 +93,12 @@ private:
     CoolProgressWidget *ucProg_ = nullptr;
 };
 
-// Shows the SMS window of a port (1 to 32): the open one, or a new one with the given icon that
-// asks the module for its SMS status at once. Returns it.
-FrmSMS *openSmsWindow(SmsCenter &center, int port, const QIcon &icon = QIcon());
+// Shows the SMS window of a port (1 to 32): the open one, or a new one with the given icon,
+// centred over the window that opened it (opener; none: the screen), that asks the module for its
+// SMS status at once. Returns it.
+FrmSMS *openSmsWindow(SmsCenter &center, int port, const QIcon &icon = QIcon(), QWidget *opener = nullptr);
+// Where a window of that size goes to lie centred over opener's window (or the screen) and inside
+// the screen.
+QPoint centredOver(const QSize &size, const QWidget *opener);
 
 } // namespace halvane

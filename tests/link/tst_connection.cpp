@@ -5,6 +5,7 @@
 #include "../settings/xmlbytes.h"
 #include "link/cmdqueue.h"
 #include "link/connection.h"
+#include "link/connectionform.h"
 #include "link/consolecore.h"
 #include "link/queues.h"
 #include "model/gatewaydata.h"
@@ -198,6 +199,8 @@ private slots:
     void openingReadWaitsForTheLogin();
 
     void serverPeerLeavesAndComesBack();
+    void clientPeerLeavesTheCaptionWithItsLink_data();
+    void clientPeerLeavesTheCaptionWithItsLink();
 };
 
 // --- start-up and the dialog ------------------------------------------------------------------
@@ -1152,6 +1155,42 @@ void TestConnection::serverPeerLeavesAndComesBack()
     c.conn.ConnectChange();
     QCOMPARE(c.view.title, QStringLiteral("before"));
     QCOMPARE(c.core.ucProgress.panelToolTip(0), QString());
+}
+
+// A TCP link's dialog names the gateway in the window's caption; the name goes when the link
+// closes, however it closes, and a reconnection without the dialog names it again.
+void TestConnection::clientPeerLeavesTheCaptionWithItsLink_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("toolbar") << "toolbar";
+    QTest::newRow("peer closes") << "peer";
+    QTest::newRow("socket error, then Retry") << "retry";
+}
+
+void TestConnection::clientPeerLeavesTheCaptionWithItsLink()
+{
+    QFETCH(QString, how);
+    Console c;
+    ScriptedPrompt prompt;
+    const QString plain = QStringLiteral("Velmora Dododad Halvane Software ver 6.9");
+    const QString named = ConnectionForm::connectedCaption(QStringLiteral("10.0.0.1"), QStringLiteral("4001"));
+    c.view.setCaption(plain);
+    // The dialog's OK names the gateway, as the real dialog does.
+    c.dialog.whileOpen = [&c, named] { c.view.setCaption(named); };
+    FakeTransport *t = c.connectedNet();
+    QCOMPARE(c.view.title, named);
+
+    if (how == QLatin1String("toolbar")) {
+        c.conn.ConnectChange();
+    } else if (how == QLatin1String("peer")) {
+        t->closeByPeer();
+    } else {
+        prompt.answer(Prompt::Retry); // "can't connect": the same gateway again, without the dialog
+        t->fail(QStringLiteral("reset by peer"));
+    }
+    QVERIFY(prompt.allAnswered());
+    QCOMPARE(c.view.title, how == QLatin1String("retry") ? named : plain);
+    QCOMPARE(c.dialog.shown, 1);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -7,6 +7,7 @@
 #include "model/settingsfile.h"
 #include "monitor/dialler.h"
 #include "monitor/dtmf.h"
+#include "monitor/dtmfplayer.h"
 #include "monitor/ui/dialler.h"
 #include "controls/ui/chameleonbutton.h"
 #include "support/fakelinkconsole.h"
@@ -302,7 +303,7 @@ private slots:
         QCOMPARE(rig.sentLines().size(), 32);
         QCOMPARE(rig.sentLines().first(), QStringLiteral("C_TGN21,1,B,"));
         QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("125") + QStringLiteral("B").repeated(32));
-        QVERIFY(rig.player.played.endsWith(u'B'));
+        QVERIFY(rig.player.played.endsWith(u'*')); // "B" sounds the "*" tone
         QCOMPARE(prompt.count(), 0);
     }
 
@@ -398,6 +399,116 @@ private slots:
 
         rig.dial.cmdDial_Click(2);
         QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,555,"});
+    }
+
+    // Keys "A" to "D" have no tone of their own: on the keypad they sound the "*" tone, in a
+    // dialled text nothing (the gateway sends their tones).
+    void lettersSoundTheStarTone()
+    {
+        Rig rig;
+        ScriptedPrompt prompt;
+        for (QChar key : {u'A', u'B', u'C', u'D'}) {
+            rig.dial.ucNumber_MouseDown(key);
+            rig.reply(QStringLiteral("END#"));
+            rig.timers.runUntilIdle();
+        }
+        QCOMPARE(rig.player.played, QStringLiteral("****"));
+        QCOMPARE(rig.sentLines().last(), QStringLiteral("C_TGN21,1,D,"));
+
+        rig.player.played.clear();
+        rig.dial.setDialText(QStringLiteral("1A#D"));
+        rig.dial.cmdDial_Click(0);
+        rig.reply(QStringLiteral("END#"));
+        rig.timers.runUntilIdle();
+        QCOMPARE(rig.player.played, QStringLiteral("1#"));
+        QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("ABCD1A#D"));
+        QCOMPARE(prompt.count(), 0);
+    }
+
+    // Sixteen keys pressed quickly one after another through the audio player: every key sounds
+    // once, in order, on one output opened with the first tone and kept while the dialler is
+    // shown; hiding the dialler lets the output go, and the next tone opens it again.
+    void everyKeySoundsOnceInOrder()
+    {
+        struct Output : ToneOutput {
+            int *closed;
+            explicit Output(int *c) : closed(c) {}
+            ~Output() override { ++*closed; }
+            bool start(QIODevice *) override { return true; }
+        };
+        int opened = 0, closed = 0;
+        FakeLinkConsole link;
+        ScriptedPrompt prompt;
+        link.netUp();
+        QtTonePlayer player([&opened, &closed] {
+            ++opened;
+            return std::make_unique<Output>(&closed);
+        });
+        DtmfDialler dial(link.core, &player);
+        QCOMPARE(opened, 0); // nothing opens before the first tone
+
+        const QString keys = QStringLiteral("1234567890*#ABCD");
+        for (QChar k : keys)
+            dial.ucNumber_MouseDown(k); // the first goes out, the others wait their turn
+        for (int i = 0; i < keys.size(); ++i) {
+            link.reply(QStringLiteral("END#"));
+            link.timers.advance(400); // this key's tone and finish; the next key goes out
+        }
+        QCOMPARE(prompt.count(), 0);
+        QCOMPARE(link.sentLines().size(), keys.size());
+        QCOMPARE(dial.txtDTMF(), keys);
+        QCOMPARE(opened, 1);
+        QCOMPARE(closed, 0);
+
+        // What the output plays: the sixteen tones in order ("A" to "D" as "*"), then silence.
+        QByteArray expected;
+        for (QChar k : keys)
+            expected += dtmfTone(DtmfDialler::soundOf(k, true));
+        QCOMPARE(player.stream().queuedBytes(), expected.size());
+        QCOMPARE(player.stream().read(expected.size() + 64), expected + QByteArray(64, '\0'));
+
+        dial.hidden();
+        QCOMPARE(closed, 1);
+        QVERIFY(!player.hasOutput());
+        dial.ucNumber_MouseDown(u'7');
+        QCOMPARE(opened, 2);
+        QCOMPARE(player.stream().queuedBytes(), dtmfTone(u'7').size());
+    }
+
+    // Without an open link the dialler sends nothing, and a text that runs when the link goes ends
+    // there, without waiting on the dead link and without its error box.
+    void sendsOnlyOnAnOpenLink()
+    {
+        Rig rig;
+        ScriptedPrompt prompt;
+        rig.dial.setDialText(QStringLiteral("12P3"));
+        rig.dial.cmdDial_Click(0);
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,12,"});
+        QSignalSpy changed(&rig.dial, &DtmfDialler::changed);
+        rig.fakes.client()->closeByPeer();
+        QCoreApplication::processEvents();
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(!rig.dial.sending());
+        QVERIFY(!rig.dial.controlsEnabled());
+        rig.timers.advance(20000);
+        QCOMPARE(prompt.count(), 0);
+        QCOMPARE(rig.dial.txtDTMF(), QString());
+        QVERIFY(!rig.anyTimerRuns());
+
+        rig.fakes.client()->clearWritten();
+        rig.dial.cmdDial_Click(0);
+        rig.dial.ucNumber_MouseDown(u'5');
+        rig.timers.advance(20000);
+        QCOMPARE(rig.sentLines(), QStringList{});
+        QCOMPARE(rig.dial.waitingKeys(), QString());
+        QCOMPARE(prompt.count(), 0);
+
+        // The link back: the dialler sends again.
+        rig.netUp();
+        rig.dial.linkChanged();
+        QVERIFY(rig.dial.controlsEnabled());
+        rig.dial.ucNumber_MouseDown(u'5');
+        QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,5,"});
     }
 
     // The widget: a keypad key acts on mouse-down; the keypad, the "Send" buttons and the port list

@@ -16,7 +16,11 @@
 #include "monitor/ui/frmsimstatus.h"
 #include "monitor/ui/portgridview.h"
 #include "monitor/ui/statisticspanelwidget.h"
+#include "monitor/ui/timetablechart.h"
+#include "controls/ui/ucbuttons.h"
 #include "monitorrig.h"
+#include "monitorwindowrig.h"
+#include "support/windowwalk.h"
 #include "support/scriptedprompt.h"
 
 #include <QAction>
@@ -26,6 +30,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QAccessible>
+#include <QTabBar>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace halvane;
@@ -76,7 +85,9 @@ private slots:
         FrmSimStatus w(rig.form);
         rig.form.show();
         QVERIFY(w.isVisible());
-        QCOMPARE(w.size(), QSize(920, 676));
+        // 920 x 676 or as much larger as the cells need, on a 1366 x 768 screen with its title bar.
+        QVERIFY(w.width() >= 920 && w.height() >= 676);
+        QVERIFY(w.width() <= 1366 && w.height() <= 728);
         QCOMPARE(w.windowTitle(), QStringLiteral("Gateway Monitor"));
 
         rig.form.setEsnLabel(QStringLiteral("GW-0042"));
@@ -92,7 +103,7 @@ private slots:
         QCOMPARE(w.label(QStringLiteral("lblIsdnStatus3"))->text(), QStringLiteral("3"));
         QCOMPARE(w.channelTable()->model()->index(3, 1).data().toString(), QStringLiteral("16"));
         QVERIFY(w.channelTable()->model()->index(3, 1).data(Qt::BackgroundRole).isValid());
-        QVERIFY(w.grid()->gridModel()->indexOfPort(1).data(Qt::ToolTipRole).toString().contains(
+        QVERIFY(w.grid()->gridModel()->indexOfPort(1).data(Qt::AccessibleDescriptionRole).toString().contains(
             QStringLiteral("CONNECTING")));
 
         // A cell is painted in its colour.
@@ -170,12 +181,22 @@ private slots:
         rig.form.show();
         QWidget &dialler = *w.diallerWidget();
 
-        // "Ports information" shows the statistics panel with its two tabs.
+        // "Ports information" shows the statistics panel with its two tabs, and assistive
+        // technology hears of those two only.
         w.button(QStringLiteral("cmdShowBcch"))->click();
         QVERIFY(w.statisticsWidget()->isVisible());
         QTabWidget *tabs = w.statisticsWidget()->tabs();
-        QVERIFY(!tabs->isTabVisible(0) && !tabs->isTabVisible(1) && !tabs->isTabVisible(4));
-        QVERIFY(tabs->isTabVisible(2) && tabs->isTabVisible(3));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Calls Statistics"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Time table chart"));
+        QAccessibleInterface *strip = QAccessible::queryAccessibleInterface(tabs->findChild<QTabBar *>());
+        QVERIFY(strip);
+        QStringList heard;
+        for (int i = 0; i < strip->childCount(); ++i) {
+            if (!strip->child(i)->state().invisible)
+                heard << strip->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(heard, (QStringList{QStringLiteral("Calls Statistics"), QStringLiteral("Time table chart")}));
         w.statisticsWidget()->closeButton()->click();
         QVERIFY(!w.statisticsWidget()->isVisible());
 
@@ -215,9 +236,204 @@ private slots:
         d.swatch(0)->click();
         QCoreApplication::processEvents();
         QCOMPARE(d.legend().swatch(0), 0x0000FFu);
+        // A swatch tells its colour, not only its row.
+        QCOMPARE(d.swatch(0)->accessibleDescription(), QStringLiteral("red 255, green 0, blue 0"));
         d.cancelButton()->click();
         QCOMPARE(rig.form.colours(), CellColours::defaults());
         QVERIFY(!rig.home.read(QStringLiteral("Setting.xml")).contains("Colors"));
+    }
+
+    // The cells: Tab leaves the grid (the arrow keys move inside it), and so does Ctrl+Tab.
+    void keyboardLeavesTheGrid()
+    {
+        MonitorRig rig;
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
+        PortGridView *grid = w.grid();
+        for (const auto mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentIndex(grid->gridModel()->indexOfPort(31));
+            QTest::keyClick(grid, Qt::Key_Right);
+            QCOMPARE(PortGridModel::portOf(grid->currentIndex()), 32);
+            QTest::keyClick(grid, Qt::Key_Tab, mods);
+            QVERIFY2(w.focusWidget() != grid, qPrintable(QString::number(int(mods))));
+            QCOMPARE(PortGridModel::portOf(grid->currentIndex()), 32);
+        }
+    }
+
+    // Every text of a cell, at its longest, has room of its own inside the cell: none cut, none
+    // on the border, none over another text, the signal bars, a picture or a lamp.
+    void cellTextsHaveRoom()
+    {
+        PortCell c;
+        c.strengthDb = QStringLiteral("-113db");
+        c.networkId = QStringLiteral("310410");
+        c.networkIdBold = true;
+        c.rmHm = QStringLiteral("Rm");
+        c.netBcch = QStringLiteral("BCCH: 1023\\63");
+        c.sms = true;
+        c.msg = QStringLiteral("NETWORK PERSONALIZATION is required");
+        c.limit = QStringLiteral("Count:00125:07");
+        c.bch = QStringLiteral("Port #32 (RESERVED2)");
+        c.simNum = QStringLiteral("SIM #4");
+        PortCell dialling = c;
+        dialling.msg = QStringLiteral("REJECTED-OUT OF SERVICE");
+        dialling.msgNumber = QStringLiteral("+31624000000123");
+        dialling.bch = QStringLiteral("Port #32,  B-Ch #30");
+        const QRect inside = QRect(QPoint(0, 0), PortGridView::cellSize()).adjusted(2, 1, -2, -1);
+        for (const PortCell &cell : {c, dialling}) {
+            const QVector<PortGridView::CellText> texts = PortGridView::cellTexts(cell);
+            const QVector<QPair<QString, QRect>> pictures = PortGridView::cellPictures(cell);
+            for (const PortGridView::CellText &t : texts) {
+                QVERIFY2(t.fits, qPrintable(t.element + QStringLiteral(" cut: ") + t.text));
+                QVERIFY2(inside.contains(t.rect), qPrintable(t.element + QStringLiteral(" on the border")));
+                for (const PortGridView::CellText &other : texts) {
+                    if (&other != &t)
+                        QVERIFY2(!t.rect.intersects(other.rect), qPrintable(t.element + u'/' + other.element));
+                }
+                for (const auto &[element, rect] : pictures)
+                    QVERIFY2(!t.rect.intersects(rect), qPrintable(t.element + QStringLiteral(" over ") + element));
+            }
+        }
+        QVERIFY(PortGridView::cellSize().width() >= 217 && PortGridView::cellSize().height() >= 70);
+    }
+
+    // The lamps, the new-message picture, the enable box and the menu button carry their own
+    // tooltips, the lamps as the status events set them.
+    void elementsCarryTheirTooltips()
+    {
+        MonitorRig rig;
+        MonitorWindowRig mon(rig);
+        FrmSimStatus &w = mon.w;
+        PortGridView *grid = w.grid();
+        const QPoint cell = grid->cellRect(2).topLeft();
+        const auto tipAt = [grid, cell](const QRect &r) {
+            QToolTip::hideText();
+            const QPoint at = cell + r.center();
+            QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(grid->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(PortGridView::netLedRect()), QStringLiteral("Network status: no info"));
+        QCOMPARE(tipAt(PortGridView::simLedRect()), QStringLiteral("Sim status: no info"));
+        rig.feed(QStringLiteral("I_ALR121,40"));
+        rig.feed(QStringLiteral("I_ALR121,23"));
+        rig.form.haveSMS(true, QStringLiteral("2"));
+        QCOMPARE(tipAt(PortGridView::simLedRect()), QStringLiteral("sim status:SIM ready"));
+        QCOMPARE(tipAt(PortGridView::netLedRect()), QStringLiteral("Network status: REGISTERED"));
+        QCOMPARE(tipAt(PortGridView::smsPictureRect()), QStringLiteral("You have new SMS message"));
+        QCOMPARE(tipAt(PortGridView::enableBoxRect()), QStringLiteral("Enable\\Disable This Port"));
+        QCOMPARE(tipAt(PortGridView::menuButtonRect()), QStringLiteral("Port Menu"));
+        // Elsewhere on the cell no tooltip; its description tells assistive technology everything.
+        QCOMPARE(grid->toolTipAt(cell + QPoint(60, 40)), QString());
+        QVERIFY(grid->gridModel()->indexOfPort(2).data(Qt::AccessibleDescriptionRole).toString().contains(
+            QStringLiteral("sim status:SIM ready")));
+    }
+
+    // The cell information: centred on the window at each opening, in front, the focus on its "X";
+    // its outline comes from its picture and leaves every button whole; Escape closes it.
+    void cellInformationPanel()
+    {
+        MonitorRig rig;
+        rig.connect();
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
+        CellInfoWidget *panel = w.cellInfoWidget();
+        panel->move(0, 0); // dragged aside earlier
+        rig.form.actions().openPortMenu(1);
+        rig.form.actions().mnuGetCell_Click();
+        rig.feed(QStringLiteral("A_CLN11,262,1001,2F3B,35,75,30,262,1001,2F3C,33,81,99,262,1002,FFFF,63,1023,105,"
+                                "262,1001,2F3E,12,90,20,262,65535,FFFF,63,124,64,262,1001,3000,1,5,1"));
+        QVERIFY(panel->isVisible());
+        QVERIFY((panel->geometry().center() - w.rect().center()).manhattanLength() <= 2);
+        QCOMPARE(w.focusWidget(), panel->closeButton());
+
+        // The outline is the panel's picture: every point of "Auto", "X" and the selectors hits them.
+        QVERIFY(!panel->outline().isEmpty());
+        QCOMPARE(panel->mask(), panel->outline());
+        QList<QPushButton *> buttons{panel->autoButton(), panel->closeButton()};
+        for (int j = 0; j < 6; ++j)
+            buttons << panel->selector(j);
+        for (QPushButton *b : buttons) {
+            QVERIFY(b->isVisible());
+            const QRect r = b->geometry();
+            for (const QPoint p : {r.center(), r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1),
+                                   r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1)}) {
+                QWidget *hit = w.childAt(panel->mapTo(&w, p));
+                QVERIFY2(hit == b || b->isAncestorOf(hit), qPrintable(b->objectName()));
+            }
+        }
+        rig.sent();
+        QTest::mouseClick(panel->autoButton(), Qt::LeftButton);
+        QCOMPARE(rig.sent(), QStringList{QStringLiteral("C_CLM11,0")});
+        QVERIFY(!panel->isVisible());
+
+        rig.form.actions().openPortMenu(1);
+        rig.form.actions().mnuGetCell_Click();
+        QVERIFY(panel->isVisible());
+        QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!rig.form.cellInfo().isOpen());
+        QVERIFY(!panel->isVisible());
+    }
+
+    // The dialler takes the focus when it opens and Escape puts it away.
+    void diallerTakesTheFocus()
+    {
+        MonitorRig rig;
+        rig.connect();
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
+        w.grid()->setFocus();
+        rig.form.cmdDTMF_Click();
+        zDial *dialler = w.diallerWidget();
+        QVERIFY(dialler->isVisible());
+        QCOMPARE(w.focusWidget(), dialler->txtDial());
+        QTest::keyClick(dialler->txtDial(), Qt::Key_Escape);
+        QVERIFY(!dialler->isVisible());
+        QCOMPARE(w.focusWidget(), w.grid());
+    }
+
+    // The chart's day buttons are drawn in the style and font the window keeps for them, and its
+    // "Get Data" is named as it reads.
+    void chartDayButtons()
+    {
+        MonitorRig rig;
+        MonitorWindowRig mon(rig);
+        TimeTableChartPanel *chart = mon.w.chartPanel();
+        QVERIFY(chart);
+        const QFontInfo arial(QFont(QStringLiteral("Arial"), 9));
+        for (int d = 0; d < 7; ++d) {
+            const OwnerButtonModel &m = chart->cmdDay(d)->model();
+            QCOMPARE(m.ButtonStyle(), 2);
+            QCOMPARE(m.Mode(), int(OwnerButtonModel::kOption));
+            QCOMPARE(QFontInfo(m.Font()).family(), arial.family());
+            QCOMPARE(m.Font().pointSize(), 9);
+        }
+        QCOMPARE(chart->cmdDay(5)->accessibleName(), QStringLiteral("Monday"));
+        QCOMPARE(announcedName(chart->cmdGetASRSimData()), QStringLiteral("Get Data"));
+    }
+
+    // The port menu is announced while it is open: named for its port, its first item current
+    // (focused for assistive technology), as the keyboard finds it.
+    void portMenuIsAnnounced()
+    {
+        MonitorRig rig;
+        rig.form.setRightsEnabled(true);
+        MonitorWindowRig mon(rig);
+        FrmSimStatus &w = mon.w;
+        QMetaObject::invokeMethod(w.grid(), "menuRequested", Q_ARG(int, 6), Q_ARG(QPoint, w.mapToGlobal(QPoint(50, 50))));
+        QMenu *menu = w.portMenu();
+        QVERIFY(menu && menu->isVisible());
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(menu);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Port 6 menu"));
+        QVERIFY(!iface->state().invisible);
+        QCOMPARE(menu->activeAction(), menu->actions().first());
+        QVERIFY(iface->child(0)->state().focused);
+        menu->close();
     }
 };
 

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace halvane;
@@ -32,7 +33,9 @@ private slots:
         FrmSMS *w = openSmsWindow(rig.sms(), 7);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Port 7"));
-        QCOMPARE(w->size(), QSize(352, 368));
+        // 5280 x 5520 twips or larger: every control laid out in full at the platform's font.
+        QVERIFY(w->width() >= 352 && w->height() >= 368);
+        QVERIFY(w->width() <= 1366 && w->height() <= 728);
         QCOMPARE(w->tabs()->currentIndex(), 0);
         QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_SMS23,0,122,,")});
         QVERIFY(w->progressWidget()->isVisible());
@@ -88,6 +91,49 @@ private slots:
             QVERIFY(!shot.isNull());
             QVERIFY(keepShot(shot, QStringLiteral("sms%1.png").arg(t + 1)));
         }
+    }
+
+    // The window opens centred over the window that opened it; Escape closes it.
+    void opensOverItsOpener()
+    {
+        SmsRig rig;
+        QWidget opener;
+        opener.setGeometry(300, 200, 600, 500);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        QPointer<FrmSMS> w = openSmsWindow(rig.sms(), 7, QIcon(), &opener);
+        QVERIFY(w);
+        const QPoint offset = w->geometry().center() - opener.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->phoneBox(), Qt::Key_Escape);
+        QTRY_VERIFY(w.isNull());
+    }
+
+    // A box's value is what it shows, however the text got there: set through the accessibility
+    // interface (as an assistive tool does) or pasted.
+    void boxesTakeTextsFromAnywhere()
+    {
+        SmsRig rig;
+        FrmSMS w(rig.sms(), 7);
+        const auto setByTool = [](QWidget *box, const QString &text) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(iface);
+            iface->setText(QAccessible::Value, text);
+        };
+        setByTool(w.phoneBox(), QStringLiteral("5550100"));
+        QCOMPARE(w.phoneBox()->text(), QStringLiteral("5550100"));
+        QCOMPARE(w.form().phone, QStringLiteral("5550100"));
+        setByTool(w.smscBox(), QStringLiteral("+31624000000"));
+        QCOMPARE(w.form().smsc, QStringLiteral("+31624000000"));
+        w.pathBox()->insert(QStringLiteral("numbers.txt"));
+        QCOMPARE(w.form().bulkPath, QStringLiteral("numbers.txt"));
+        // The status reply's service centre is shown and kept as it came.
+        rig.feed(QStringLiteral("A_SMS23,0,112,+3197000,356938035643809,204043212345678,,,,,Ready"));
+        QCOMPARE(w.smscBox()->text(), QStringLiteral("+3197000"));
+        QCOMPARE(w.form().smsc, QStringLiteral("+3197000"));
     }
 
     void sendActsAfterItsClick()
