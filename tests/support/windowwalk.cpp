@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -449,13 +451,39 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
     return out;
 }
 
+// A control that shows a text, a value or rows; frames and panels are left out of the overlap
+// check, since a panel may be drawn over the content on purpose (a drawer slid open).
+bool isControl(const QWidget *w)
+{
+    return qobject_cast<const QLabel *>(w) || qobject_cast<const QAbstractButton *>(w) ||
+           qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w) ||
+           qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractSlider *>(w) ||
+           qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+           qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QProgressBar *>(w);
+}
+
+// A control that draws nothing over what lies under it: a flat button without text or picture (a
+// click area laid over a drawing on purpose), a label without text, picture or frame.
+bool drawsNothing(const QWidget *w)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w)) {
+        const auto *push = qobject_cast<const QPushButton *>(w);
+        const auto *tool = qobject_cast<const QToolButton *>(w);
+        return b->text().isEmpty() && b->icon().isNull() && ((push && push->isFlat()) || (tool && tool->autoRaise()));
+    }
+    if (const auto *l = qobject_cast<const QLabel *>(w))
+        return l->text().isEmpty() && l->pixmap().isNull() && l->frameShape() == QFrame::NoFrame;
+    return false;
+}
+
 QStringList overlappingWidgets(QWidget *window)
 {
     QStringList out;
     QList<QWidget *> parents{window};
     parents << shownWidgets(window);
     for (QWidget *p : parents) {
-        const QList<QWidget *> children = shownChildren(p);
+        QList<QWidget *> children = shownChildren(p);
+        children.removeIf([](QWidget *c) { return !isControl(c) || drawsNothing(c); });
         for (qsizetype i = 0; i < children.size(); ++i) {
             for (qsizetype j = i + 1; j < children.size(); ++j) {
                 // Touching edges are no overlap, nor is a graze of a pixel or two along an edge
@@ -471,15 +499,32 @@ QStringList overlappingWidgets(QWidget *window)
     return out;
 }
 
-QStringList overflowingWidgets(QWidget *window, const QStringList &exempt)
+QStringList overflowingWidgets(QWidget *window)
 {
     QStringList out;
     for (QWidget *w : shownWidgets(window)) {
         QWidget *p = w->parentWidget();
-        if (!p || scrolledContent(w) || exempt.contains(w->objectName()))
+        if (!p || scrolledContent(w))
             continue;
         const QRect inside = p->rect().adjusted(-1, -1, 1, 1);
-        if (!inside.contains(w->geometry()))
+        if (inside.contains(w->geometry()))
+            continue;
+        // What is cut off, in w's own coordinates. A container counts only when something it shows
+        // lies there: a panel parked at the edge that shows only its handle cuts nothing.
+        const QRegion cut = QRegion(w->rect()) - QRegion(inside.translated(-w->pos()));
+        bool cutsContent = true;
+        const QList<QWidget *> shownInside = shownChildren(w);
+        if (!shownInside.isEmpty()) {
+            cutsContent = false;
+            for (QWidget *d : w->findChildren<QWidget *>()) {
+                if (d->isVisible() && d->window() == window &&
+                    cut.intersects(QRect(d->mapTo(w, QPoint(0, 0)), d->size()))) {
+                    cutsContent = true;
+                    break;
+                }
+            }
+        }
+        if (cutsContent)
             out << describeWidget(w) + QStringLiteral(" runs past its parent: ") + rectText(w->geometry()) +
                        QStringLiteral(" in ") + rectText(p->rect());
     }
@@ -520,7 +565,7 @@ WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOpti
     f.squeezed = squeezedControls(&window);
     f.unnamed = unnamedControls(&window);
     f.overlaps = overlappingWidgets(&window);
-    f.overflows = overflowingWidgets(&window, options.overflowExempt);
+    f.overflows = overflowingWidgets(&window);
     f.hiddenValues = hiddenValues(&window);
     if (options.checkTab)
         f.tabGaps = tabGaps(&window, options.tabExempt);

@@ -14,10 +14,13 @@
 //    combo box named only through a label, as the Linux bridge reads it);
 //  - Tab gaps: from the first control, Tab reaches every enabled, visible control that takes the
 //    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named;
-//  - overlaps: two visible widgets side by side in one parent drawn over each other (by more than
-//    a graze of two pixels);
-//  - overflows: a visible widget running past the area its parent shows (the part past the edge is
-//    cut); the content of a scrolled area is left out, it is meant to run past;
+//  - overlaps: two visible controls (labels, buttons, fields, lists, sliders, views) side by side
+//    in one parent drawn over each other by more than a graze of two pixels (a panel drawn over
+//    the content on purpose, a drawer slid open, is no control; nor is a text-less flat button laid
+//    over a drawing as its click area);
+//  - overflows: a visible widget running past the area its parent shows where that cuts off what
+//    it shows (a control, or a shown part of a container; a panel parked at the edge with only
+//    its handle in view cuts nothing); the content of a scrolled area is meant to run past;
 //  - hidden values: a label showing a text whose accessible name says something else, so a
 //    screen reader hears the name and never the text (a caption goes in the description or a
 //    buddy label).
@@ -59,9 +62,6 @@ struct WalkOptions {
     QStringList clipExempt;
     // Skip the Tab check (a window whose focus cannot move in this test, e.g. it is not active).
     bool checkTab = true;
-    // Widgets (by object name) placed past their parent's edge on purpose (a panel that slides in
-    // from the edge and shows only its handle while closed).
-    QStringList overflowExempt;
 };
 
 // Shows the window, walks it and keeps its picture (see above). The window stays shown.
@@ -74,7 +74,7 @@ QStringList clippedTexts(QWidget *window, const QStringList &exempt = {});
 QStringList squeezedControls(QWidget *window);
 QStringList tabGaps(QWidget *window, const QStringList &exempt = {});
 QStringList overlappingWidgets(QWidget *window);
-QStringList overflowingWidgets(QWidget *window, const QStringList &exempt = {});
+QStringList overflowingWidgets(QWidget *window);
 QStringList hiddenValues(QWidget *window);
 // "ClassName#objectName < parent ..." for a finding.
 QString describeWidget(const QWidget *w);
