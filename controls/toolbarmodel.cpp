@@ -84,31 +84,29 @@ QString ToolbarModel::click(const QString &key)
     return key;
 }
 
-bool ToolbarModel::setButtonCaption(const QString &key, const QString &caption)
+template <typename T>
+bool ToolbarModel::setField(const QString &key, T ToolbarButton::*field, const T &value)
 {
     ToolbarButton *b = find(key);
     if (!b)
         return false;
-    b->caption = caption;
+    b->*field = value;
     return true;
+}
+
+bool ToolbarModel::setButtonCaption(const QString &key, const QString &caption)
+{
+    return setField(key, &ToolbarButton::caption, caption);
 }
 
 bool ToolbarModel::setButtonEnable(const QString &key, bool enable)
 {
-    ToolbarButton *b = find(key);
-    if (!b)
-        return false;
-    b->enabled = enable;
-    return true;
+    return setField(key, &ToolbarButton::enabled, enable);
 }
 
 bool ToolbarModel::setButtonToolTip(const QString &key, const QString &toolTip)
 {
-    ToolbarButton *b = find(key);
-    if (!b)
-        return false;
-    b->toolTip = toolTip;
-    return true;
+    return setField(key, &ToolbarButton::toolTip, toolTip);
 }
 
 QString ToolbarModel::tabStop() const

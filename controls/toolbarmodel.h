@@ -62,6 +62,9 @@ public:
 
 private:
     ToolbarButton *find(const QString &key);
+    // Sets one field of the button with this key; false for an unknown key.
+    template <typename T>
+    bool setField(const QString &key, T ToolbarButton::*field, const T &value);
 
     std::vector<ToolbarButton> m_buttons;
     QString m_pressed;

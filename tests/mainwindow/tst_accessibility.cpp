@@ -234,7 +234,7 @@ private slots:
         };
         setByTool(w.systemPage()->hoursBox(), QStringLiteral("7"));
         QCOMPARE(w.systemPage()->form().hours(), QStringLiteral("7"));
-        setByTool(w.systemPage()->firmwarePathBox(), QStringLiteral("/tmp/fw.hex"));
+        setByTool(w.systemPage()->firmwarePathBox(), QStringLiteral("firmware/gw.hex"));
         setByTool(w.handsetPage()->numberBox(), QStringLiteral("5551234"));
         QCOMPARE(w.handsetPage()->form().number(), QStringLiteral("5551234"));
         setByTool(w.isdnPage()->localNumberBox(), QStringLiteral("4412"));
@@ -244,13 +244,13 @@ private slots:
 
         BackupWizard wizard(w.core());
         FrmBackup backup(wizard);
-        setByTool(backup.backupPathBox(), QStringLiteral("/tmp/gateway.bak"));
-        QCOMPARE(wizard.backupPath, QStringLiteral("/tmp/gateway.bak"));
-        setByTool(backup.restorePathBox(), QStringLiteral("/tmp/old.bak"));
-        QCOMPARE(wizard.restorePath, QStringLiteral("/tmp/old.bak"));
+        setByTool(backup.backupPathBox(), QStringLiteral("backups/gateway.bak"));
+        QCOMPARE(wizard.backupPath, QStringLiteral("backups/gateway.bak"));
+        setByTool(backup.restorePathBox(), QStringLiteral("backups/old.bak"));
+        QCOMPARE(wizard.restorePath, QStringLiteral("backups/old.bak"));
         FrmFileload loader(w.core());
-        setByTool(loader.pathBox(), QStringLiteral("/tmp/commands.txt"));
-        QCOMPARE(loader.form().path, QStringLiteral("/tmp/commands.txt"));
+        setByTool(loader.pathBox(), QStringLiteral("macros/commands.txt"));
+        QCOMPARE(loader.form().path, QStringLiteral("macros/commands.txt"));
 
         // The calls page's column list: a whole column name set by the tool fills the value list.
         QComboBox *field = w.callsPage()->fieldList();

@@ -49,9 +49,30 @@ const QString kSimFields =
 
 void scriptLogin(FakeGateway &gw) { test::scriptLogin(gw, kPass, QStringLiteral("1028"), kEsn, kPresent); }
 
+// The gateway listens, takes the login and answers the read of Port 1 (the first node).
+bool listenWithFirstPort(FakeGateway &gw)
+{
+    if (!gw.listen())
+        return false;
+    scriptLogin(gw);
+    gw.expect(QStringLiteral("R_MOD11")).sendLine(kModule);
+    return true;
+}
+
 struct Console : WindowRig {
     explicit Console(quint16 gatewayPort) { dialog.always(netChoice(QStringLiteral("127.0.0.1"), gatewayPort, kPass)); }
     void open() { openOnRealLink().show(); }
+    // Opened, logged in, and Port 1 (the first node) read and shown.
+    bool openAndReadFirstPort(FakeGateway &gw)
+    {
+        open();
+        if (!QTest::qWaitForWindowExposed(&w()) || !logIn())
+            return false;
+        if (!pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }))
+            return false;
+        finishRead();
+        return true;
+    }
 
     SimFrame &simFrame() { return *w().portsPage()->simFrame(); }
     PortFrame &portFrame() { return *w().portsPage()->portFrame(); }
@@ -109,15 +130,9 @@ private slots:
 void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
 {
     FakeGateway gw;
-    QVERIFY(gw.listen());
-    scriptLogin(gw);
-    gw.expect(QStringLiteral("R_MOD11")).sendLine(kModule);
+    QVERIFY(listenWithFirstPort(gw));
     Console c(gw.port());
-    c.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
-    QVERIFY2(c.logIn(), qPrintable(gw.failure()));
-    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }), qPrintable(gw.failure()));
-    c.finishRead();
+    QVERIFY2(c.openAndReadFirstPort(gw), qPrintable(gw.failure()));
     QVERIFY(c.portFrame().isVisible());
     QCOMPARE(c.portFrame().caption()->text(), QStringLiteral("GSM Port 1 Setting"));
     QCOMPARE(c.portFrame().moduleType()->text(), QStringLiteral("WaveCom"));
@@ -178,15 +193,9 @@ void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
 void TestSettingsPagesE2E::paneFollowsTheKeyboardHighlight()
 {
     FakeGateway gw;
-    QVERIFY(gw.listen());
-    scriptLogin(gw);
-    gw.expect(QStringLiteral("R_MOD11")).sendLine(kModule);
+    QVERIFY(listenWithFirstPort(gw));
     Console c(gw.port());
-    c.open();
-    QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
-    QVERIFY2(c.logIn(), qPrintable(gw.failure()));
-    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }), qPrintable(gw.failure()));
-    c.finishRead();
+    QVERIFY2(c.openAndReadFirstPort(gw), qPrintable(gw.failure()));
     auto *pane = c.w().portsPage()->findChild<QWidget *>(QStringLiteral("framPortSettings"));
     QVERIFY(pane && pane->isEnabled());
 

@@ -79,6 +79,13 @@ struct Console {
     }
     FrmPRIGroups &w() { return *window; }
     ConsoleCore &core() { return window->core(); }
+    // Shown and active (its shortcuts and focus work).
+    bool showActive()
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
 
     // A TCP link to a fake gateway, opened straight through the link object.
     void linkUp()
@@ -602,9 +609,7 @@ private slots:
         TempHome home;
         ScriptedPrompt prompt;
         Console c;
-        c.w().show();
-        c.w().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&c.w()));
+        QVERIFY(c.showActive());
         ucToolBar &bar = *c.w().toolbar();
         const auto focusedKey = [&] {
             QWidget *f = QApplication::focusWidget();
@@ -919,9 +924,7 @@ private slots:
         TempHome home;
         ScriptedPrompt prompt;
         Console c;
-        c.w().show();
-        c.w().activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&c.w()));
+        QVERIFY(c.showActive());
         QSignalSpy ended(&c.w(), &FrmPRIGroups::exitConfirmed);
         const QByteArray settingBefore = home.read("Setting.xml");
         auto closeIt = [&] {
