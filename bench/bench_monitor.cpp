@@ -1,7 +1,8 @@
-// Speed of the gateway monitor under a burst: 10,000 "I_ALR" event lines and "A_STS" port-status
-// replies, received by the link in chunks as a port or socket delivers them, framed, parsed and
-// interpreted into the monitor's model while the monitor window is shown (offscreen). Each chunk
-// is one pass of the event loop: the chunk's lines, then the window's repaint.
+// Speed of the gateway monitor under a burst: "I_ALR" event lines and "A_STS" port-status replies,
+// received by the link, framed, parsed and interpreted into the monitor's model while the monitor
+// window is shown (offscreen). Two shapes: 10,000 lines in chunks as a port or socket delivers
+// them (each chunk one pass of the event loop: the chunk's lines, then the window's repaint), and
+// 20,000 lines waiting in full at once.
 //
 // Reported: lines per second over the whole burst ("lines/s") and the longest single pass of the
 // event loop ("max_stall_ms"). Goals: at least 50,000 lines/s and no pass over 16 ms. A gateway
@@ -126,6 +127,48 @@ void BM_MonitorBurst(benchmark::State &state)
     state.counters["max_stall_ms"] = worstMs;
 }
 BENCHMARK(BM_MonitorBurst)->Arg(1024)->Arg(16 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A burst that is already waiting in full when the link reads it: 20,000 lines (about 615 KB) in
+// one receive event, as after a reconnect or a stall of the event loop. The link parses a slice of
+// it per pass and lets the event loop run between slices; every pass is timed until nothing waits
+// any more, then the window's refresh as one more pass.
+void BM_MonitorBurstAtOnce(benchmark::State &state)
+{
+    MonitorScene scene(true);
+    halvane::ConsoleCore &core = scene.core;
+    halvane::FrmSimStatus &window = *scene.window;
+    QApplication::processEvents();
+
+    constexpr int kLines = 20000;
+    const QByteArray bytes = burst(kLines);
+    double worstMs = 0;
+    double totalMs = 0;
+    qint64 passes = 0;
+    QElapsedTimer pass;
+    auto timed = [&](auto &&run) {
+        pass.start();
+        run();
+        const double ms = double(pass.nsecsElapsed()) / 1e6;
+        worstMs = std::max(worstMs, ms);
+        totalMs += ms;
+        ++passes;
+    };
+    for (auto _ : state) {
+        timed([&] { core.objSpool.receiveChunk(bytes); });
+        while (core.objSpool.hasWaitingInput())
+            timed([] { QApplication::processEvents(); });
+        timed([&] {
+            window.refreshNow();
+            QApplication::processEvents();
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["lines/s"] = double(state.iterations()) * kLines / (totalMs / 1000.0);
+    state.counters["max_stall_ms"] = worstMs;
+    state.counters["passes"] = double(passes) / double(state.iterations());
+}
+BENCHMARK(BM_MonitorBurstAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One refresh of the window in which every cell, row and label changed: the longest repaint a
 // burst can cause.
