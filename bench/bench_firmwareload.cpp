@@ -70,7 +70,8 @@ void BM_QueueLines(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
-BENCHMARK(BM_QueueLines)->Arg(1000)->Arg(8000)->Arg(32000);
+// Each size runs for a while: a shared machine's noise would hide a trend at these lengths.
+BENCHMARK(BM_QueueLines)->Arg(1000)->Arg(8000)->Arg(32000)->MinTime(0.5);
 
 // A command file of the "File Load" dialog (mode 1): reads of SIMs, ports and B-channels and the
 // writes a restore replays, with a blank line now and then.
@@ -107,7 +108,7 @@ void BM_QueueCommandFile(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * lines.size());
 }
-BENCHMARK(BM_QueueCommandFile)->Arg(1000)->Arg(8000)->Arg(32000);
+BENCHMARK(BM_QueueCommandFile)->Arg(1000)->Arg(8000)->Arg(32000)->MinTime(0.5);
 
 } // namespace
 

@@ -318,7 +318,7 @@ void CSpooling::onConnectionRequest(const QString &peer)
 // One pass of the event loop handles at most kPassLines lines and events, or what kPassMs allow;
 // then it asks for the next pass and returns, so a burst that arrived at once (thousands of lines)
 // is parsed over several passes with the windows answering in between. Whatever arrives meanwhile
-// queues behind it.
+// queues behind it and waits for those passes.
 //
 // When the link is closed or opened again, whatever the old connection left waiting (bytes, the
 // line in progress, events) is dropped: it never reaches the parser under the new one.
@@ -333,7 +333,7 @@ void CSpooling::post(std::function<void()> event)
     in.event = std::move(event);
     in.generation = generation_;
     inbound_.push_back(std::move(in));
-    drainInbound();
+    drainIfNoPassAsked();
 }
 
 void CSpooling::receiveChunk(const QByteArray &chunk)
@@ -352,7 +352,15 @@ void CSpooling::receiveChunk(const QByteArray &chunk)
     in.bytes = chunk;
     waitingBytes_ += chunk.size();
     inbound_.push_back(std::move(in));
-    drainInbound();
+    drainIfNoPassAsked();
+}
+
+void CSpooling::drainIfNoPassAsked()
+{
+    // While the next pass is asked for, it takes what arrived: a pass of the event loop never runs
+    // two slices (a receive event's and the asked-for pass's).
+    if (!resumePosted_)
+        drainInbound();
 }
 
 void CSpooling::newGeneration()

@@ -106,6 +106,7 @@ private:
     void post(std::function<void()> event);
     void drainInbound();
     void resumeNextPass();
+    void drainIfNoPassAsked();
     void resetFraming();
     // The link was opened, closed or bound anew: what the old one sent and is still waiting (bytes,
     // events, the line in progress) is forgotten.

@@ -46,6 +46,16 @@ struct Console : FakeLinkConsole {
 
     CSpooling &link() { return core.objSpool; }
 
+    // A reply whose handler asks the operator (the event loop keeps running meanwhile) and notes
+    // when the box closed.
+    void askOn(const QString &code)
+    {
+        link().parser().registerHandler(code, [this](ReplyLine &) {
+            prompts().info(QStringLiteral("asking"));
+            log.calls << QStringLiteral("<box closed>");
+        });
+    }
+
     // The lines the forwarding peer got, with the test's own marks between them; a mark "@n" puts
     // "n:" in front of the lines after it (the chunk that completed them).
     QStringList lines() const
@@ -284,11 +294,7 @@ void TestFraming::linesDuringABoxWaitTheirTurn()
     Console c;
     FakeTransport *t = c.connectNet();
     ScriptedPrompt prompt;
-    // A reply whose handler asks the operator; the event loop keeps running meanwhile.
-    c.link().parser().registerHandler(QStringLiteral("X_BOX"), [&c](ReplyLine &) {
-        prompts().info(QStringLiteral("asking"));
-        c.log.calls << QStringLiteral("<box closed>");
-    });
+    c.askOn(QStringLiteral("X_BOX"));
     prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
         t->deliver("L2\rL");
         t->completeSend();      // an event: handled after the lines before it
@@ -379,9 +385,12 @@ void TestFraming::burstIsParsedOverSeveralPasses()
     QVERIFY(firstPass > 0);
     QVERIFY(firstPass <= CSpooling::kPassLines);
     QVERIFY(c.link().hasWaitingInput());
+    // What arrives meanwhile waits behind the burst, for those passes.
+    t->deliver("X_MORE\r");
+    QCOMPARE(c.lines().size(), firstPass);
 
     QVERIFY(passesUntilDone(c.link()) >= 3);
-    QCOMPARE(c.lines(), all);
+    QCOMPARE(c.lines(), all + QStringList{"X_MORE"});
 }
 
 // The link closed or opened again while a burst is still being parsed: the old connection's lines
@@ -429,17 +438,14 @@ void TestFraming::newLinkDuringABurst()
     QCOMPARE(firstPass + c.lines(), (oldLinesKept ? all : firstPass) + after);
 }
 
-// A box of the parser opened in a pass that began while the next pass was already asked for: no
-// line is parsed while it is open, whatever passes the event loop runs meanwhile.
+// A box of the parser opened in a later pass of a burst: no line is parsed while it is open,
+// whatever passes the event loop runs meanwhile, and the burst goes on in order after it.
 void TestFraming::boxDuringABurstKeepsLinesWaiting()
 {
     Console c;
     FakeTransport *t = c.connectNet();
     ScriptedPrompt prompt;
-    c.link().parser().registerHandler(QStringLiteral("X_BOX"), [&c](ReplyLine &) {
-        prompts().info(QStringLiteral("asking"));
-        c.log.calls << QStringLiteral("<box closed>");
-    });
+    c.askOn(QStringLiteral("X_BOX"));
     qsizetype parsedWhenOpened = -1;
     prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
         parsedWhenOpened = c.lines().size();
@@ -451,8 +457,8 @@ void TestFraming::boxDuringABurstKeepsLinesWaiting()
 
     QStringList all;
     t->deliver(burstOf(CSpooling::kPassLines + 1, &all) + "X_BOX\rL_AFTER\r");
-    QVERIFY(c.link().hasWaitingInput()); // the next pass is asked for
-    t->deliver("M0\r");                  // a new receive event goes on with the burst
+    QVERIFY(c.link().hasWaitingInput()); // the box line waits for a later pass
+    t->deliver("M0\r");
     passesUntilDone(c.link());
 
     QVERIFY(prompt.allAnswered());
