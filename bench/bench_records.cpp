@@ -6,11 +6,19 @@
 // per second. The link delivers at most about 90 records a second. A durable commit costs one
 // flush of the disk, so the single-record figure is bounded by the disk's flush time.
 //
+// The durable single stores (each with the unit's remembered reply, as the download stores them)
+// run in turns with a plain SQLite loop on the same library, schema and pragmas (one prepared
+// INSERT of the call alone, each record committed on its own), record by record, so that a
+// shared machine's load falls on both alike. Rates are those of the median store; "ratio" is the
+// median over the records of the plain loop's time over the console's (goal: 0.9 or more); "mean
+// ratio" the same over all the stores' time; "same-writes ratio" is against a plain loop that
+// also writes the unit's reply, the console's own share of the cost.
+//
 // The calls page: 100,000 calls loaded into the list, sorted by each column, and filtered, with
 // the page's widgets on the offscreen platform; each must stay under one second.
 //
 // HALVANE_BENCH_RECORDS sets how many records the single-transaction benchmark stores (default
-// 5,000; the batched one always stores 100,000).
+// 5,000 for each of the two; the batched one always stores 100,000).
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
@@ -25,13 +33,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <numeric>
 
 using namespace halvane;
 
@@ -106,17 +121,167 @@ void timeStores(benchmark::State &state, int n, Store store)
     state.counters["records/s"] = benchmark::Counter(double(n) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The plain loop the console's durable stores are measured against: the schema as the console
+// makes it, the same pragmas, one prepared INSERT of the sixteen texts, each record committed on
+// its own (autocommit). With remember, each record is also written to CDR_LAST as the console
+// does, in an explicit transaction of the two statements.
+class PlainStore {
+public:
+    PlainStore(const QString &path, bool remember) : remember_(remember)
+    {
+        {
+            const CallRecordDb schema(path);
+            if (!schema.isOpen())
+                return;
+        }
+        QStringList cols;
+        for (int c = 0; c < kCdrColumns; ++c)
+            cols << u'"' + cdrColumnName(c) + u'"';
+        const QByteArray insert = (QStringLiteral("INSERT INTO CDR (") + cols.join(u',') + QStringLiteral(") VALUES (") +
+                                   QString(QStringLiteral("?,")).repeated(kCdrColumns - 1) + QStringLiteral("?)"))
+                                      .toUtf8();
+        ok_ = sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, insert.constData(), -1, &insert_, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, "BEGIN", -1, &begin_, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO CDR_LAST (unit, reply) VALUES (?,?)", -1, &rememberReply_,
+                                 nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) == SQLITE_OK;
+    }
+    ~PlainStore()
+    {
+        for (sqlite3_stmt *s : {insert_, begin_, rememberReply_, commit_})
+            sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    PlainStore(const PlainStore &) = delete;
+    PlainStore &operator=(const PlainStore &) = delete;
+
+    bool isOpen() const { return ok_; }
+    bool store(const CdrColumns &row, const UnitReply &reply)
+    {
+        if (remember_ && !run(begin_))
+            return false;
+        for (int c = 0; c < kCdrColumns; ++c)
+            bind(insert_, c + 1, row[std::size_t(c)]);
+        if (!run(insert_))
+            return false;
+        if (!remember_)
+            return true;
+        bind(rememberReply_, 1, reply.unit);
+        bind(rememberReply_, 2, reply.reply);
+        return run(rememberReply_) && run(commit_);
+    }
+
+private:
+    static void bind(sqlite3_stmt *s, int i, const QString &v)
+    {
+        sqlite3_bind_text16(s, i, v.utf16(), int(v.size() * 2), SQLITE_STATIC);
+    }
+    static bool run(sqlite3_stmt *s)
+    {
+        const bool ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        return ok;
+    }
+
+    bool remember_;
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *insert_ = nullptr;
+    sqlite3_stmt *begin_ = nullptr;
+    sqlite3_stmt *rememberReply_ = nullptr;
+    sqlite3_stmt *commit_ = nullptr;
+    bool ok_ = false;
+};
+
+// The median of some numbers.
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    const auto mid = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+// The median over the stores of a's time over b's (stores i of both ran one after the other).
+double medianRatio(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> r(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        r[i] = a[i] / b[i];
+    return median(std::move(r));
+}
+
+// n records stored one durable transaction each by the console, by the plain loop and by the plain
+// loop that also writes CDR_LAST, each into a new database, in turns record by record (which goes
+// first rotates), so that the load of a shared machine falls on all alike. The rates are those of
+// the median store; a ratio is the median over the records of the plain loop's time over the
+// console's for that record (the two ran back to back, under the same load).
 void BM_StoreEachDurable(benchmark::State &state)
 {
+    using Clock = std::chrono::steady_clock;
     const int n = int(state.range(0));
     const std::vector<CdrColumns> calls = sampleCalls(n, 7);
-    timeStores(state, n, [&](CallRecordDb &db) {
-        for (const CdrColumns &c : calls) {
-            if (!db.insertCall(c))
-                return false;
+    // As the download stores them: each call with the reply it came in, remembered for its unit.
+    std::vector<UnitReply> replies;
+    replies.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const CdrColumns &c = calls[std::size_t(i)];
+        replies.push_back({getMCU_XY(i % kUnits + 1),
+                           QStringList{QString::number(i), QStringLiteral("9"), c[ColSimID], c[ColDialedCli],
+                                       c[ColCallingRedirect], QStringLiteral("00301214031005"),
+                                       QStringLiteral("56341214031005"), QStringLiteral("01371214031005"),
+                                       c[ColClearCause], c[ColReleaseCause], QStringLiteral("48"), c[ColBcch],
+                                       c[ColOperatorId]}
+                               .join(u',')});
+    }
+    std::vector<double> console;
+    std::vector<double> plain;
+    std::vector<double> plainRemembering;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        CallRecordDb db(dir.filePath(QStringLiteral("CDRCONSOLE.db")));
+        PlainStore loop(dir.filePath(QStringLiteral("CDRPLAIN.db")), false);
+        PlainStore remembering(dir.filePath(QStringLiteral("CDRPLAINLAST.db")), true);
+        if (!db.isOpen() || !loop.isOpen() || !remembering.isOpen()) {
+            state.SkipWithError("database not opened");
+            return;
         }
-        return true;
-    });
+        double iteration = 0;
+        for (int i = 0; i < n; ++i) {
+            const CdrColumns &call = calls[std::size_t(i)];
+            const UnitReply &reply = replies[std::size_t(i)];
+            bool ok = true;
+            auto timed = [&](std::vector<double> &into, const auto &store) {
+                const Clock::time_point start = Clock::now();
+                ok = store() && ok;
+                into.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+                iteration += into.back();
+            };
+            const std::function<void()> turns[] = {
+                [&] { timed(console, [&] { return db.insertCalls({call}, {reply}).has_value(); }); },
+                [&] { timed(plain, [&] { return loop.store(call, reply); }); },
+                [&] { timed(plainRemembering, [&] { return remembering.store(call, reply); }); },
+            };
+            for (int t = 0; t < 3; ++t)
+                turns[(i + t) % 3]();
+            if (!ok) {
+                state.SkipWithError("store failed");
+                return;
+            }
+        }
+        state.SetIterationTime(iteration);
+    }
+    state.counters["records/s"] = 1.0 / median(console);
+    state.counters["plain/s"] = 1.0 / median(plain);
+    state.counters["ratio"] = medianRatio(plain, console);
+    // Over all stores, with the checkpoints and the stalls of a busy disk.
+    state.counters["mean ratio"] = std::accumulate(plain.begin(), plain.end(), 0.0) /
+                                   std::accumulate(console.begin(), console.end(), 0.0);
+    // Against the plain loop doing the same two writes: the console's own per-store work.
+    state.counters["same-writes ratio"] = medianRatio(plainRemembering, console);
 }
 
 void BM_StoreBatched(benchmark::State &state)
@@ -225,7 +390,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_StoreEachDurable", BM_StoreEachDurable)
         ->Arg(singleRecords())
-        ->UseRealTime()
+        ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("BM_StoreBatched", BM_StoreBatched)

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <vector>
 
 namespace halvane {
@@ -44,29 +45,44 @@ qint32 get32(const char *p) { return qFromLittleEndian<qint32>(p); }
 
 QByteArray RegionShaper::regionData(const QRegion &r)
 {
-    QByteArray out;
-    const int n = r.rectCount();
-    out.reserve(32 + 16 * n);
+    // Edges are taken as left / top and right() + 1 / bottom() + 1 in 64 bits: a region can hold a
+    // rectangle (or a bounding box) whose exclusive edge or size no 32-bit field holds, and such a
+    // region has no region data.
+    auto fits = [](const QRect &q) {
+        const qint64 right = qint64(q.right()) + 1, bottom = qint64(q.bottom()) + 1;
+        return right <= kMaxCoordinate && bottom <= kMaxCoordinate && right - q.left() <= kMaxCoordinate &&
+               bottom - q.top() <= kMaxCoordinate;
+    };
+    auto putRect = [](QByteArray &out, const QRect &q) {
+        put32(out, q.left());
+        put32(out, q.top());
+        put32(out, qint32(qint64(q.right()) + 1));
+        put32(out, qint32(qint64(q.bottom()) + 1));
+    };
+    const qsizetype n = r.rectCount();
+    if (16 * qint64(n) > kMaxCoordinate)
+        return {};
     const QRect b = r.boundingRect();
+    if (!r.isEmpty() && !fits(b))
+        return {};
+    for (const QRect &rect : r) {
+        if (!fits(rect))
+            return {};
+    }
+    QByteArray out;
+    out.reserve(32 + 16 * n);
     put32(out, 32);
     put32(out, 1);
-    put32(out, n);
-    put32(out, 16 * n);
+    put32(out, qint32(n));
+    put32(out, qint32(16 * n));
     if (r.isEmpty()) {
         for (int i = 0; i < 4; ++i)
             put32(out, 0);
     } else {
-        put32(out, b.left());
-        put32(out, b.top());
-        put32(out, b.left() + b.width());
-        put32(out, b.top() + b.height());
+        putRect(out, b);
     }
-    for (const QRect &rect : r) {
-        put32(out, rect.left());
-        put32(out, rect.top());
-        put32(out, rect.left() + rect.width());
-        put32(out, rect.top() + rect.height());
-    }
+    for (const QRect &rect : r)
+        putRect(out, rect);
     return out;
 }
 
@@ -77,16 +93,28 @@ std::optional<QRegion> RegionShaper::fromRegionData(const QByteArray &bytes)
     const char *p = bytes.constData();
     const qint32 headerSize = get32(p), type = get32(p + 4), count = get32(p + 8), rectBytes = get32(p + 12);
     if (headerSize != 32 || type != 1 || count < 0 || qint64(count) * 16 != qint64(bytes.size()) - 32 ||
-        (rectBytes != 0 && rectBytes != count * 16))
+        (rectBytes != 0 && qint64(rectBytes) != qint64(count) * 16))
         return std::nullopt;
     std::vector<QRect> rects;
     rects.reserve(std::size_t(count));
+    // The bounding box of what was read, to refuse a region no rectangle could enclose.
+    qint64 left = 0, top = 0, right = 0, bottom = 0;
     for (qint32 i = 0; i < count; ++i) {
-        const char *q = p + 32 + 16 * i;
+        const char *q = p + 32 + 16 * qsizetype(i);
         const qint32 l = get32(q), t = get32(q + 4), r = get32(q + 8), b = get32(q + 12);
-        if (l >= r || t >= b)
+        // Sizes in 64 bits: a rectangle from -2147483648 to 2147483647 is wider than an int holds.
+        const qint64 width = qint64(r) - l, height = qint64(b) - t;
+        if (width <= 0 || height <= 0 || width > kMaxCoordinate || height > kMaxCoordinate)
             return std::nullopt;
-        const QRect rect(l, t, r - l, b - t);
+        if (rects.empty()) {
+            left = l, top = t, right = r, bottom = b;
+        } else {
+            left = std::min<qint64>(left, l), top = std::min<qint64>(top, t);
+            right = std::max<qint64>(right, r), bottom = std::max<qint64>(bottom, b);
+            if (right - left > kMaxCoordinate || bottom - top > kMaxCoordinate)
+                return std::nullopt;
+        }
+        const QRect rect(l, t, int(width), int(height));
         if (!rects.empty()) {
             // Region data lists its rectangles in bands, top to bottom and left to right within a
             // band; anything else is not region data (and would make building it costly).

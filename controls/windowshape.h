@@ -37,14 +37,18 @@ public:
     static constexpr std::uint32_t kBadFormat = 321;
     // The largest region file read (1 048 576 rectangles).
     static constexpr qint64 kMaxFileSize = 32 + 16 * qint64(1 << 20);
+    // The largest edge and size of a region: what a 32-bit field (and a QRect's width) holds.
+    static constexpr qint64 kMaxCoordinate = 2147483647;
 
     // base less every pixel of img (inside img and base) whose colour is the transparent one.
     static QRegion scan(const QImage &img, const QRect &base, colour::Rgb transparent);
 
-    // The region's data as the region file holds it.
+    // The region's data as the region file holds it; empty when an edge, a rectangle's size or the
+    // bounding box's size does not fit a 32-bit field.
     static QByteArray regionData(const QRegion &r);
     // The region of region-file bytes; nullopt when they are not region data (wrong header, sizes
-    // that do not match the length, empty or unsorted rectangles).
+    // that do not match the length, empty or unsorted rectangles, a rectangle or a bounding box
+    // wider or taller than 2147483647).
     static std::optional<QRegion> fromRegionData(const QByteArray &bytes);
 
     // Writes the region file, replacing any old one only once the new one is complete.

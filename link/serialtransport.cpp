@@ -79,6 +79,23 @@ std::optional<SerialLineSettings> parseSerialSettings(const QString &text, QStri
     return s;
 }
 
+QString serialOpenFailureText(const QString &portName, QSerialPort::SerialPortError error, const QString &reason)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    if (portName.trimmed().isEmpty())
+        return QStringLiteral("No serial port is chosen: choose one in the connection dialog.");
+    QString why = reason.trimmed();
+    if (why.endsWith(u'.'))
+        why.chop(1);
+    QString text = QStringLiteral("Can't open the serial port %1:").arg(portName) + crlf +
+                   (why.isEmpty() ? QStringLiteral("the system gave no reason") : why) + u'.';
+    if (error == QSerialPort::PermissionError)
+        text += crlf + crlf +
+                QStringLiteral("This user must be allowed to use the device, for example as a member of the "
+                               "\"dialout\" group (log in again after joining it).");
+    return text;
+}
+
 SerialTransport::SerialTransport(const SerialSettings &settings, QObject *parent)
     : Transport(parent), settings_(settings)
 {
@@ -100,29 +117,32 @@ bool SerialTransport::open(QString *error)
 {
     if (port_.isOpen())
         return true;
-    const auto line = parseSerialSettings(settings_.settings, error);
+    QString why;
+    const auto line = parseSerialSettings(settings_.settings, &why);
     if (!line)
-        return false;
+        return fail(error, serialOpenFailureText(settings_.portName, QSerialPort::UnsupportedOperationError, why));
 
     // Errors while opening are reported through the return value, not through errorOccurred.
     quiet_ = true;
     port_.setPortName(settings_.portName);
     const bool opened = port_.open(QIODevice::ReadWrite);
     if (!opened) {
-        const QString why = port_.errorString();
+        const QSerialPort::SerialPortError kind = port_.error();
+        why = port_.errorString();
         port_.clearError();
         quiet_ = false;
-        return fail(error, why);
+        return fail(error, serialOpenFailureText(settings_.portName, kind, why));
     }
     const bool configured = port_.setBaudRate(line->baudRate) && port_.setDataBits(line->dataBits)
                             && port_.setParity(line->parity) && port_.setStopBits(line->stopBits)
                             && port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
-        const QString why = port_.errorString();
+        const QSerialPort::SerialPortError kind = port_.error();
+        why = port_.errorString();
         port_.clearError();
         port_.close();
         quiet_ = false;
-        return fail(error, why);
+        return fail(error, serialOpenFailureText(settings_.portName, kind, why));
     }
     // Qt counts 0 as "unlimited"; the whole buffer is taken on every readyRead anyway.
     port_.setReadBufferSize(qMax(0, settings_.inBufferSize));

@@ -1,7 +1,8 @@
 // The serial link (direct cable or modem) over QSerialPort.
 //
 // The settings text "<rate>,<parity>,<data bits>,<stop bits>" ("115200,n,8,1") is parsed when the
-// port opens; a malformed text makes open() fail with a description. After opening, RTS is raised
+// port opens; a malformed text makes open() fail with a description. Every failure to open names
+// the port (serialOpenFailureText). After opening, RTS is raised
 // and every arriving batch of bytes is reported whole as one chunk. Qt does not signal a change of
 // the DSR line, so it is found by polling the pinout signals while the port is open; a device that
 // cannot report its modem lines (a pseudo-terminal, some adapters) simply gets no DSR events.
@@ -26,6 +27,10 @@ struct SerialLineSettings {
 // 5 to 8; stop bits 1, 1.5 or 2. Blanks around the fields are allowed. nullopt (with a description
 // in *error) for anything else.
 std::optional<SerialLineSettings> parseSerialSettings(const QString &text, QString *error = nullptr);
+
+// What the box says when a serial port cannot be opened: the port and the reason; for a port the
+// user may not use, also how to get the right ("Permission denied" alone tells nobody what to do).
+QString serialOpenFailureText(const QString &portName, QSerialPort::SerialPortError error, const QString &reason);
 
 class SerialTransport : public Transport {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/startupprobe.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -21,8 +22,11 @@ int main(int argc, char **argv)
         QObject::connect(window.get(), &halvane::FrmPRIGroups::exitConfirmed, &app, &QApplication::quit,
                          Qt::QueuedConnection);
         splash->close();
+        halvane::startupprobe::watchFirstExpose(window.get(), "main");
         window->show();
+        halvane::startupprobe::reportIdleMemoryAndQuit();
     });
+    halvane::startupprobe::watchFirstExpose(splash.get(), "splash");
     splash->show();
     const int rc = app.exec();
     window.reset();

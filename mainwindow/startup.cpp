@@ -109,6 +109,29 @@ QStringList dateFormatEntries()
     return {QStringLiteral("yy-mm-dd"), QStringLiteral("dd-mm-yy")};
 }
 
+std::optional<Prompt::Message> homeFolderWarning()
+{
+    const std::optional<home::FolderProblem> problem = home::checkFolders();
+    if (!problem)
+        return std::nullopt;
+    QString reason = problem->reason;
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toUpper();
+    // The settings files live in the home folder; port groups and call records in its Data folder.
+    const bool dataOnly = problem->folder != home::folder();
+    Prompt::Message m;
+    m.text = QStringLiteral("The console can't keep its files in the folder:") + kCrLf + problem->folder + kCrLf +
+             reason + QStringLiteral(".") + kCrLf + kCrLf +
+             (dataOnly ? QStringLiteral("Port groups and call records can't be stored.")
+                       : QStringLiteral("Settings changed now are kept only until the console closes, and port "
+                                        "groups and call records can't be stored."));
+    m.title = QStringLiteral("Home folder");
+    m.icon = Prompt::Icon::Warning;
+    m.buttons = Prompt::OkOnly;
+    m.defaultButton = Prompt::Ok;
+    return m;
+}
+
 bool ensureDataFolder()
 {
     const QString data = home::folder() + QStringLiteral("/Data");

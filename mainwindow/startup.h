@@ -4,9 +4,12 @@
 // steps in its initialiser and puts the results into its controls; tests run them directly.
 #pragma once
 
+#include "model/prompt.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace halvane {
 
@@ -34,6 +37,11 @@ QStringList portNames();
 QStringList portKeys();
 // Entries of the system page's date-format list.
 QStringList dateFormatEntries();
+
+// The box that tells the operator, once at start, that the home folder (or its "Data" folder)
+// cannot be made or written: the folder, the system's reason, and what that means for this
+// session. nullopt when both folders are usable.
+std::optional<Prompt::Message> homeFolderWarning();
 
 // Creates the folder "Data" in the home folder when it is missing; true when it exists afterwards.
 bool ensureDataFolder();

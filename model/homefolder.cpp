@@ -21,9 +21,17 @@
 #include "model/homefolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace halvane::home {
 
@@ -65,6 +73,23 @@ QString absoluteClean(const QString &path)
 bool isDataName(const QString &segment)
 {
     return segment.compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
+}
+
+// Why a file cannot be made in `path` (creating the folder first when it is missing); empty when
+// one can.
+QString folderProblem(const QString &path)
+{
+    std::error_code ec;
+    const std::filesystem::path native(QFile::encodeName(path).toStdString());
+    std::filesystem::create_directories(native, ec);
+    if (ec)
+        return QString::fromLocal8Bit(ec.message());
+    if (!QFileInfo(path).isDir())
+        return QString::fromLocal8Bit(std::strerror(ENOTDIR));
+    QTemporaryFile probe(path + QStringLiteral("/.write-check-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    return {};
 }
 
 } // namespace
@@ -118,6 +143,17 @@ QString resolve(const QString &homeRelative)
             QDir().mkpath(home + QStringLiteral("/Data"));
     }
     return home + QLatin1Char('/') + segments.join(QLatin1Char('/'));
+}
+
+std::optional<FolderProblem> checkFolders()
+{
+    const QString home = absoluteClean(chosenFolder());
+    for (const QString &path : {home, home + QStringLiteral("/Data")}) {
+        const QString reason = folderProblem(path);
+        if (!reason.isEmpty())
+            return FolderProblem{path, reason};
+    }
+    return std::nullopt;
 }
 
 void setOverride(const QString &path)

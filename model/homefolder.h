@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace halvane::home {
 
 // The home folder's absolute path (no trailing slash), created when missing.
@@ -17,6 +19,18 @@ QString dataFolder();
 // Backslashes are separators; a first folder named "data" in any letter case is the one "Data"
 // folder. ".." segments are refused: the result is an empty text.
 QString resolve(const QString &homeRelative);
+
+// A folder the console cannot keep its files in, and why (the system's words: "Not a directory",
+// "Permission denied", "Read-only file system", ...).
+struct FolderProblem {
+    QString folder;
+    QString reason;
+};
+
+// Whether the home folder and its "Data" folder exist (they are created when missing) and take a
+// new file. nullopt when both do; otherwise the first folder that fails. The check writes and
+// removes one empty file, so it holds for every user (root writes into read-only folders too).
+std::optional<FolderProblem> checkFolders();
 
 // Overrides the home folder for this process (tests); an empty text returns to the default rule.
 void setOverride(const QString &path);

@@ -3,6 +3,9 @@
 #include "settings/cplexsets.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <exception>
 #include <string>
@@ -24,7 +27,32 @@ QString describe(const Configs::Error &e)
     return QStringLiteral("%1 (error %2)").arg(text).arg(e.number());
 }
 
+// Values saved this session to files that could not be opened, by path, section and key (names
+// compared as literal text, as the store compares them).
+struct SessionValues {
+    QMutex lock;
+    QHash<QString, QHash<QString, QString>> byPath; // path -> "section" NUL "key" -> value
+};
+
+SessionValues &sessionValues()
+{
+    static SessionValues values;
+    return values;
+}
+
+QString sessionKey(const QString &section, const QString &key)
+{
+    return section + QChar(u'\0') + key;
+}
+
 } // namespace
+
+void SettingsFile::forgetSessionValues()
+{
+    SessionValues &s = sessionValues();
+    QMutexLocker lock(&s.lock);
+    s.byPath.clear();
+}
 
 SettingsFile::SettingsFile(const QString &path)
     : path_(path)
@@ -48,8 +76,14 @@ SettingsFile::~SettingsFile() = default;
 
 QString SettingsFile::get(const QString &section, const QString &key, const QString &defaultValue)
 {
-    if (!open_)
-        return defaultValue;
+    if (!open_) {
+        SessionValues &s = sessionValues();
+        QMutexLocker lock(&s.lock);
+        const auto file = s.byPath.constFind(path_);
+        if (file == s.byPath.constEnd())
+            return defaultValue;
+        return file->value(sessionKey(section, key), defaultValue);
+    }
     try {
         return QString::fromStdString(store_->GetSetting(utf8(section), utf8(key), utf8(defaultValue)));
     } catch (const Configs::Error &e) {
@@ -62,8 +96,12 @@ QString SettingsFile::get(const QString &section, const QString &key, const QStr
 
 bool SettingsFile::save(const QString &section, const QString &key, const QString &value)
 {
-    if (!open_)
+    if (!open_) {
+        SessionValues &s = sessionValues();
+        QMutexLocker lock(&s.lock);
+        s.byPath[path_].insert(sessionKey(section, key), value);
         return false;
+    }
     try {
         store_->SaveSetting(utf8(section), utf8(key), utf8(value), false);
         return true;

@@ -1,5 +1,7 @@
 // A settings file of the console (Setting.xml, Data.xml, History.xml) through the Configs store,
-// with Qt texts. Store failures never leave this class: the console goes on with defaults.
+// with Qt texts. Store failures never leave this class: the console goes on with defaults. A file
+// that cannot be opened at all (an unusable home folder) keeps what is saved to it in memory, for
+// the rest of the session: later readers of the same path see it, nothing reaches a disk.
 //
 //   halvane::SettingsFile settings(halvane::home::resolve("Setting.xml"));
 //   const QString ip = settings.get("IPConfig", "IP", "127.0.0.1");
@@ -28,12 +30,17 @@ public:
     bool isOpen() const { return open_; }
     QString path() const { return path_; }
 
-    // The value of the key, or `defaultValue` when the key is missing or the store fails.
+    // The value of the key, or `defaultValue` when the key is missing or the store fails. A file
+    // that could not be opened answers from what this session saved to it.
     QString get(const QString &section, const QString &key, const QString &defaultValue = QString());
 
     // Stores the value (adding the section and the key when missing) and writes the file at once.
-    // True when stored and written; false on any failure.
+    // True when stored and written; false on any failure. A file that could not be opened keeps
+    // the value for this session and still answers false (nothing was written).
     bool save(const QString &section, const QString &key, const QString &value);
+
+    // Forgets every value kept for files that could not be opened (tests).
+    static void forgetSessionValues();
 
     // The text and number of the latest failure (kept until another failure replaces it);
     // empty and 0 while nothing has failed.

@@ -5,11 +5,15 @@
 
 #include <QAtomicInteger>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace halvane {
 
@@ -42,6 +46,9 @@ QString placeholders(int n)
     return p.join(u',');
 }
 
+// The download's table of the last stored reply of each unit.
+const QString kLastTable = QStringLiteral("CDR_LAST");
+
 QString checkedColumn(int column)
 {
     return quoted(cdrColumnName(column)); // throws outside the fixed list
@@ -73,6 +80,9 @@ QStringList schema()
     sql << QStringLiteral("CREATE TABLE IF NOT EXISTS LOG (\"port\" TEXT COLLATE NOCASE, \"sim\" TEXT COLLATE NOCASE, "
                           "\"Log\" TEXT COLLATE NOCASE, \"time\" TEXT COLLATE NOCASE)");
     sql << QStringLiteral("CREATE INDEX IF NOT EXISTS \"LOG_port\" ON LOG(\"port\")");
+    // At most one row per unit, on one page: keeping it costs each durable store one page more.
+    sql << QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (\"unit\" TEXT PRIMARY KEY, \"reply\" TEXT) WITHOUT ROWID")
+               .arg(kLastTable);
     return sql;
 }
 
@@ -87,16 +97,64 @@ QString portColumn(const QString &port)
     return port.isEmpty() ? QString() : quoted(QStringLiteral("port"));
 }
 
+// The SQLite connection behind a QtSql one (null for any other driver).
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// A statement prepared once on an SQLite connection and run without reading rows. The texts bound
+// must live until the statement has run.
+class RawStatement {
+public:
+    RawStatement() = default;
+    ~RawStatement() { sqlite3_finalize(stmt_); }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    bool prepare(sqlite3 *db, const QString &sql)
+    {
+        return sqlite3_prepare16_v3(db, sql.utf16(), int(sql.size() * 2), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) ==
+               SQLITE_OK;
+    }
+    // A null text is stored as an empty one.
+    void bind(int index, const QString &value)
+    {
+        static const char16_t empty[] = u"";
+        const void *text = value.isNull() ? static_cast<const void *>(empty) : static_cast<const void *>(value.utf16());
+        sqlite3_bind_text16(stmt_, index, text, int(value.size() * 2), SQLITE_STATIC);
+    }
+    // Runs to the end; false on failure (the connection holds the error).
+    bool run()
+    {
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        return rc == SQLITE_DONE;
+    }
+
+private:
+    sqlite3_stmt *stmt_ = nullptr;
+};
+
 } // namespace
 
 struct CallRecordDb::Statements {
     explicit Statements(const QSqlDatabase &db)
-        : insertCall(db), readCalls(db), count(db), lastId(db), insertSms(db), insertLog(db)
+        : handle(sqliteHandle(db)), readCalls(db), count(db), lastId(db), insertSms(db), insertLog(db)
     {
-        for (QSqlQuery *q : {&insertCall, &readCalls, &count, &lastId, &insertSms, &insertLog})
+        for (QSqlQuery *q : {&readCalls, &count, &lastId, &insertSms, &insertLog})
             q->setForwardOnly(true);
     }
-    QSqlQuery insertCall;
+    // The durable store: BEGIN, one INSERT per call, one remembered reply per unit, COMMIT.
+    sqlite3 *handle;
+    RawStatement begin;
+    RawStatement insertCall;
+    RawStatement rememberReply;
+    RawStatement commit;
+    RawStatement rollback;
     QSqlQuery readCalls;
     QSqlQuery count;
     QSqlQuery lastId;
@@ -156,9 +214,20 @@ CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextC
         return;
 
     st_ = std::make_unique<Statements>(QSqlDatabase::database(connection_, false));
+    sqlite3 *handle = st_->handle;
+    if (!handle) {
+        failText(QStringLiteral("not an SQLite database connection"));
+        st_.reset();
+        return;
+    }
     const bool prepared =
-        st_->insertCall.prepare(QStringLiteral("INSERT INTO CDR (") + cdrColumnList() + QStringLiteral(") VALUES (") +
-                                placeholders(kCdrColumns) + u')')
+        st_->begin.prepare(handle, QStringLiteral("BEGIN"))
+        && st_->insertCall.prepare(handle, QStringLiteral("INSERT INTO CDR (") + cdrColumnList() +
+                                               QStringLiteral(") VALUES (") + placeholders(kCdrColumns) + u')')
+        && st_->rememberReply.prepare(handle, QStringLiteral("INSERT OR REPLACE INTO %1 (\"unit\",\"reply\") VALUES (?,?)")
+                                                  .arg(kLastTable))
+        && st_->commit.prepare(handle, QStringLiteral("COMMIT"))
+        && st_->rollback.prepare(handle, QStringLiteral("ROLLBACK"))
         && st_->readCalls.prepare(QStringLiteral("SELECT rowid,") + cdrColumnList() +
                                   QStringLiteral(" FROM CDR WHERE rowid IN (") + placeholders(kReadBatch) + u')')
         && st_->count.prepare(QStringLiteral("SELECT COUNT(*) FROM CDR"))
@@ -168,6 +237,8 @@ CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextC
         && st_->insertLog.prepare(QStringLiteral("INSERT INTO LOG (\"port\",\"sim\",\"Log\",\"time\") VALUES (?,?,?,?)"));
     if (!prepared) {
         lastError_ = QSqlDatabase::database(connection_, false).lastError().text();
+        if (lastError_.trimmed().isEmpty())
+            failSqlite();
         st_.reset();
         return;
     }
@@ -204,6 +275,14 @@ bool CallRecordDb::failText(const QString &what)
     return false;
 }
 
+bool CallRecordDb::failSqlite()
+{
+    lastError_ = QString::fromUtf8(sqlite3_errmsg(st_->handle));
+    if (lastError_.trimmed().isEmpty())
+        lastError_ = QStringLiteral("database error");
+    return false;
+}
+
 bool CallRecordDb::exec(const QString &sql)
 {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
@@ -231,15 +310,6 @@ bool CallRecordDb::inTransaction(const std::function<bool()> &work)
     return true;
 }
 
-bool CallRecordDb::bindCall(QSqlQuery &q, const CdrColumns &row)
-{
-    for (int c = 0; c < kCdrColumns; ++c)
-        q.bindValue(c, row[std::size_t(c)].isNull() ? QStringLiteral("") : row[std::size_t(c)]);
-    if (!q.exec())
-        return fail(q);
-    return true;
-}
-
 std::optional<qint64> CallRecordDb::insertCall(const CdrColumns &row)
 {
     const std::optional<std::vector<qint64>> ids = insertCalls({row});
@@ -248,28 +318,57 @@ std::optional<qint64> CallRecordDb::insertCall(const CdrColumns &row)
     return ids->front();
 }
 
-std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<CdrColumns> &rows)
+std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<CdrColumns> &rows,
+                                                             const std::vector<UnitReply> &replies)
 {
     if (!open_) {
         failText(lastError_.isEmpty() ? QStringLiteral("database not open") : lastError_);
         return std::nullopt;
     }
+    // Straight on the SQLite handle: the download stores each record in a durable commit of its
+    // own, and the QtSql layer (a statement prepared for every BEGIN and COMMIT, a placeholder
+    // name made for every bound value) cost as much again as the insert itself.
+    Statements &st = *st_;
     std::vector<qint64> ids;
     ids.reserve(rows.size());
-    const bool ok = inTransaction([&] {
-        for (const CdrColumns &row : rows) {
-            if (!bindCall(st_->insertCall, row))
-                return false;
-            ids.push_back(st_->insertCall.lastInsertId().toLongLong());
-        }
-        st_->insertCall.finish();
-        return true;
-    });
+    const bool begun = st.begin.run();
+    bool ok = begun;
+    for (std::size_t r = 0; ok && r < rows.size(); ++r) {
+        for (int c = 0; c < kCdrColumns; ++c)
+            st.insertCall.bind(c + 1, rows[r][std::size_t(c)]);
+        ok = st.insertCall.run();
+        if (ok)
+            ids.push_back(sqlite3_last_insert_rowid(st.handle));
+    }
+    for (std::size_t u = 0; ok && u < replies.size(); ++u) {
+        st.rememberReply.bind(1, replies[u].unit);
+        st.rememberReply.bind(2, replies[u].reply);
+        ok = st.rememberReply.run();
+    }
+    ok = ok && st.commit.run();
     if (!ok) {
-        st_->insertCall.finish();
+        failSqlite();
+        if (begun && !sqlite3_get_autocommit(st.handle))
+            st.rollback.run();
         return std::nullopt;
     }
     return ids;
+}
+
+std::optional<std::vector<UnitReply>> CallRecordDb::lastReplies()
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery q(QSqlDatabase::database(connection_, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT \"unit\",\"reply\" FROM %1 ORDER BY \"unit\"").arg(kLastTable))) {
+        fail(q);
+        return std::nullopt;
+    }
+    std::vector<UnitReply> out;
+    while (q.next())
+        out.push_back({text(q.value(0)), text(q.value(1))});
+    return out;
 }
 
 std::optional<qint64> CallRecordDb::readNumber(QSqlQuery &q)
@@ -436,7 +535,24 @@ bool CallRecordDb::copyTo(const QString &target, qint64 *lastId)
     if (!q.prepare(QStringLiteral("VACUUM INTO ?")))
         return fail(q);
     q.addBindValue(target);
-    return q.exec() || fail(q);
+    if (!q.exec())
+        return fail(q);
+    return stripCopy(target);
+}
+
+bool CallRecordDb::stripCopy(const QString &target)
+{
+    // A copy is the calls, messages and log: what the download remembers stays here. Its page is
+    // zeroed, not merely freed.
+    sqlite3 *copy = nullptr;
+    const bool opened =
+        sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    const QByteArray drop = QStringLiteral("PRAGMA secure_delete=ON; DROP TABLE IF EXISTS %1").arg(kLastTable).toUtf8();
+    const bool ok = opened && sqlite3_exec(copy, drop.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        failText(copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QStringLiteral("the copy could not be opened"));
+    sqlite3_close(copy);
+    return ok;
 }
 
 bool CallRecordDb::insertTexts(QSqlQuery &q, std::initializer_list<const QString *> values)

@@ -2,11 +2,17 @@
 // "CDR_NO_ESN.db" in the home folder while no serial is known) holding three tables:
 //   CDR  one row per downloaded call, the sixteen columns of records/cdrrecord.h;
 //   SMS  one row per received short message (port, sim, recvTime, resvNum, MSG);
-//   LOG  one row per SMS event of a port (port, sim, Log, time).
-// The tables are created when missing; every column is TEXT compared without regard to letter
-// case, rows keep their arrival order (rowid). The file runs in WAL mode with full synchronous
-// commits, so a committed row survives a crash or power loss. Every statement is prepared; column
-// names come only from the fixed list of the sixteen CDR columns.
+//   LOG  one row per SMS event of a port (port, sim, Log, time);
+// and the download's own table CDR_LAST: per unit, the record reply its last stored call came in
+// (written in the transaction that stores the call), so that a record the gateway sends again
+// after a restart is known. Copies of the database leave CDR_LAST out.
+// The tables are created when missing (an older file gains CDR_LAST when opened); every column of
+// CDR, SMS and LOG is TEXT compared without regard to letter case, rows keep their arrival order
+// (rowid). The file runs in WAL mode with full synchronous commits, so a committed row survives a
+// crash or power loss. Every statement is prepared; column names come only from the fixed list of
+// the sixteen CDR columns. Calls are stored through the connection's SQLite handle with
+// statements prepared once (the download commits each record on its own, so the per-store cost
+// counts); everything else goes through QtSql.
 //
 //     CallRecordDb db(path);
 //     if (auto rowid = db.insertCall(columns)) ...; else qWarning() << db.lastError();
@@ -48,6 +54,14 @@ struct LogRow {
     bool operator==(const LogRow &) const = default;
 };
 
+// The record reply a unit's last stored call came in: the unit key ("11" to "83") and the reply's
+// fields from the record number on, joined by ",".
+struct UnitReply {
+    QString unit;
+    QString reply;
+    bool operator==(const UnitReply &) const = default;
+};
+
 // The database used while no gateway serial is known: "CDR_NO_ESN.db" in the home folder.
 QString noSerialDatabasePath();
 
@@ -74,8 +88,13 @@ public:
     // One row in its own transaction; its rowid once committed, nullopt on failure.
     std::optional<qint64> insertCall(const CdrColumns &row);
     // Rows in one transaction, in order; their rowids once committed, nullopt (nothing stored)
-    // on failure.
-    std::optional<std::vector<qint64>> insertCalls(const std::vector<CdrColumns> &rows);
+    // on failure. The same transaction replaces the remembered replies of the units named in
+    // replies (in order: a unit named twice keeps the later one).
+    std::optional<std::vector<qint64>> insertCalls(const std::vector<CdrColumns> &rows,
+                                                   const std::vector<UnitReply> &replies = {});
+    // The remembered reply of every unit that has one, by unit key; nullopt on failure. Deleting
+    // calls (Clear, an export) leaves them.
+    std::optional<std::vector<UnitReply>> lastReplies();
     std::optional<qint64> callCount();
     // The highest rowid of table CDR (0 when empty).
     std::optional<qint64> lastCallId();
@@ -100,8 +119,8 @@ public:
     // database failure.
     bool forEachCall(qint64 lastId, const std::function<bool(const CdrColumns &)> &fn);
 
-    // A consistent copy of the whole database (all three tables) written to target, which must
-    // not exist yet. lastId (when given) receives the highest CDR rowid the copy holds.
+    // A consistent copy of the whole database (tables CDR, SMS and LOG) written to target, which
+    // must not exist yet or be empty. lastId (when given) receives the highest CDR rowid the copy holds.
     bool copyTo(const QString &target, qint64 *lastId = nullptr);
 
     // --- tables SMS and LOG ------------------------------------------------------------------
@@ -127,7 +146,10 @@ private:
     bool fail(const QSqlQuery &q);
     bool failText(const QString &what);
     bool inTransaction(const std::function<bool()> &work);
-    bool bindCall(QSqlQuery &q, const CdrColumns &row);
+    // Records the connection's latest error for lastError().
+    bool failSqlite();
+    // Removes the download's own table from a fresh copy at target.
+    bool stripCopy(const QString &target);
     // Binds the texts (null as "") to a prepared insert and runs it in its own transaction.
     bool insertTexts(QSqlQuery &q, std::initializer_list<const QString *> values);
     // Runs select (a fixed SELECT of one table) in arrival order, handing each row to eachRow;

@@ -138,10 +138,11 @@ void CallRecords::smsReply(std::int16_t card, std::int16_t module, std::int32_t 
     sms_->smsReply(card, module, flags, fields);
 }
 
-std::optional<std::vector<qint64>> CallRecords::storeCalls(const std::vector<CdrColumns> &rows, QString *error)
+std::optional<std::vector<qint64>> CallRecords::storeCalls(const std::vector<CdrColumns> &rows, QString *error,
+                                                           const std::vector<UnitReply> &replies)
 {
     CallRecordDb &db = database();
-    std::optional<std::vector<qint64>> ids = db.insertCalls(rows);
+    std::optional<std::vector<qint64>> ids = db.insertCalls(rows, replies);
     if (!ids) {
         if (error)
             *error = db.lastError();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "link/hosts.h"
+#include "records/callrecorddb.h"
 #include "records/cdrdownload.h"
 #include "records/cdrexport.h"
 
@@ -21,7 +22,6 @@
 
 namespace halvane {
 
-class CallRecordDb;
 class ConsoleCore;
 class SmsCenter;
 
@@ -55,8 +55,10 @@ public:
     void smsReply(std::int16_t card, std::int16_t module, std::int32_t flags, const QStringList &fields) override;
 
     // --- storing ---------------------------------------------------------------------------------
-    // Stores calls in one transaction and announces them (callsStored); nullopt and error on failure.
-    std::optional<std::vector<qint64>> storeCalls(const std::vector<CdrColumns> &rows, QString *error);
+    // Stores calls in one transaction, with the replies the download remembers per unit
+    // (CallRecordDb::insertCalls), and announces them (callsStored); nullopt and error on failure.
+    std::optional<std::vector<qint64>> storeCalls(const std::vector<CdrColumns> &rows, QString *error,
+                                                  const std::vector<UnitReply> &replies = {});
     // After stored records: the automatic export when the database holds "Max" calls or more
     // (while "Mode" is 0; a "Max" that is not a number above 0 exports nothing).
     void recordLimitCheck();

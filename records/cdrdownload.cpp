@@ -92,6 +92,7 @@ void CdrDownload::BeginCDRRound()
     requestIndex_ = 0;
     phase_ = 0;
     failureShown_ = false;
+    repliesKnown_ = false; // read back from the database at the first record
 
     const QString &present = GatewayData.PortFlags;
     for (std::int16_t card = 1; card <= 8; ++card) {
@@ -271,20 +272,22 @@ void CdrDownload::cdrReply(const QStringList &replyFields)
     }
     const QString unitKey = fields.value(0);
     const QString &id = unit.RecordId;
+    const QString reply = recordReplyText(fields);
 
-    // The same record again (its acknowledgement or the confirmation was lost): acknowledged
-    // again, never stored twice.
-    const LastStored &last = lastStored_[std::size_t(slot)];
-    if (!id.isEmpty() && last.recordId == id && last.database == records_.database().path()) {
+    // The same record again (its acknowledgement or the confirmation was lost, or the console
+    // stopped before acknowledging it): acknowledged again, never stored twice. A record that
+    // only shares the number is another call.
+    recallReplies();
+    if (lastReply_[std::size_t(slot)] == reply) {
         send(QStringLiteral("C_CDR") + unitKey + QStringLiteral(",2,") + id);
         unit.AckState = 1;
         return;
     }
     for (const Pending &p : pending_) {
-        if (p.slot == slot && !id.isEmpty() && p.recordId == id)
+        if (p.slot == slot && p.reply == reply)
             return; // already waiting for its commit
     }
-    pending_.push_back({slot, unitKey, id, unit.Columns});
+    pending_.push_back({slot, unitKey, id, reply, unit.Columns});
     if (!commitTimer_->isActive())
         commitTimer_->start();
 }
@@ -320,15 +323,22 @@ void CdrDownload::flushPending()
     batch.swap(pending_);
 
     std::vector<CdrColumns> rows;
+    std::vector<UnitReply> replies;
     rows.reserve(batch.size());
-    for (const Pending &p : batch)
+    replies.reserve(batch.size());
+    for (const Pending &p : batch) {
         rows.push_back(p.columns);
+        replies.push_back({p.unitKey, p.reply});
+    }
     QString error;
     const QString database = records_.database().path();
-    const std::optional<std::vector<qint64>> ids = records_.storeCalls(rows, &error);
+    const std::optional<std::vector<qint64>> ids = records_.storeCalls(rows, &error, replies);
     if (ids) {
+        // The database changed under the pass (the serial came): its replies are read when needed.
+        if (database != repliesDb_)
+            repliesKnown_ = false;
         for (const Pending &p : batch) {
-            lastStored_[std::size_t(p.slot)] = {database, p.recordId};
+            lastReply_[std::size_t(p.slot)] = p.reply;
             send(QStringLiteral("C_CDR") + p.unitKey + QStringLiteral(",2,") + p.recordId);
             mcu_[std::size_t(p.slot)].AckState = 1;
         }
@@ -345,6 +355,28 @@ void CdrDownload::flushPending()
     // Records that arrived while a box was open wait for the next commit.
     if (!pending_.empty() && !commitTimer_->isActive())
         commitTimer_->start();
+}
+
+void CdrDownload::recallReplies()
+{
+    CallRecordDb &db = records_.database();
+    if (repliesKnown_ && repliesDb_ == db.path())
+        return;
+    lastReply_.fill(QString());
+    repliesDb_ = db.path();
+    const std::optional<std::vector<UnitReply>> replies = db.lastReplies();
+    // Unread (the database cannot be opened) they are asked for again at the next record; the
+    // store fails then too and says so.
+    repliesKnown_ = replies.has_value();
+    if (!replies)
+        return;
+    for (const UnitReply &r : *replies) {
+        try {
+            lastReply_[std::size_t(unitSlotOfKey(r.unit))] = r.reply;
+        } catch (const std::invalid_argument &) {
+            // a row naming no unit is passed over
+        }
+    }
 }
 
 void CdrDownload::showStoreFailure(const QString &error)

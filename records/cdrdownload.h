@@ -7,7 +7,10 @@
 // go to the gateway. A record whose store fails is not acknowledged, so the gateway keeps it and
 // sends it again in a later pass; the operator gets one message per pass. The gateway's "OK#"
 // for an acknowledgement counts the record as done. A reply repeating the last stored record of
-// a unit (same record id, same database) is acknowledged again but never stored twice.
+// a unit (the same record: every field alike, not merely its number) is acknowledged again but
+// never stored twice. That last record is kept in the database with the call (CallRecordDb's
+// remembered replies) and read back for each pass, so a record the console stored but could not
+// acknowledge before it stopped is known when the gateway sends it again.
 //
 // Automatic passes run every "DownLimit" minutes, counted by the one-minute timer tmrCDRLimit.
 #pragma once
@@ -105,21 +108,24 @@ private:
         int slot = 0;
         QString unitKey;
         QString recordId;
+        QString reply; // recordReplyText of its reply
         CdrColumns columns;
-    };
-    struct LastStored {
-        QString database;
-        QString recordId;
     };
 
     void send(const QString &line);
+    // The database's remembered replies in lastReply_, read when not in hand for that database.
+    void recallReplies();
     void startList();
     void showStoreFailure(const QString &error);
 
     ConsoleCore &core_;
     CallRecords &records_;
     std::array<CDRRecord, kMcuSlots> mcu_{};
-    std::array<LastStored, kMcuSlots> lastStored_{};
+    // Per unit, the reply of its last stored record in the database repliesDb_ (valid while
+    // repliesKnown_; a pass reads them afresh).
+    std::array<QString, kMcuSlots> lastReply_{};
+    QString repliesDb_;
+    bool repliesKnown_ = false;
     std::vector<CDRRequest> requests_;
     int requestIndex_ = 0;
     int phase_ = 0;

@@ -161,6 +161,11 @@ void getTotalTime(CDRRecord &record, bool dayFirstDates)
     duration = QString::number(minutes) + u'.' + (rest < 10 ? QStringLiteral("0") : QString()) + QString::number(rest);
 }
 
+QString recordReplyText(const QStringList &fields)
+{
+    return fields.mid(2, kRecordFields - 2).join(u',');
+}
+
 bool ParseCDRRecord(QStringList &fields, CDRRecord &slot, bool dayFirstDates)
 {
     if (fields.size() < kRecordFields)

@@ -25,6 +25,11 @@ bool dayFirst(const QString &dateFormatSetting);
 // character of field 0 is not a digit.
 bool ParseCDRRecord(QStringList &fields, CDRRecord &slot, bool dayFirstDates);
 
+// The record a reply carries, as one text: fields 2 (the record number) to 14 (the operator) of
+// the fields ParseCDRRecord has read, joined by ",". Two replies of a unit carry the same record
+// only when these texts are equal; the record number alone does not tell.
+QString recordReplyText(const QStringList &fields);
+
 // "YY-MM-DD hh:mm:ss Dd" of a device time "ssmmhhDDwwMMYY" (day first: "DD-MM-YY ..."). A date
 // that is no calendar date is left out (the text then begins with a blank); a time that is no
 // clock time becomes "00:00:00" without the weekday.

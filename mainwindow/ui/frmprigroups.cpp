@@ -418,6 +418,13 @@ void FrmPRIGroups::buildWindow()
 
 void FrmPRIGroups::InitForm()
 {
+    step("home folder", [this] {
+        // A home folder that takes no file loses every setting: said once, after the window is up.
+        if (const auto warning = startup::homeFolderWarning()) {
+            QMetaObject::invokeMethod(
+                this, [m = *warning] { prompts().message(m); }, Qt::QueuedConnection);
+        }
+    });
     step("SMS storage names", [] {
         // InitSmsStorageNames: comes with the SMS window.
     });

@@ -82,9 +82,13 @@ QPixmap consoleEmblem(int size, qreal dpr)
 
 QIcon consoleIcon()
 {
-    QIcon icon;
-    for (int s : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(consoleEmblem(s));
+    // Drawn once for the program's life: every window shares the one icon.
+    static const QIcon icon = [] {
+        QIcon i;
+        for (int s : {16, 24, 32, 48, 64, 128, 256})
+            i.addPixmap(consoleEmblem(s));
+        return i;
+    }();
     return icon;
 }
 
@@ -149,9 +153,15 @@ QString FrmSplash::versionText() const
 
 void FrmSplash::onTick()
 {
-    timer_->stop();
-    if (loaded_)
+    if (loaded_) {
+        timer_->stop();
         return;
+    }
+    // The main window loads once the splash is on the screen: loading it first would keep the
+    // splash from ever being drawn. A splash the platform never draws waits at most kMaxWaitTicks.
+    if (!painted_ && ++waitedTicks_ < kMaxWaitTicks)
+        return;
+    timer_->stop();
     loaded_ = true;
     emit loadMain();
 }
@@ -173,11 +183,14 @@ void FrmSplash::paintEvent(QPaintEvent *)
     p.fillRect(r, glow);
 
     const int emblem = 128;
-    p.drawPixmap(QPointF(32, (r.height() - emblem) / 2.0), consoleEmblem(emblem, devicePixelRatioF()));
+    if (emblem_.isNull() || emblem_.devicePixelRatio() != devicePixelRatioF())
+        emblem_ = consoleEmblem(emblem, devicePixelRatioF());
+    p.drawPixmap(QPointF(32, (r.height() - emblem) / 2.0), emblem_);
 
     p.setPen(QPen(QColor(0x0b, 0x1d, 0x38), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    painted_ = true;
 }
 
 } // namespace halvane

@@ -16,7 +16,7 @@ namespace halvane {
 
 // The console's emblem: a signal mast over a rounded tile, size x size device-independent pixels.
 QPixmap consoleEmblem(int size, qreal dpr = 1.0);
-// The window icon, in the usual sizes.
+// The window icon, in the usual sizes (drawn once, at its first use).
 QIcon consoleIcon();
 
 class FrmSplash : public QWidget {
@@ -27,8 +27,10 @@ public:
 
     // The version label: " version: 6.9".
     QString versionText() const;
-    // tmrSplash, 10 ms.
+    // tmrSplash, 10 ms. Its first tick after the splash has been drawn loads the main window (a
+    // splash never drawn loads it after kMaxWaitTicks ticks).
     TickTimer &timer() { return *timer_; }
+    static constexpr int kMaxWaitTicks = 50;
 
 signals:
     // The splash timer's first tick: the main window is to load now (the timer has stopped).
@@ -42,6 +44,9 @@ private:
 
     std::unique_ptr<TickTimer> timer_;
     QLabel *version_ = nullptr;
+    QPixmap emblem_;
+    int waitedTicks_ = 0;
+    bool painted_ = false;
     bool loaded_ = false;
 };
 

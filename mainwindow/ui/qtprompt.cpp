@@ -1,6 +1,7 @@
 #include "mainwindow/ui/qtprompt.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QColorDialog>
@@ -8,7 +9,10 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace halvane {
@@ -93,6 +97,15 @@ QString titleOr(const QString &title)
 
 QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent) {}
 
+int QtPrompt::titleBarWidth(const QString &title)
+{
+    // The title at the application's font, plus the title bar's icon and up to three buttons,
+    // each about two lines of text wide. Qt's own allowance (50 pixels) leaves a short title
+    // like "halvane" cut to "ha...ne" under most window managers.
+    const QFontMetrics fm(QApplication::font());
+    return fm.horizontalAdvance(title) + 8 * fm.height();
+}
+
 void QtPrompt::setParentWidget(QWidget *parent)
 {
     m_parent = parent;
@@ -127,6 +140,12 @@ Prompt::Button QtPrompt::message(const Message &m)
             box.addButton(b.qt);
     }
     box.setDefaultButton(toQt(defaultButtonOf(m)));
+    // The box sizes itself to its text; a short text must not leave its title cut. A row of the
+    // box's grid that holds only a spacer gives the layout that minimum width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     const Button onClose = closeButtonOf(m);
     if (onClose == NoButton)
         box.mustChoose = true;

@@ -43,6 +43,10 @@ public:
     static QColor toQColor(std::uint32_t value);
     static std::uint32_t fromQColor(const QColor &colour);
 
+    // The narrowest a box with this title may be: the title and the title bar's icon and buttons
+    // at the application's font, so the title is never cut.
+    static int titleBarWidth(const QString &title);
+
     // The text a box shows: CR LF, lone CR and lone LF all break the line.
     static QString displayText(const QString &text);
 

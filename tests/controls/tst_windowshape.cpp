@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+
+#include <array>
+#include <limits>
 
 using halvane::clsTransForm;
 using halvane::ControlError;
@@ -32,6 +36,24 @@ QImage framedPicture(int w, int h, int white)
             img.setPixel(w - 1 - x, y, qRgb(255, 255, 255));
         }
     return img;
+}
+
+// Region-file bytes holding these rectangles (left, top, right, bottom) as they stand, under a
+// header whose bounding rectangle is left empty.
+QByteArray rawRegion(std::initializer_list<std::array<qint32, 4>> rects)
+{
+    QByteArray out;
+    auto put = [&out](qint32 v) {
+        char b[4];
+        qToLittleEndian<qint32>(v, b);
+        out.append(b, 4);
+    };
+    for (qint32 v : {32, 1, int(rects.size()), 16 * int(rects.size()), 0, 0, 0, 0})
+        put(v);
+    for (const auto &r : rects)
+        for (qint32 v : r)
+            put(v);
+    return out;
 }
 
 QImage labelPicture()
@@ -82,6 +104,22 @@ private slots:
         const auto loaded = RegionShaper::load(path, QStringLiteral("x.cDIBSectionRegion"), &err);
         QVERIFY(loaded);
         QCOMPARE(*loaded, r);
+
+        // The widest rectangle an int can measure loads and is written back as it came.
+        const qint32 lo = std::numeric_limits<qint32>::min();
+        const QByteArray widest = rawRegion({{lo, 0, -1, 1}});
+        const auto edge = RegionShaper::fromRegionData(widest);
+        QVERIFY(edge);
+        QCOMPARE(edge->boundingRect().left(), lo);
+        QCOMPARE(RegionShaper::regionData(*edge).mid(32), widest.mid(32));
+
+        // A region whose bounding box no int can measure has no region data: nothing is written.
+        const QRegion apart = QRegion(-2000000000, 0, 10, 10) + QRegion(2000000000, 0, 10, 10);
+        QVERIFY(RegionShaper::regionData(apart).isEmpty());
+        const QString wide = dir.filePath(QStringLiteral("wide.rgn"));
+        QVERIFY(!RegionShaper::save(apart, wide, &err));
+        QCOMPARE(err.number, RegionShaper::kNoRegionSize);
+        QVERIFY(!QFile::exists(wide));
     }
 
     void badRegionFiles_data()
@@ -108,6 +146,17 @@ private slots:
         QTest::newRow("empty rectangle") << emptyRect << uint(RegionShaper::kBadFormat);
         QTest::newRow("out of order") << unsorted << uint(RegionShaper::kBadFormat);
         QTest::newRow("overlapping in a band") << overlapping << uint(RegionShaper::kBadFormat);
+        // Sizes no int can hold: a rectangle across the whole 32-bit range, and two rectangles
+        // whose bounding box spans more than it.
+        const qint32 lo = std::numeric_limits<qint32>::min(), hi = std::numeric_limits<qint32>::max();
+        QTest::newRow("rectangle wider than an int") << rawRegion({{lo, 0, hi, 10}}) << uint(RegionShaper::kBadFormat);
+        QTest::newRow("rectangle taller than an int") << rawRegion({{0, lo, 10, hi}}) << uint(RegionShaper::kBadFormat);
+        QTest::newRow("bounding box wider than an int")
+            << rawRegion({{-2000000000, 0, -1999999990, 10}, {2000000000, 0, 2000000010, 10}})
+            << uint(RegionShaper::kBadFormat);
+        QTest::newRow("bounding box taller than an int")
+            << rawRegion({{0, -2000000000, 10, -1999999990}, {0, 2000000000, 10, 2000000010}})
+            << uint(RegionShaper::kBadFormat);
     }
 
     void oversizedRegionFileIsNotRead()
@@ -187,13 +236,22 @@ private slots:
         QVERIFY(!blank.mask().contains(QPoint(3, 3)));
     }
 
+    void badFileLeavesTheWindowRectangular_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a region") << QByteArray("not a region");
+        QTest::newRow("rectangle wider than an int")
+            << rawRegion({{std::numeric_limits<qint32>::min(), 0, std::numeric_limits<qint32>::max(), 10}});
+    }
+
     void badFileLeavesTheWindowRectangular()
     {
+        QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("broken.rgn"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("not a region");
+        f.write(bytes);
         f.close();
         QWidget panel;
         panel.resize(10, 10);

@@ -169,6 +169,12 @@ void TestRoutingReplies::replies_data()
     QTest::newRow("A_BCH 5") << "A_BCH05,1,5550100" << false
                              << L{"main.setTslChannel(4,1,5550100)", "monitor.UpdateSimStatus(BCH|05,1,5550100)"}
                              << L{"bch5=1|5550100"};
+    QTest::newRow("A_BCH 1") << "A_BCH01,0,5550101" << false
+                             << L{"main.setTslChannel(0,0,5550101)", "monitor.UpdateSimStatus(BCH|01,0,5550101)"}
+                             << L{"bch1=0|5550101"};
+    QTest::newRow("A_BCH 30") << "A_BCH30,1,5550130" << false
+                              << L{"main.setTslChannel(29,1,5550130)", "monitor.UpdateSimStatus(BCH|30,1,5550130)"}
+                              << L{"bch30=1|5550130"};
     QTest::newRow("A_BCH 31: first reserved number only") << "A_BCH31,0,0800" << false
                                                           << L{"routing.txtBCHOutNum(0,0800)"} << L{"bch31=|"};
     QTest::newRow("C_BCH 32 fed back") << "C_BCH32,1,0900" << true << L{"routing.txtBCHOutNum(1,0900)"}
@@ -191,6 +197,11 @@ void TestRoutingReplies::replies_data()
                                   << L{"routing.cmbAccessMode(2)", "routing.chkNumList0(1)", "routing.cmbTslAccessE10(1)",
                                        "routing.chkNumList1(0)"}
                                   << L{};
+    // Number list and unlisted numbers apart (0 and 1), so neither can stand in for the other.
+    QTest::newRow("A_ICL header, fields apart") << "A_ICL000,1,0,1,1" << false
+                                                << L{"routing.cmbAccessMode(1)", "routing.chkNumList0(0)",
+                                                     "routing.cmbTslAccessE10(1)", "routing.chkNumList1(1)"}
+                                                << L{};
     QTest::newRow("A_ICL header stops at a refused index") << "A_ICL000,7,1,1,0" << false
                                                            << L{"routing.cmbAccessMode(7)"} << L{};
     QTest::newRow("A_IIL header") << "A_IIL000,1,0" << false

@@ -81,6 +81,8 @@ private slots:
     void tcpClientRefused();
     void tcpServer();
     void serialOverPty();
+    void serialOpenFailureText_data();
+    void serialOpenFailureText();
 };
 
 void TestTransportE2E::serialSettings_data()
@@ -269,6 +271,44 @@ void TestTransportE2E::serialOverPty()
     QCOMPARE(prompt.count(), 2);
     QVERIFY(prompt.at(0).text.contains(u"115200,x,8,1"));
     QCOMPARE(c.codes, QStringList{"7"});
+
+    // A device that is not there: the box names the port and the system's reason.
+    const QString missing = path + QStringLiteral("-gone");
+    prompt.answer(Prompt::Ok).answer(Prompt::Cancel);
+    c.link().InitCOM(missing, QStringLiteral("115200,n,8,1"));
+    c.link().FillBuffer();
+    QVERIFY(!c.link().isConnected());
+    QCOMPARE(prompt.count(), 4);
+    QCOMPARE(prompt.at(2).text,
+             QStringLiteral("Can't open the serial port %1:\r\nNo such file or directory.").arg(missing));
+}
+
+// The open failure's box: the port and the reason; a port the user may not use says how to get it.
+void TestTransportE2E::serialOpenFailureText_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("permission") << "/dev/ttyUSB0" << int(QSerialPort::PermissionError) << "Permission denied"
+                                << "Can't open the serial port /dev/ttyUSB0:\r\nPermission denied.\r\n\r\n"
+                                   "This user must be allowed to use the device, for example as a member of the "
+                                   "\"dialout\" group (log in again after joining it).";
+    QTest::newRow("busy") << "/dev/ttyS1" << int(QSerialPort::OpenError) << "Device or resource busy."
+                          << "Can't open the serial port /dev/ttyS1:\r\nDevice or resource busy.";
+    QTest::newRow("no reason given") << "/dev/ttyS1" << int(QSerialPort::UnknownError) << ""
+                                     << "Can't open the serial port /dev/ttyS1:\r\nthe system gave no reason.";
+    QTest::newRow("no port chosen") << "" << int(QSerialPort::DeviceNotFoundError) << "No such file or directory"
+                                    << "No serial port is chosen: choose one in the connection dialog.";
+}
+
+void TestTransportE2E::serialOpenFailureText()
+{
+    QFETCH(QString, port);
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QFETCH(QString, text);
+    QCOMPARE(halvane::serialOpenFailureText(port, QSerialPort::SerialPortError(error), reason), text);
 }
 
 QTEST_GUILESS_MAIN(TestTransportE2E)

@@ -143,6 +143,8 @@ private slots:
                                       << QStringList{"The index ranges must hold whole numbers from -32768 to 32767.", noData};
         QTest::newRow("more than 301 commands") << false << true << QStringList{"400", "", ""} << ones
                                                 << QStringList{"A template makes at most 301 commands at once; this one makes 400."};
+        QTest::newRow("302 commands") << false << true << QStringList{"302", "", ""} << ones
+                                      << QStringList{"A template makes at most 301 commands at once; this one makes 302."};
         QTest::newRow("port position below 1")
             << false << true << QStringList{"2", "4", ""} << QStringList{"0", "1", "1", "1"}
             << QStringList{"With \"Active ports only\" the first two indexes are a card (1 to 8) and a module (1 to 4); "
@@ -174,6 +176,19 @@ private slots:
         QCOMPARE(WriteCmds.Count, std::int16_t(0));
         QVERIFY(rig.sent().isEmpty());
         QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+    }
+
+    // The largest template goes out whole.
+    void templateOf301Commands()
+    {
+        Rig rig;
+        rig.form.useCommand = true;
+        rig.form.command = QStringLiteral("R_MOD");
+        rig.form.ends = {QStringLiteral("301"), QString(), QString()};
+        QVERIFY(rig.form.cmdWrite_Click());
+        QCOMPARE(int(WriteCmds.Count), 301);
+        QCOMPARE(WriteCmds.Items.last().Key, QStringLiteral("R_MOD301"));
+        QCOMPARE(rig.prompt.count(), 0);
     }
 
     void notConnected()

@@ -45,6 +45,7 @@ struct SeenBox {
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QWidget *parent = nullptr;
+    int width = 0;
     int depth = -1;
     bool stayedOpen = false;
 };
@@ -66,6 +67,7 @@ void answerBox(SeenBox *seen, Action action, QMessageBox::StandardButton click =
         seen->buttons = box->standardButtons();
         seen->defaultButton = box->standardButton(box->defaultButton());
         seen->parent = box->parentWidget();
+        seen->width = box->width();
         seen->depth = modalDepth();
         switch (action) {
         case Action::Click:
@@ -212,6 +214,15 @@ void TestQtPrompt::messageBoxShowsPlainTextAndTitles()
     QCOMPARE(titled.title, QStringLiteral("Exit"));
     QCOMPARE(titled.icon, QMessageBox::Warning);
     QCOMPARE(titled.parent, nullptr);
+
+    // A short text never leaves the title cut: the box holds the title and a title bar's icon and
+    // three buttons (each about two lines of text wide) at the default font.
+    SeenBox narrow;
+    answerBox(&narrow, Action::Click, QMessageBox::Ok);
+    prompt.info(QStringLiteral("Permission denied"));
+    const QFontMetrics fm(QApplication::font());
+    QVERIFY2(narrow.width >= fm.horizontalAdvance(applicationTitle()) + 8 * fm.height(),
+             qPrintable(QString::number(narrow.width)));
 }
 
 void TestQtPrompt::colourConversion_data()

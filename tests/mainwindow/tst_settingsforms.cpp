@@ -521,10 +521,15 @@ void TestSettingsForms::handsetDialRetried()
     QVERIFY2(c.logIn(), qPrintable(c.gw.failure()));
     ScriptedPrompt prompt;
     prompt.answer(Prompt::Retry);
-    c.gw.expect(QStringLiteral("C_HST84,123")).expect(QStringLiteral("C_HST84,123")).sendLine(QStringLiteral("OK"));
+    // A 17-character number is cut to the box's 16.
+    const QString number = QStringLiteral("0123456789012345");
+    c.gw.expect(QStringLiteral("C_HST84,") + number)
+        .expect(QStringLiteral("C_HST84,") + number)
+        .sendLine(QStringLiteral("OK"));
 
     c.handset.setPortIndex(31);
-    c.handset.setNumber(QStringLiteral("123"));
+    c.handset.setNumber(number + u'6');
+    QCOMPARE(c.handset.number(), number);
     c.handset.cmdHSTStart_Click();
     QVERIFY(c.gw.waitForLines(1));
     // No answer in the whole wait: the box, and one more dial.
@@ -538,7 +543,7 @@ void TestSettingsForms::handsetDialRetried()
     QVERIFY(c.pumpUntil([&] { return !c.writeTimer().isActive(); }));
     QVERIFY2(c.gw.isDone(), qPrintable(c.gw.failure()));
     QCOMPARE(c.gw.lines().size(), 2);
-    QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Start Call to 123"));
+    QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("Start Call to ") + number);
 }
 
 void TestSettingsForms::commandsBesideTheQueueWaitForTheRun()

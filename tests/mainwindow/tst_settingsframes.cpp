@@ -233,6 +233,8 @@ void TestSettingsFrames::topUpLists_data()
     QTest::newRow("5") << "5" << QStringList{"5", "By Addition", "Disabled"};
     QTest::newRow("37: every day wins") << "37" << QStringList{"Every Day", "By Addition", "Disabled"};
     QTest::newRow("207") << "207" << QStringList{"15", "By Refill", "Enabled"};
+    QTest::newRow("64: refill alone") << "64" << QStringList{"Disabled", "By Refill", "Disabled"};
+    QTest::newRow("128: disconnection alone") << "128" << QStringList{"Disabled", "By Addition", "Enabled"};
     QTest::newRow("empty: nothing set") << "" << QStringList{"Disabled", "By Addition", "Disabled"};
     QTest::newRow("not a number: nothing set") << "x7" << QStringList{"Disabled", "By Addition", "Disabled"};
 }

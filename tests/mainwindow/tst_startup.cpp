@@ -29,6 +29,7 @@
 #include "monitor/ui/frmsimstatus.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
+#include "model/homefolder.h"
 #include "model/settingsfile.h"
 #include "settings/xmlbytes.h"
 #include "support/faketransport.h"
@@ -255,6 +256,60 @@ private slots:
         QCOMPARE(c.w().hstPortKeys().size(), 32);
         QCOMPARE(c.w().currentPage(), int(PagePorts));
         QCOMPARE(prompt.count(), 0);
+    }
+
+    // A home folder that takes no file: one box after start-up names the folder and the reason,
+    // start-up goes on, and settings then last for the session.
+    void unusableHomeIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("homeBelow"); // the home folder, below the temporary one
+        QTest::addColumn<QString>("blocker");   // a regular file there
+        QTest::addColumn<QString>("failing");   // the folder the box names
+        QTest::addColumn<bool>("settingsLost"); // the settings files cannot be written either
+        QTest::newRow("below a regular file") << "blocker/home" << "blocker" << "blocker/home" << true;
+        QTest::newRow("a regular file") << "blocker" << "blocker" << "blocker" << true;
+        QTest::newRow("its data folder a regular file") << "home" << "home/Data" << "home/Data" << false;
+    }
+
+    void unusableHomeIsToldOnce()
+    {
+        QFETCH(QString, homeBelow);
+        QFETCH(QString, blocker);
+        QFETCH(QString, failing);
+        QFETCH(bool, settingsLost);
+        TempHome temp;
+        QVERIFY(temp.write(blocker, "not a folder"));
+        home::setOverride(temp.filePath(homeBelow));
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok);
+        Console c;
+        QCOMPARE(prompt.count(), 0); // the box waits until the window is up
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.count(), 1);
+        QCOMPARE(prompt.at(0).text,
+                 QStringLiteral("The console can't keep its files in the folder:\r\n%1\r\nNot a directory.\r\n\r\n%2")
+                     .arg(temp.filePath(failing),
+                          settingsLost ? QStringLiteral("Settings changed now are kept only until the console closes, "
+                                                        "and port groups and call records can't be stored.")
+                                       : QStringLiteral("Port groups and call records can't be stored.")));
+        QCOMPARE(prompt.at(0).title, QStringLiteral("Home folder"));
+        QCOMPARE(prompt.at(0).icon, Prompt::Icon::Warning);
+
+        // Start-up went on, with the defaults in memory.
+        QCOMPARE(CdrMax, QStringLiteral("1000"));
+        QCOMPARE(c.w().hstPortKeys().size(), 32);
+        // A setting saved now is read back later in the session, whether or not a file holds it.
+        {
+            SettingsFile settings(home::resolve(QStringLiteral("Setting.xml")));
+            QCOMPARE(settings.save(QStringLiteral("IPConfig"), QStringLiteral("NetPort"), QStringLiteral("4002")),
+                     !settingsLost);
+        }
+        SettingsFile again(home::resolve(QStringLiteral("Setting.xml")));
+        QCOMPARE(again.get(QStringLiteral("IPConfig"), QStringLiteral("NetPort")), QStringLiteral("4002"));
+        QCOMPARE(again.get(QStringLiteral("IPConfig"), QStringLiteral("LastCon"), QStringLiteral("0")),
+                 QStringLiteral("0"));
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.count(), 1);
     }
 
     void initialState()
@@ -829,7 +884,8 @@ private slots:
 
     // ---- splash, About box, tray ------------------------------------------------------------------------
 
-    void splashLoadsOnFirstTick()
+    // The first tick after the splash is on the screen loads the main window, once.
+    void splashLoadsOnFirstTickAfterItIsDrawn()
     {
         ManualTimerFactory timers;
         FrmSplash splash;
@@ -839,10 +895,30 @@ private slots:
         int loads = 0;
         QObject::connect(&splash, &FrmSplash::loadMain, [&] { ++loads; });
         ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 0);  // not drawn yet
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        splash.repaint();
+        ManualTimer::of(splash.timer()).fire();
         QCOMPARE(loads, 1);
         QVERIFY(!splash.timer().isActive());
         ManualTimer::of(splash.timer()).fire();
         QCOMPARE(loads, 1);
+    }
+
+    // A splash the platform never draws still loads the main window, after half a second.
+    void splashNeverDrawnStillLoads()
+    {
+        ManualTimerFactory timers;
+        FrmSplash splash;
+        int loads = 0;
+        QObject::connect(&splash, &FrmSplash::loadMain, [&] { ++loads; });
+        for (int i = 1; i < FrmSplash::kMaxWaitTicks; ++i)
+            ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 0);
+        ManualTimer::of(splash.timer()).fire();
+        QCOMPARE(loads, 1);
+        QVERIFY(!splash.timer().isActive());
     }
 
     void aboutText()

@@ -79,6 +79,7 @@ class TestGroupWrites : public QObject {
 private slots:
     void portsOfAGroup_data();
     void portsOfAGroup();
+    void simSlotOfAGroup_data();
     void simSlotOfAGroup();
     void unsavedMembersAreNotWritten();
     void emptyGroupAndWrongKeys();
@@ -112,18 +113,28 @@ void TestGroupWrites::portsOfAGroup()
     QCOMPARE(q.Expect, QStringLiteral("x"));
 }
 
+void TestGroupWrites::simSlotOfAGroup_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::newRow("slot 1") << 1;
+    QTest::newRow("slot 3") << 3;
+    QTest::newRow("slot 4") << 4;
+}
+
 void TestGroupWrites::simSlotOfAGroup()
 {
+    QFETCH(int, slot);
     ProgramState state;
     committedGroups();
     CmdList q;
-    QString key = QStringLiteral("SMM023");
+    QString key = QStringLiteral("SMM02") + QString::number(slot);
     SimPageValues page = simPage();
     page.lines[0] = {}; // time table not written: the boxes stay empty
     QueueGroupSimWrites(key, page, q);
     QCOMPARE(key, QStringLiteral("PRT02"));
     const QString fields = QStringLiteral(",,0000,,,,,0,,,,,,,,,,,,");
-    QCOMPARE(keys(q), (QStringList{"C_SIM123" + fields + "|Port 2", "C_SIM223" + fields + "|Port 6"}));
+    const QString s = QString::number(slot);
+    QCOMPARE(keys(q), (QStringList{"C_SIM12" + s + fields + "|Port 2", "C_SIM22" + s + fields + "|Port 6"}));
     // Nothing stored for the members.
     QCOMPARE(GatewayData.sim(1, 2, 3).CallerId, QString());
     QCOMPARE(GatewayData.sim(1, 2, 3).CallMinutes, QString());

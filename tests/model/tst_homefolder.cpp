@@ -100,6 +100,13 @@ void TestHomeFolder::dataFolderIsCreated()
     QVERIFY(!QFileInfo::exists(homePath));
     QCOMPARE(home::dataFolder(), homePath + QStringLiteral("/Data"));
     QVERIFY(QFileInfo(homePath + QStringLiteral("/Data")).isDir());
+
+    // The check of a usable home makes what is missing and leaves no trace of its test file.
+    const QString other = m_root.path() + QStringLiteral("/other");
+    home::setOverride(other);
+    QVERIFY(!home::checkFolders());
+    QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Data"});
+    QVERIFY(QDir(other + QStringLiteral("/Data")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 // "@" in a path stands for the home folder. Expected results are below the home folder; "!" means

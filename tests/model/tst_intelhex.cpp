@@ -51,6 +51,15 @@ void TestIntelHex::check_data()
     QTest::newRow("unknown type") << QStringList{":00000006FA", kEnd} << false << 1 << "unknown record type 06";
     QTest::newRow("end record with data") << QStringList{":0100000100FE"} << false << 1
                                           << "wrong byte count for its record type";
+    // The address records carry 2 data bytes (02, 04), the start records 4 (03, 05); each length
+    // below is the other kind's, so a swap of the two lengths is caught too.
+    QTest::newRow("segment and start segment records") << QStringList{":020000021000EC", ":0400000300000100F8", kEnd}
+                                                       << true << 0 << "";
+    const QString wrongLength = QStringLiteral("wrong byte count for its record type");
+    QTest::newRow("02 with 4 bytes") << QStringList{":0400000210000000EA", kEnd} << false << 1 << wrongLength;
+    QTest::newRow("03 with 2 bytes") << QStringList{":020000030100FA", kEnd} << false << 1 << wrongLength;
+    QTest::newRow("04 with 4 bytes") << QStringList{kData1, ":0400000408000000F0", kEnd} << false << 2 << wrongLength;
+    QTest::newRow("05 with 2 bytes") << QStringList{":020000050800F1", kEnd} << false << 1 << wrongLength;
     QTest::newRow("record after the end") << QStringList{kData1, kEnd, kData2} << false << 3
                                           << "a record after the end record";
     QTest::newRow("two end records") << QStringList{kData1, kEnd, "", kEnd} << false << 4

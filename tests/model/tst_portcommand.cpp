@@ -91,6 +91,8 @@ void TestPortCommand::lines_data()
     QTest::newRow("no-reg timer empty passes") << "MOD11" << true
                                                << Edit([](PortPageValues &v) { v.noRegTimer.clear(); })
                                                << "C_MOD11,,,,,0,51,4,16,10,1,50,96,0,20,," << "";
+    QTest::newRow("no-reg timer 255") << "MOD11" << true << Edit([](PortPageValues &v) { v.noRegTimer = "255"; })
+                                      << "C_MOD11,,,,255,0,51,4,16,10,1,50,96,0,20,," << "";
     QTest::newRow("no-reg timer off") << "MOD11" << true << Edit([](PortPageValues &v) { v.noRegTimer = "0"; })
                                       << "C_MOD11,,,,0,0,51,4,16,10,1,50,96,0,20,," << "";
     QTest::newRow("relax 0.5") << "MOD11" << true << Edit([](PortPageValues &v) { v.relaxTime = "0.5"; })

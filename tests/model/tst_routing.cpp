@@ -267,6 +267,10 @@ void TestRouting::prefixGroupPorts_data()
     QTest::newRow("range side not a number") << "1,-5,2" << QList<int>{1};
     QTest::newRow("named twice") << "3,3" << QList<int>{3, 3};
     QTest::newRow("hint example") << "1-10,8,6" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 8, 6};
+    QTest::newRow("port 32 alone") << "32" << QList<int>{32};
+    QTest::newRow("port 33 refused") << "33" << QList<int>{};
+    QTest::newRow("port 0 refused") << "0,1" << QList<int>{};
+    QTest::newRow("range ending on 32") << "31-32,1" << QList<int>{31, 32, 1};
     QTest::newRow("more than 50 pieces: nothing") << QString(50, u',') << QList<int>{};
 }
 

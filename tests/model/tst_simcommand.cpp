@@ -226,6 +226,20 @@ void TestSimCommand::lines_data()
                    : "C_SIM213,,1234,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207")
            << "";
     }
+    // The three lock ranges 1-124, 512-885 and 975-1024, at both edges of each.
+    for (int lock : {1, 124, 512, 885, 975, 1024, 0, 125, 511, 886, 974, 1025}) {
+        const bool in = (lock >= 1 && lock <= 124) || (lock >= 512 && lock <= 885) || (lock >= 975 && lock <= 1024);
+        QTest::newRow(qPrintable(QStringLiteral("cell lock %1").arg(lock)))
+            << "G" << Edit([lock](SimPageValues &v) {
+                   v.bcch = BcchOption::Lock;
+                   v.cellLock = QString::number(lock);
+               })
+            << (in ? QStringLiteral("C_SIM213,0123,1234,100,1,60,5,%1,3,300,42501,30084517,62,00000000,0,00000000,0,"
+                                    "00000000,0,207")
+                         .arg(lock)
+                   : QString())
+            << (in ? QString() : msg("ERROR: BCCH Lock must be in the ranges: 1-124 OR 512-885 OR 975-1024"));
+    }
     QTest::newRow("group form sends the cell lock: digits only")
         << "G" << Edit([](SimPageValues &v) {
                v.include[siminclude::Network] = false;
@@ -292,6 +306,8 @@ void TestSimCommand::groupNodeIsACheckOnly_data()
     QTest::newRow("group 15") << "SMM151" << "OK";
     QTest::newRow("group 12") << "SMM123" << "C_SMM123" + kFullFields;
     QTest::newRow("group folder") << "PRT01" << "OK";
+    QTest::newRow("SIM 4 of port 32") << "SIM844" << "C_SIM844" + kFullFields;
+    QTest::newRow("SIM 5 names no SIM") << "SIM215" << "OK";
 }
 
 void TestSimCommand::groupNodeIsACheckOnly()
@@ -304,11 +320,12 @@ void TestSimCommand::groupNodeIsACheckOnly()
     v.bcchTimer = QStringLiteral("1");
     QVERIFY(BuildSimCommand(key, v, true, false).command.isEmpty());
     // The single-SIM form has no "OK": a key that names no SIM builds nothing, without a message.
-    if (result == u"OK") {
-        SimPageValues w = fullPage();
-        const SimCommandResult r = BuildSimCommandEx(key, w, true);
+    SimPageValues w = fullPage();
+    const SimCommandResult r = BuildSimCommandEx(key, w, true);
+    if (result == u"OK")
         QVERIFY(r.command.isEmpty() && r.message.isEmpty());
-    }
+    else if (key.startsWith(u"SIM"))
+        QCOMPARE(r.command, result + u',');
 }
 
 void TestSimCommand::recordKeepsCallerIdAndMinutes()
@@ -347,6 +364,8 @@ void TestSimCommand::bundleValue_data()
     QTest::newRow("day 15, refill, enabled") << "15" << "By Refill" << "Enabled" << 207;
     QTest::newRow("day 31") << "31" << "By Addition" << "Disabled" << 31;
     QTest::newRow("other renew text counts as refill") << "1" << "x" << "Disabled" << 65;
+    QTest::newRow("refill alone") << "Disabled" << "By Refill" << "Disabled" << 64;
+    QTest::newRow("disconnection alone") << "Disabled" << "By Addition" << "Enabled" << 128;
     QTest::newRow("case matters") << "disabled" << "By Addition" << "Disabled" << -1;
     QTest::newRow("day 0") << "0" << "By Addition" << "Disabled" << -1;
     QTest::newRow("fraction") << "1.5" << "By Addition" << "Disabled" << -1;

@@ -65,6 +65,11 @@ private slots:
         a.mnuRefreshPort_Click();
         a.mnuReadSim_Click(2);
         QCOMPARE(rig.sent(), (QStringList{"R_STS11", "R_STR11,3,"}));
+        // The last SIM of the last port.
+        a.openPortMenu(32);
+        a.mnuReadSim_Click(3);
+        QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_STR84,4,")});
+        a.openPortMenu(1);
 
         // Resetting a SIM's statistics asks first; No sends nothing.
         prompt.answer(Prompt::No).answer(Prompt::Yes);
@@ -238,10 +243,20 @@ private slots:
         rig.feed(QStringLiteral("I_ALR111,16"));
         QCOMPARE(rig.form.model().cell(1).background, 255u);
 
-        // Default and Save: the six defaults.
+        // Default and Save: the six defaults, each under its own key, as the legend's table gives them.
         legend.cmdDefault_Click();
         QVERIFY(legend.cmdSave_Click());
         QCOMPARE(rig.form.colours(), CellColours::defaults());
+        const QByteArray saved = rig.home.read(QStringLiteral("Setting.xml"));
+        const QList<std::pair<const char *, const char *>> table{
+            {"PORT_ACTIVE", "12251024"}, {"PORT_NOT_ACTIVE", "12238992"}, {"PORT_CONNECTED", "14811110"},
+            {"PORT_PROBLEM", "1101823"}, {"PORT_ALARTING", "14408586"},   {"PORT_CALL", "8840850"}};
+        QByteArray keys;
+        for (const auto &[key, value] : table)
+            keys += QByteArray("<KEY><NAME>") + key + "</NAME><VALUE>" + value + "</VALUE></KEY>";
+        QVERIFY2(saved.contains(keys), saved.constData());
+        for (int i = 0; i < CellColours::kRoles; ++i)
+            QCOMPARE(rig.form.colours().colour(CellColours::Role(i)), QByteArray(table.at(i).second).toUInt());
     }
 };
 

@@ -198,6 +198,13 @@ private slots:
                                                         << L{"p1.msg=", "p1.net=green|Network status: REGISTERED",
                                                              "p1.netId=42501", "p1.colour=idle"};
         QTest::newRow("signal band 2") << L{"I_ALR111,25,31"} << L{"p1.db=-80db|ant2"};
+        // The antenna's bands: 1-16, 17-33, 34-49, 50-70, at both edges of each.
+        const QList<std::pair<int, int>> bands{{1, 1}, {16, 1}, {17, 2}, {33, 2}, {34, 3}, {49, 3}, {50, 4}, {70, 4}};
+        for (const auto &[level, band] : bands)
+            QTest::newRow(qPrintable(QStringLiteral("signal %1, band %2").arg(level).arg(band)))
+                << L{"I_ALR111,25,0", QStringLiteral("I_ALR111,25,%1").arg(level)}
+                << L{QStringLiteral("p1.db=%1db|ant%2").arg(level - 111).arg(band)};
+        QTest::newRow("signal 71 keeps picture") << L{"I_ALR111,25,31", "I_ALR111,25,71"} << L{"p1.db=-40db|ant2"};
         QTest::newRow("signal none") << L{"I_ALR111,25,31", "I_ALR111,25,99"} << L{"p1.db=|ant0"};
         QTest::newRow("signal 80 keeps picture") << L{"I_ALR111,25,60", "I_ALR111,25,80"} << L{"p1.db=-31db|ant4"};
         QTest::newRow("signal, SIM 0 keeps the cell") << L{"I_ALR111,1,123", "I_ALR110,25,31"}
@@ -208,6 +215,8 @@ private slots:
                                             << L{"p1.net=red|Network status: no info", "p1.msg=RING MS"};
         QTest::newRow("code 11 shows nothing") << L{"I_ALR111,11"} << L{"p1.msg=", "p1.colour=idle"};
         QTest::newRow("slave version") << L{"I_ALR111,100,V2.07"} << L{"sys.slaveVer=V2.07"};
+        QTest::newRow("card 8, first module is port 29") << L{"I_ALR811,1,5"} << L{"p29.msg=RING MS", "p28.msg="};
+        QTest::newRow("card 8, last module is port 32") << L{"I_ALR841,1,5"} << L{"p32.msg=RING MS", "p31.msg="};
         QTest::newRow("card 9 is no cell") << L{"I_ALR911,1,5"} << L{"p1.msg=", "p32.msg="};
         QTest::newRow("module 5 is no cell") << L{"I_ALR151,1,5"} << L{"p5.msg=", "p2.msg="};
         QTest::newRow("gateway text stays plain") << L{"I_ALR111,1,<b>1</b>"} << L{"p1.number=<b>1</b>"};

@@ -1,10 +1,13 @@
 // The gateway's call-record database: where it lives, the tables made in code, rows in arrival
 // order, filters compared without letter case and never pasted into SQL, the messages and log
-// rows the SMS side keeps there, and a file that is not a database.
+// rows the SMS side keeps there, the download's last record per unit, and a file that is not a
+// database.
 #include "model/gatewaydata.h"
 #include "records/callrecorddb.h"
+#include "support/sidedatabase.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -111,6 +114,50 @@ private slots:
         QCOMPARE(db.logRows()->size(), std::size_t(0));
         // Calls are untouched by all of this.
         QCOMPARE(db.callCount().value_or(-1), 0);
+    }
+
+    // The download's last record per unit is stored with the calls, in the same transaction: a
+    // refused call leaves it as it was. A file made before the table existed opens as it is and
+    // gains it; deleting calls leaves it.
+    void rememberedReplies()
+    {
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("Data/CDROLD.db"));
+        QDir().mkpath(home.filePath(QStringLiteral("Data")));
+        QStringList cols;
+        for (int c = 0; c < kCdrColumns; ++c)
+            cols << u'"' + cdrColumnName(c) + QStringLiteral("\" TEXT");
+        QVERIFY(runBeside(path, QStringLiteral("old"), QStringLiteral("CREATE TABLE CDR (") + cols.join(u',') + u')'));
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("old")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE SMS (port TEXT, sim TEXT, recvTime TEXT, resvNum TEXT, MSG TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE LOG (port TEXT, sim TEXT, Log TEXT, time TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO CDR (port, sim) VALUES ('5', '2')")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+        const std::vector<UnitReply> first{{"13", "57,9,SIMA"}, {"11", "8,9,X"}};
+        {
+            CallRecordDb db(path);
+            QVERIFY2(db.isOpen(), qPrintable(db.lastError()));
+            QCOMPARE(db.callCount().value_or(-1), 1);
+            QCOMPARE(db.lastReplies()->size(), std::size_t(0));
+            QVERIFY(db.insertCalls({call("3", "OUT"), call("1", "IN")}, first));
+            QCOMPARE(*db.lastReplies(), (std::vector<UnitReply>{first[1], first[0]}));
+
+            QVERIFY(runBeside(path, QStringLiteral("refusal"),
+                              QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CDR WHEN NEW.SimID = 'REFUSE' "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            QVERIFY(!db.insertCalls({call("3", "OUT", "REFUSE")}, {{"13", "57,9,SIMB"}}));
+            QCOMPARE(db.lastError(), QStringLiteral("refused"));
+            QCOMPARE(*db.lastReplies(), (std::vector<UnitReply>{first[1], first[0]}));
+            QCOMPARE(db.callCount().value_or(-1), 3);
+            QVERIFY(db.insertCalls({call("3", "OUT")}, {{"13", "57,9,SIMB"}}));
+            QVERIFY(db.deleteAllCalls());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("refusal"));
+        CallRecordDb reopened(path);
+        QCOMPARE(*reopened.lastReplies(), (std::vector<UnitReply>{first[1], {"13", "57,9,SIMB"}}));
     }
 
     // A file that is not a database is never overwritten: nothing can be stored and the error

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace halvane;
@@ -182,17 +184,33 @@ private slots:
         QCOMPARE(rig.prompt.count(), 0);
     }
 
-    // The database copy holds every table; the calls it holds are deleted, a call stored after
-    // the copy stays.
+    // The database copy holds the calls, the messages and the log, and nothing of the download's
+    // own (its last records stay in the live database); the calls it holds are deleted, a call
+    // stored after the copy stays.
     void databaseCopyDeletesExactlyTheCopiedCalls()
     {
         Rig rig;
         CallRecordDb &db = rig.records.database();
         QVERIFY(db.insertSms({"3", "2", "t", "n", "m"}));
-        QVERIFY(db.insertCalls({kRow1, kRow2}));
+        QVERIFY(db.insertCalls({kRow1, kRow2}, {{"13", "57,9,SIMA"}}));
         const QString copy = rig.home.filePath(QStringLiteral("copy.db"));
         qint64 last = 0;
         QVERIFY(copyDatabase(db, copy, &last).ok());
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+            raw.setDatabaseName(copy);
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QVERIFY(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")));
+            QStringList tables;
+            while (q.next())
+                tables << q.value(0).toString();
+            QCOMPARE(tables, (QStringList{"CDR", "LOG", "SMS"}));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+        QCOMPARE(QDir(rig.home.path()).entryList({QStringLiteral("*copy*")}, QDir::Files | QDir::Hidden),
+                 QStringList{"copy.db"});
+        QCOMPARE(db.lastReplies()->size(), std::size_t(1));
         QVERIFY(db.insertCall(kRow2)); // arrives after the copy
         QVERIFY(db.deleteCallsUpTo(last));
         QCOMPARE(db.callCount().value_or(-1), 1);

@@ -1,4 +1,5 @@
-// halvane::SettingsFile: Qt texts over the settings store; failures become defaults and false.
+// halvane::SettingsFile: Qt texts over the settings store; failures become defaults and false, and a
+// file that cannot be opened keeps its values for the session.
 #include "model/settingsfile.h"
 #include "settings/cplexsets.h"
 
@@ -50,6 +51,17 @@ private slots:
         QCOMPARE(settings.get("IPConfig", "IP", "127.0.0.1"), QString("127.0.0.1"));
         QVERIFY(!settings.save("IPConfig", "IP", "1.2.3.4"));
         QVERIFY(!settings.lastError().isEmpty());
+
+        // What was saved lasts for the session: a later reader of the same path sees it, another
+        // file does not, and nothing reaches a disk.
+        halvane::SettingsFile later(settings.path());
+        QVERIFY(!later.isOpen());
+        QCOMPARE(later.get("IPConfig", "IP", "127.0.0.1"), QString("1.2.3.4"));
+        QCOMPARE(later.get("IPConfig", "Port", "4001"), QString("4001"));
+        halvane::SettingsFile other(plain.fileName() + QStringLiteral("/Data.xml"));
+        QCOMPARE(other.get("IPConfig", "IP", "127.0.0.1"), QString("127.0.0.1"));
+        halvane::SettingsFile::forgetSessionValues();
+        QCOMPARE(later.get("IPConfig", "IP", "127.0.0.1"), QString("127.0.0.1"));
     }
 
     void refusedValueKeepsTheErrorText()

@@ -4,6 +4,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/groups.h"
+#include "model/settingsfile.h"
 #include "settings/cplexsets.h"
 
 namespace halvane::test {
@@ -26,6 +27,7 @@ void ProgramState::reset()
     CdrHeader = 0;
     CdrMinuteCount = 0;
     g_History.reset();
+    SettingsFile::forgetSessionValues();
 }
 
 } // namespace halvane::test

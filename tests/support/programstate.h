@@ -10,7 +10,7 @@
 //
 // Reset are: the queues and the reply flags, GatewayData (its reset handlers run), both group
 // lists, the gateway's file names, the call-record and debug-font settings, the SMS reference and
-// the history store.
+// the history store and the settings kept for files that could not be opened.
 #pragma once
 
 namespace halvane::test {
