@@ -454,7 +454,8 @@ void CSpooling::drainInbound()
     pass.start();
     int handled = 0; // lines and events of this pass
     while (!inbound_.empty()) {
-        if (handled >= kPassLines || (handled > 0 && pass.elapsed() >= kPassMs)) {
+        if (handled >= kPassLines
+            || (handled > 0 && handled % kClockLines == 0 && pass.elapsed() >= kPassMs)) {
             resumeNextPass();
             return;
         }

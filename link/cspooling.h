@@ -72,10 +72,12 @@ public:
     // many.
     static constexpr qsizetype kMaxWaitingBytes = 4 * 1024 * 1024;
     // The work one pass of the event loop gives what the link received: at most kPassLines lines
-    // (and link events), and none more once kPassMs have gone by. The rest waits for the next
-    // pass, in order, so a burst never keeps the windows from answering.
+    // (and link events), and none more once kPassMs have gone by (the clock is read every
+    // kClockLines lines, so a receive event of fewer lines is always parsed whole). The rest waits
+    // for the next pass, in order, so a burst never keeps the windows from answering.
     static constexpr int kPassLines = 1000;
     static constexpr int kPassMs = 8;
+    static constexpr int kClockLines = 64;
     void receiveChunk(const QByteArray &chunk);
     // Received bytes or link events wait their turn (behind a box of the parser, or for the next
     // pass of the event loop).
