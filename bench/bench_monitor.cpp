@@ -1,11 +1,13 @@
-// Speed of the gateway monitor under a burst: 10,000 "I_ALR" event lines and "A_STS" port-status
-// replies, received by the link in chunks as a port or socket delivers them, framed, parsed and
-// interpreted into the monitor's model while the monitor window is shown (offscreen). Each chunk
-// is one pass of the event loop: the chunk's lines, then the window's repaint.
+// Speed of the gateway monitor under a burst: "I_ALR" event lines and "A_STS" port-status replies,
+// received by the link, framed, parsed and interpreted into the monitor's model while the monitor
+// window is shown (offscreen). Two shapes: 10,000 lines in chunks as a port or socket delivers
+// them (each chunk one pass of the event loop: the chunk's lines, then the window's repaint), and
+// 20,000 lines waiting in full at once (parsed a slice per pass).
 //
-// Reported: lines per second over the whole burst ("lines/s") and the longest single pass of the
-// event loop ("max_stall_ms"). Goals: at least 50,000 lines/s and no pass over 16 ms. A gateway
-// sends a few hundred lines a second in normal traffic and thousands after a reconnect.
+// Reported: lines per second over the whole burst ("lines/s"), the longest single pass of the
+// event loop ("max_stall_ms") and the passes a burst took. Goals: at least 50,000 lines/s and no
+// pass over 16 ms. A gateway sends a few hundred lines a second in normal traffic and thousands
+// after a reconnect.
 //
 // Chunk sizes: 1024 bytes (the serial link's input buffer) and 16 KiB (a large socket read).
 
@@ -30,8 +32,9 @@
 namespace {
 
 // A recorded mix: call progress, registration, signal, counters and B-channel causes on all 32
-// ports, with a port-status reply every eighth line.
-QByteArray burst(int lines)
+// ports, with a port-status reply every `statusEvery` lines (every eighth: about 20 bytes a line;
+// every second: about 31).
+QByteArray burst(int lines, int statusEvery = 8)
 {
     // "P" stands for the port key (card digit, module digit), "V" for a value.
     static const char *const events[] = {
@@ -46,7 +49,7 @@ QByteArray burst(int lines)
         const QString port = QString::number(i % 8 + 1) + QString::number((i / 8) % 4 + 1);
         const QString value = QString::number(i % 30 + 1);
         QString line;
-        if (i % 8 == 7)
+        if (i % statusEvery == statusEvery - 1)
             line = QStringLiteral("A_STSP,23,0,,40,000V:07,0,,0,,1,V,42501,F,62")
                        .replace(u'F', i % 3 == 0 ? QStringLiteral("8") : QStringLiteral("0"));
         else
@@ -91,41 +94,75 @@ struct MonitorScene {
     ~MonitorScene() { core.setMonitor(nullptr); }
 };
 
-void BM_MonitorBurst(benchmark::State &state)
-{
-    MonitorScene scene(true);
-    halvane::ConsoleCore &core = scene.core;
-    halvane::FrmSimStatus &window = *scene.window;
-    QApplication::processEvents();
-
-    constexpr int kLines = 10000;
-    const QByteArray bytes = burst(kLines);
-    const qsizetype chunk = qsizetype(state.range(0));
+// Times passes of the event loop: the longest, their sum and their number.
+struct PassClock {
     double worstMs = 0;
     double totalMs = 0;
-    QElapsedTimer pass;
-    for (auto _ : state) {
-        for (qsizetype at = 0; at < bytes.size(); at += chunk) {
-            pass.start();
-            core.objSpool.receiveChunk(bytes.mid(at, chunk));
-            QApplication::processEvents();
-            const double ms = double(pass.nsecsElapsed()) / 1e6;
-            worstMs = std::max(worstMs, ms);
-            totalMs += ms;
-        }
-        // The end of the burst drawn at once, as one more pass.
+    qint64 passes = 0;
+
+    template <typename Run>
+    void time(Run &&run)
+    {
+        QElapsedTimer pass;
         pass.start();
-        window.refreshNow();
-        QApplication::processEvents();
+        run();
         const double ms = double(pass.nsecsElapsed()) / 1e6;
         worstMs = std::max(worstMs, ms);
         totalMs += ms;
+        ++passes;
     }
-    state.SetItemsProcessed(state.iterations() * kLines);
-    state.counters["lines/s"] = double(state.iterations()) * kLines / (totalMs / 1000.0);
-    state.counters["max_stall_ms"] = worstMs;
+};
+
+// A burst received in chunks of `chunk` bytes, each one receive event; every pass that parses what
+// waits is timed until nothing waits any more, then the window's refresh as one more pass.
+void runBurst(benchmark::State &state, const QByteArray &bytes, int lines, qsizetype chunk)
+{
+    MonitorScene scene(true);
+    halvane::CSpooling &link = scene.core.objSpool;
+    QApplication::processEvents();
+
+    PassClock clock;
+    for (auto _ : state) {
+        for (qsizetype at = 0; at < bytes.size(); at += chunk) {
+            // A receive event and the window's repaint may fall in one pass; a next slice the
+            // receive asked for runs in a later one.
+            clock.time([&] {
+                link.receiveChunk(bytes.mid(at, chunk));
+                if (!link.hasWaitingInput())
+                    QApplication::processEvents();
+            });
+        }
+        while (link.hasWaitingInput())
+            clock.time([] { QApplication::processEvents(); });
+        clock.time([&] {
+            scene.window->refreshNow();
+            QApplication::processEvents();
+        });
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["lines/s"] = double(state.iterations()) * lines / (clock.totalMs / 1000.0);
+    state.counters["max_stall_ms"] = clock.worstMs;
+    state.counters["passes"] = double(clock.passes) / double(state.iterations());
+}
+
+void BM_MonitorBurst(benchmark::State &state)
+{
+    constexpr int kLines = 10000;
+    runBurst(state, burst(kLines), kLines, qsizetype(state.range(0)));
 }
 BENCHMARK(BM_MonitorBurst)->Arg(1024)->Arg(16 * 1024)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A burst that is already waiting in full when the link reads it: 20,000 lines, every second one a
+// port status (about 615 KB), in one receive event, as after a reconnect or a stall of the event
+// loop. The link parses a slice of it per pass and lets the event loop run between slices.
+void BM_MonitorBurstAtOnce(benchmark::State &state)
+{
+    constexpr int kLines = 20000;
+    const QByteArray bytes = burst(kLines, 2);
+    runBurst(state, bytes, kLines, bytes.size());
+}
+BENCHMARK(BM_MonitorBurstAtOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One refresh of the window in which every cell, row and label changed: the longest repaint a
 // burst can cause.

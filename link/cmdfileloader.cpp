@@ -5,10 +5,15 @@
 #include "model/prompt.h"
 #include "model/textrules.h"
 
+#include "link/linescan.h"
+
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace halvane {
@@ -23,9 +28,37 @@ void box(const QString &text, const QString &title)
     prompts().message({text, title, Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
 }
 
-bool isBlank(const QString &line)
+// Blank: nothing but spaces (what the classic Trim removes), or nothing at all.
+bool isBlank(QStringView line)
 {
-    return text::trimBlanks(line).isEmpty();
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });
+}
+
+// prefix followed by the decimal number n, made at its size at once.
+QString numbered(QStringView prefix, qint64 n)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    QString out(prefix.size() + (end - digits), Qt::Uninitialized);
+    QChar *at = std::copy(prefix.begin(), prefix.end(), out.data());
+    for (const char *d = digits; d != end; ++d)
+        *at++ = QLatin1Char(*d);
+    return out;
+}
+
+// The flag of a restore file (modes 1 and 4): the last line that names a port or B-channel
+// ("PRT", "BCH") or the ISDN settings ("ISD") decides, ISDN winning within a line; nullopt when no
+// line names any. Read from the end, so a file whose last lines decide is not searched whole.
+std::optional<bool> resetFlagOf(const QStringList &lines)
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QStringView line = *it;
+        if (linescan::holds(line, u"ISD", 1))
+            return false;
+        if (linescan::holds(line, u"PRT", 1) || linescan::holds(line, u"BCH", 2))
+            return true;
+    }
+    return std::nullopt;
 }
 
 // Room left in a list (its counts are 16-bit).
@@ -137,16 +170,15 @@ int loadFileLines(const CmdFileRequest &r, const QStringList &lines, Flag &flag,
         refuseTooMany(wanted, list);
         return 0;
     }
+    if (const std::optional<bool> reset = resetFlagOf(lines))
+        flag = *reset ? kTrue : kFalse;
+    list.reserve(wanted);
+    const bool prefixed = r.mode == CmdFileRequest::PrefixedFile;
     int appended = 0;
     for (const QString &line : lines) {
-        if (line.contains(u"PRT") || line.contains(u"BCH"))
-            flag = kTrue;
-        if (line.contains(u"ISD"))
-            flag = kFalse;
         if (isBlank(line))
             continue;
-        const QString key = r.mode == CmdFileRequest::PrefixedFile ? r.command + line : line;
-        list.append(key, QStringLiteral("CMD: ") + QString::number(list.Items.size() + 1));
+        list.append(prefixed ? r.command + line : line, numbered(u"CMD: ", list.Items.size() + 1));
         ++appended;
     }
     return appended;
@@ -160,6 +192,13 @@ int loadRanges(const CmdFileRequest &r, const QStringList &lines, CmdList &list)
 
     const QString command = text::trimBlanks(r.command);
     std::vector<QString> built;
+    // The items go in when the load is whole (a refused one appends nothing); room is made once.
+    auto appendBuilt = [&list, &built](auto caption) {
+        list.reserve(qsizetype(built.size()));
+        for (std::size_t i = 0; i < built.size(); ++i)
+            list.append(built[i], caption(i) + built[i]);
+        return int(built.size());
+    };
 
     if (r.mode == CmdFileRequest::RangesAndFile) {
         const QString data = text::trimBlanks(r.data);
@@ -170,6 +209,7 @@ int loadRanges(const CmdFileRequest &r, const QStringList &lines, CmdList &list)
             refuseTooMany(wanted, list);
             return 0;
         }
+        built.reserve(std::size_t(wanted));
         if (!ranges[0].used) {
             if (!lines.isEmpty())
                 built.push_back(command + data + lines.first());
@@ -183,9 +223,7 @@ int loadRanges(const CmdFileRequest &r, const QStringList &lines, CmdList &list)
                 return true;
             });
         }
-        for (std::size_t i = 0; i < built.size(); ++i)
-            list.append(built[i], QStringLiteral("Wite from file Line: %1 ,Command: ").arg(i) + built[i]);
-        return int(built.size());
+        return appendBuilt([](std::size_t i) { return QStringLiteral("Wite from file Line: %1 ,Command: ").arg(i); });
     }
 
     // Ranges only.
@@ -210,6 +248,7 @@ int loadRanges(const CmdFileRequest &r, const QStringList &lines, CmdList &list)
         refuseTooMany(wanted, list);
         return 0;
     }
+    built.reserve(std::size_t(wanted));
     const bool testPorts = r.activeOnly && ranges[1].used;
     forEachCombination(ranges, [&](const QString &indexes, int i0, int i1) {
         if (testPorts && !portPresent(i0, i1))
@@ -219,9 +258,7 @@ int loadRanges(const CmdFileRequest &r, const QStringList &lines, CmdList &list)
             built.push_back(command + indexes + tailB);
         return true;
     });
-    for (std::size_t i = 0; i < built.size(); ++i)
-        list.append(built[i], QStringLiteral("Command (%1): ").arg(i + 1) + built[i]);
-    return int(built.size());
+    return appendBuilt([](std::size_t i) { return QStringLiteral("Command (%1): ").arg(i + 1); });
 }
 
 bool needsFile(int mode)

@@ -8,6 +8,8 @@
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 
+#include <QElapsedTimer>
+#include <QMetaObject>
 #include <QScopeGuard>
 #include <algorithm>
 #include <exception>
@@ -130,8 +132,7 @@ void CSpooling::InitCOM(const QString &portName, const QString &strComSet, int i
     sComSet = strComSet;
     if (serial_ && serial_->isConnected())
         serial_->close();
-    resetFraming();
-    ++generation_;
+    newGeneration();
     serialSettings_ = SerialSettings{portName, strComSet, inBuf, outBuf};
     std::unique_ptr<Transport> t;
     if (core_.transports.serial)
@@ -143,7 +144,7 @@ void CSpooling::InitCOM(const QString &portName, const QString &strComSet, int i
 
 void CSpooling::InitNET(const QString &sIP, const QString &sPort)
 {
-    resetFraming();
+    newGeneration();
     hostIP_ = sIP;
     hostPort_ = text::toInt32(text::val(sPort)).value_or(0);
     ConnectMode = kNet;
@@ -170,7 +171,7 @@ void CSpooling::FillBuffer()
                 throw OpenFailure{why};
             if (t->state() != Transport::Closed)
                 t->close();
-            ++generation_;
+            newGeneration();
             if (!t->open(&why))
                 throw OpenFailure{why};
             if (server) {
@@ -183,7 +184,7 @@ void CSpooling::FillBuffer()
             if (!serial_)
                 throw OpenFailure{QStringLiteral("No serial port available")};
             if (!serial_->isConnected()) {
-                ++generation_;
+                newGeneration();
                 QString why;
                 if (!serial_->open(&why))
                     throw OpenFailure{why};
@@ -255,7 +256,7 @@ void CSpooling::Disconnect()
             serial_->close();
     }
     // Whatever the closed link still had to report is of no interest any more.
-    ++generation_;
+    newGeneration();
 }
 
 void CSpooling::AnalyzeCmd(const QString &strLine, bool fShowInDBG)
@@ -290,7 +291,7 @@ void CSpooling::onPeerClosed()
     if (!isServerMode()) {
         if (net_)
             net_->close();
-        ++generation_;
+        newGeneration();
         emit onSplAction(2);
     } else {
         // The gateway left: wait for it again on the same port, without a box.
@@ -312,8 +313,15 @@ void CSpooling::onConnectionRequest(const QString &peer)
 // and every line is run through the parser before the next one is looked at. The parser may open
 // a modal box, which keeps the event loop running: bytes and events that arrive meanwhile join the
 // queue and are handled after the line in progress, in the order they came, never in the middle
-// of it. An event that was waiting while the link was closed or opened again belonged to the old
-// connection and is dropped.
+// of it.
+//
+// One pass of the event loop handles at most kPassLines lines and events, or what kPassMs allow;
+// then it asks for the next pass and returns, so a burst that arrived at once (thousands of lines)
+// is parsed over several passes with the windows answering in between. Whatever arrives meanwhile
+// queues behind it and waits for those passes.
+//
+// When the link is closed or opened again, whatever the old connection left waiting (bytes, the
+// line in progress, events) is dropped: it never reaches the parser under the new one.
 
 void CSpooling::post(std::function<void()> event)
 {
@@ -325,16 +333,16 @@ void CSpooling::post(std::function<void()> event)
     in.event = std::move(event);
     in.generation = generation_;
     inbound_.push_back(std::move(in));
-    drainInbound();
+    drainIfNoPassAsked();
 }
 
 void CSpooling::receiveChunk(const QByteArray &chunk)
 {
     if (chunk.isEmpty())
         return;
-    if (draining_ && waitingBytes_ + chunk.size() > kMaxWaitingBytes) {
-        // A box has kept the line in progress waiting for long: what does not fit is dropped,
-        // and so are the lines it cuts into.
+    if ((draining_ || !inbound_.empty()) && waitingBytes_ + chunk.size() > kMaxWaitingBytes) {
+        // A box has kept the line in progress waiting for long, or the gateway sends faster than
+        // the lines are parsed: what does not fit is dropped, and so are the lines it cuts into.
         if (inbound_.empty() || inbound_.back().lost == 0 || inbound_.back().event)
             inbound_.push_back(Inbound{});
         inbound_.back().lost += chunk.size();
@@ -344,7 +352,37 @@ void CSpooling::receiveChunk(const QByteArray &chunk)
     in.bytes = chunk;
     waitingBytes_ += chunk.size();
     inbound_.push_back(std::move(in));
-    drainInbound();
+    drainIfNoPassAsked();
+}
+
+void CSpooling::drainIfNoPassAsked()
+{
+    // While the next pass is asked for, it takes what arrived: a pass of the event loop never runs
+    // two slices (a receive event's and the asked-for pass's).
+    if (!resumePosted_)
+        drainInbound();
+}
+
+void CSpooling::newGeneration()
+{
+    ++generation_;
+    inbound_.clear();
+    waitingBytes_ = 0;
+    resetFraming();
+}
+
+void CSpooling::resumeNextPass()
+{
+    if (resumePosted_)
+        return;
+    resumePosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            resumePosted_ = false;
+            drainInbound(); // does nothing while a box of the parser keeps the line in progress open
+        },
+        Qt::QueuedConnection);
 }
 
 void CSpooling::resetFraming()
@@ -412,9 +450,18 @@ void CSpooling::drainInbound()
     draining_ = true;
     const auto done = qScopeGuard([this] { draining_ = false; });
 
+    QElapsedTimer pass;
+    pass.start();
+    int handled = 0; // lines and events of this pass
     while (!inbound_.empty()) {
+        if (handled >= kPassLines
+            || (handled > 0 && handled % kClockLines == 0 && pass.elapsed() >= kPassMs)) {
+            resumeNextPass();
+            return;
+        }
         Inbound &front = inbound_.front();
         if (front.event) {
+            ++handled;
             const std::function<void()> event = std::move(front.event);
             const quint64 generation = front.generation;
             inbound_.pop_front();
@@ -429,6 +476,7 @@ void CSpooling::drainInbound()
         }
 
         if (front.lost > 0) {
+            ++handled;
             // The line in progress and the one the gap cuts into are incomplete: both go, up to
             // the next CR after the gap.
             const qint64 lost = front.lost;
@@ -446,8 +494,10 @@ void CSpooling::drainInbound()
         if (front.pos == 0 && dropNul_) {
             // "CR NUL" split across two receive events: the NUL still belongs to no line.
             dropNul_ = false;
-            if (chunk.at(0) == '\0')
+            if (chunk.at(0) == '\0') {
                 front.pos = 1;
+                --waitingBytes_;
+            }
         }
         const qsizetype cr = chunk.indexOf('\r', front.pos);
         if (cr < 0) {
@@ -455,10 +505,11 @@ void CSpooling::drainInbound()
                 keepLineBytes(chunk.constData() + front.pos, chunk.size() - front.pos);
                 dropNul_ = false;
             }
-            waitingBytes_ -= chunk.size();
+            waitingBytes_ -= chunk.size() - front.pos;
             inbound_.pop_front();
             continue;
         }
+        ++handled;
         keepLineBytes(chunk.constData() + front.pos, cr - front.pos);
         const bool dropped = overlong_;
         const bool silently = lostLine_;
@@ -477,11 +528,10 @@ void CSpooling::drainInbound()
         } else {
             dropNul_ = true;
         }
+        waitingBytes_ -= next - front.pos;
         front.pos = next;
-        if (front.pos >= chunk.size()) {
-            waitingBytes_ -= chunk.size();
+        if (front.pos >= chunk.size())
             inbound_.pop_front();
-        }
 
         if (dropped) {
             if (!silently)

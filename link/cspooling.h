@@ -71,7 +71,17 @@ public:
     // open). Bytes beyond it are dropped, with the line they cut into; the debug console says how
     // many.
     static constexpr qsizetype kMaxWaitingBytes = 4 * 1024 * 1024;
+    // The work one pass of the event loop gives what the link received: at most kPassLines lines
+    // (and link events), and none more once kPassMs have gone by (the clock is read every
+    // kClockLines lines, so a receive event of fewer lines is always parsed whole). The rest waits
+    // for the next pass, in order, so a burst never keeps the windows from answering.
+    static constexpr int kPassLines = 1000;
+    static constexpr int kPassMs = 8;
+    static constexpr int kClockLines = 64;
     void receiveChunk(const QByteArray &chunk);
+    // Received bytes or link events wait their turn (behind a box of the parser, or for the next
+    // pass of the event loop).
+    bool hasWaitingInput() const { return !inbound_.empty(); }
 
     QString hostIP() const { return hostIP_; }
     std::int32_t hostPort() const { return hostPort_; }
@@ -97,7 +107,12 @@ private:
     };
     void post(std::function<void()> event);
     void drainInbound();
+    void resumeNextPass();
+    void drainIfNoPassAsked();
     void resetFraming();
+    // The link was opened, closed or bound anew: what the old one sent and is still waiting (bytes,
+    // events, the line in progress) is forgotten.
+    void newGeneration();
     // Adds bytes to the line being received, or only counts them once the line is too long.
     void keepLineBytes(const char *from, qsizetype count);
     // The first bytes of the line being received, with `count` more from `from`: what the log of a
@@ -121,12 +136,13 @@ private:
     SerialSettings serialSettings_;
     std::deque<Inbound> inbound_;
     bool draining_ = false;
+    bool resumePosted_ = false;       // the next pass is asked for
     bool dropNul_ = false;            // the last chunk ended with CR: a NUL opening the next is dropped
     bool overlong_ = false;           // the line being received passed kMaxLineBytes: dropped to its CR
     qint64 droppedBytes_ = 0;         // bytes of that line so far
     QByteArray droppedHead_;          // its first bytes, for the log
     bool lostLine_ = false;           // the line being received lost bytes while waiting: dropped silently
-    qsizetype waitingBytes_ = 0;      // received bytes in inbound_ not framed yet
+    qsizetype waitingBytes_ = 0;      // received bytes in inbound_ not framed yet (its chunks past pos)
     quint64 generation_ = 0;          // raised whenever the link is opened, closed or re-bound
     QString netHost_;                 // parameters the current net_ was made with
     quint16 netPort_ = 0;

@@ -44,13 +44,54 @@ DebugLog::Font DebugLog::logFont()
     return f;
 }
 
+namespace {
+
+// The length of a text as the log's box shows it (each CR LF one LF).
+qsizetype displayedLength(QStringView text)
+{
+    qsizetype n = text.size();
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', cr + 1)) {
+        if (cr + 1 < text.size() && text[cr + 1] == u'\n')
+            --n;
+    }
+    return n;
+}
+
+// Appends a text to `out` as the log's box shows it: CR LF and a lone CR become LF.
+void appendDisplayed(QString &out, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
+        out.append(text.sliced(from, cr - from)).append(u'\n');
+        from = cr + 1;
+        if (from < text.size() && text[from] == u'\n')
+            ++from;
+    }
+    out.append(text.sliced(from));
+}
+
+// A line of the log: the pieces joined into one text made at its full size at once.
+QString joined(std::initializer_list<QStringView> pieces)
+{
+    qsizetype n = 0;
+    for (QStringView p : pieces)
+        n += p.size();
+    QString out;
+    out.reserve(n);
+    for (QStringView p : pieces)
+        out.append(p);
+    return out;
+}
+
+} // namespace
+
 QString DebugLog::displayed(const QString &text)
 {
     if (!text.contains(u'\r'))
         return text;
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\r', u'\n');
+    QString out;
+    out.reserve(displayedLength(text));
+    appendDisplayed(out, text);
     return out;
 }
 
@@ -82,15 +123,15 @@ void DebugLog::append(Segment &s)
     else
         s.font = segments_.back().font;
 
-    const QString shown = displayed(s.text);
-    if (plain_.size() + shown.size() > kMaxLogChars) {
+    const qsizetype shown = displayedLength(s.text);
+    if (plain_.size() + shown > kMaxLogChars) {
         // The log is full: it starts again, as "Max lines" empties it.
         emptyLog();
         lineCount_ = 0;
         emit cleared();
         emit lineCountChanged(lineCount_);
     }
-    plain_ += shown;
+    appendDisplayed(plain_, s.text);
     // Pieces of one colour and font in a row are kept as one (a flood of short lines costs the
     // characters only).
     if (!segments_.empty() && segments_.back().colour == s.colour && segments_.back().font == s.font)
@@ -107,10 +148,10 @@ void DebugLog::echoSent(const QString &line, bool remote)
     Segment s;
     s.colour = remote ? kRemoteColour : kSentColour;
     if (addTime) {
-        s.text = stamp() + QStringLiteral(" >  ") + line + QStringLiteral("\r\n");
+        s.text = joined({stamp(), u" >  ", line, u"\r\n"});
         s.useLogFont = false;
     } else {
-        s.text = line + QStringLiteral("\r\n");
+        s.text = joined({line, u"\r\n"});
         s.useLogFont = true;
     }
     append(s);
@@ -128,24 +169,49 @@ void DebugLog::showNotice(const QString &text)
     Segment s;
     s.colour = kRemoteColour;
     if (addTime) {
-        s.text = stamp() + QStringLiteral(" !  ") + text + QStringLiteral("\r\n");
+        s.text = joined({stamp(), u" !  ", text, u"\r\n"});
         s.useLogFont = false;
     } else {
-        s.text = text + QStringLiteral("\r\n");
+        s.text = joined({text, u"\r\n"});
     }
     append(s);
 }
 
-const std::vector<QString> &DebugLog::patterns() const
+bool DebugLog::Pattern::matches(const QString &line) const
+{
+    if (!literal)
+        return text::matchesLike(line, like);
+    // "*a*b*": a, then b after it. The first place of each leaves the most room for the next.
+    qsizetype at = 0;
+    for (const QString &run : runs) {
+        const qsizetype found = line.indexOf(run, at);
+        if (found < 0)
+            return false;
+        at = found + run.size();
+    }
+    return true;
+}
+
+const std::vector<DebugLog::Pattern> &DebugLog::patterns() const
 {
     if (!patternsMade_ || patternsOf_ != filter) {
         patternsOf_ = filter;
         patternsMade_ = true;
         patterns_.clear();
-        const QStringList pieces = splitString(firstPatterns(filter), QStringLiteral("|"));
+        const QStringList pieces = splitString(firstPatterns(filter), u"|");
         for (int i = 0; i < kFilterPatterns; ++i) {
             const QString &piece = pieces.at(i);
-            patterns_.push_back(piece.isEmpty() ? QString() : QString(u'*' + piece + u'*'));
+            Pattern p;
+            if (!piece.isEmpty()) {
+                p.like = u'*' + piece + u'*';
+                p.literal = !piece.contains(u'?') && !piece.contains(u'#') && !piece.contains(u'[')
+                            && !piece.contains(u']');
+                if (p.literal) {
+                    for (const QString &run : piece.split(u'*', Qt::SkipEmptyParts))
+                        p.runs.push_back(run);
+                }
+            }
+            patterns_.push_back(std::move(p));
         }
     }
     return patterns_;
@@ -157,11 +223,21 @@ bool DebugLog::filterHides(const QString &line) const
         return false;
     // The first matching pattern decides: "Normal" hides the line, "Invert" shows it. A line no
     // pattern matches is shown in "Normal" mode and hidden in "Invert" mode.
-    for (const QString &pattern : patterns()) {
-        if (!pattern.isEmpty() && text::matchesLike(line, pattern))
+    for (const Pattern &pattern : patterns()) {
+        if (!pattern.like.isEmpty() && pattern.matches(line))
             return !invertFilter;
     }
     return invertFilter;
+}
+
+double DebugLog::maxLines()
+{
+    if (!maxLinesMade_ || maxLinesOf_ != maxLinesText) {
+        maxLinesOf_ = maxLinesText;
+        maxLinesMade_ = true;
+        maxLines_ = text::val(maxLinesText);
+    }
+    return maxLines_;
 }
 
 void DebugLog::echoReceived(const QString &line)
@@ -174,14 +250,13 @@ void DebugLog::echoReceived(const QString &line)
     Segment s;
     s.colour = kReceivedColour;
     s.useLogFont = true;
-    s.text = addTime ? stamp() + QStringLiteral(" > ") + line + QStringLiteral("\r\n")
-                     : line + u'\n';
+    s.text = addTime ? joined({stamp(), u" > ", line, u"\r\n"}) : joined({line, u"\n"});
     append(s);
 
     // The counter holds the received lines shown since the last clear; past "Max lines" the log
     // is emptied, the line just shown included, and the counter starts again at 1.
     ++lineCount_;
-    if (text::val(maxLinesText) < lineCount_) {
+    if (maxLines() < lineCount_) {
         emptyLog();
         lineCount_ = 1;
         emit cleared();

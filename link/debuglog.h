@@ -97,10 +97,21 @@ signals:
     void lineCountChanged(int count);
 
 private:
+    // A pattern of the filter: "*" piece "*" for the matcher, and, when the piece holds no
+    // character of the pattern syntax but "*", the literal texts between its stars, which match
+    // when they stand in the line in that order (the same answer, found by plain searches).
+    struct Pattern {
+        QString like;
+        bool literal = false;
+        std::vector<QString> runs;
+        bool matches(const QString &line) const;
+    };
+
     void append(Segment &s);
     void emptyLog();
     QString stamp();
-    const std::vector<QString> &patterns() const;
+    const std::vector<Pattern> &patterns() const;
+    double maxLines();
 
     int lineCount_ = 0;
     QString plain_;
@@ -113,7 +124,12 @@ private:
     // The filter's patterns ("*" + piece + "*", empty pieces kept empty), made when it changes.
     mutable QString patternsOf_;
     mutable bool patternsMade_ = false;
-    mutable std::vector<QString> patterns_;
+    mutable std::vector<Pattern> patterns_;
+
+    // "Max lines" as a number, worked out when its text changes.
+    QString maxLinesOf_;
+    bool maxLinesMade_ = false;
+    double maxLines_ = 0;
 };
 
 } // namespace halvane

@@ -1,21 +1,53 @@
 // The field helpers of the gateway link. splitString runs on every reply line: no regular
-// expressions, one allocation for the list and one per piece.
+// expressions; splitInto writes the pieces into a list it is given, reusing the list and the text
+// buffers of its elements that nothing else holds, so a parser that keeps one list between lines
+// allocates only for the fields a handler kept.
 
 #include "link/fieldsplit.h"
 
+#include <algorithm>
+
 namespace halvane {
 
-QStringList splitString(const QString &str, const QString &sCH)
+namespace {
+
+// Element `slot` becomes the text from..from+n: written into its own buffer when nothing else
+// shares it and it is large enough, else a new text.
+void putPiece(QString &slot, const QChar *from, qsizetype n)
+{
+    if (slot.isDetached() && slot.capacity() >= n) {
+        slot.resize(n);
+        std::copy_n(from, n, slot.data());
+    } else {
+        slot = QString(from, n);
+    }
+}
+
+// The position of the first ch in text from `at` on, or -1. Fields are a few characters long: a
+// plain loop beats the set-up of a vectorised search.
+qsizetype findChar(QStringView text, QChar ch, qsizetype at)
+{
+    const QChar *const begin = text.data();
+    const QChar *const end = begin + text.size();
+    for (const QChar *p = begin + at; p < end; ++p) {
+        if (*p == ch)
+            return p - begin;
+    }
+    return -1;
+}
+
+} // namespace
+
+void splitInto(QStringList &out, QStringView str, QStringView sCH)
 {
     static const QString endMark = QStringLiteral("<end>");
-    // All 51 elements exist from the start ("" each); pieces are written in place.
-    QStringList out(kSplitSize);
+    out.resize(kSplitSize);
     QString *const slot = out.data();
     int n = 0;
 
     const qsizetype length = str.size();
     if (sCH.isEmpty()) {
-        slot[n++] = str;
+        putPiece(slot[n++], str.data(), length);
     } else {
         // 0-based: a piece starts at `from`; the first search starts at index 1 (the second
         // character), every later one right after the separator's first character.
@@ -25,20 +57,31 @@ QStringList splitString(const QString &str, const QString &sCH)
         qsizetype searchAt = 1;
         for (;;) {
             const qsizetype q = searchAt >= length ? -1
-                                : single           ? str.indexOf(ch, searchAt)
+                                : single           ? findChar(str, ch, searchAt)
                                                    : str.indexOf(sCH, searchAt);
             if (n == kSplitSize - 1)
                 throw FieldOverflow("splitString: more than 50 fields");
             if (q < 0) {
-                slot[n++] = QString(str.constData() + from, length - from);
+                putPiece(slot[n++], str.data() + from, length - from);
                 break;
             }
-            slot[n++] = QString(str.constData() + from, q - from);
+            putPiece(slot[n++], str.data() + from, q - from);
             from = q + 1;
             searchAt = q + 1;
         }
     }
     slot[n] = endMark;
+    // The elements after the end marker are empty (null) texts.
+    for (int i = n + 1; i < kSplitSize; ++i) {
+        if (!slot[i].isNull())
+            slot[i] = QString();
+    }
+}
+
+QStringList splitString(QStringView str, QStringView sCH)
+{
+    QStringList out;
+    splitInto(out, str, sCH);
     return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -27,7 +28,10 @@ inline constexpr int kSplitSize = 51;
 // gives a last empty piece. 50 or more split points throw FieldOverflow.
 // sCH is meant to be one character; an empty separator splits nothing (the whole text is the one
 // piece). For a longer separator the next piece starts right after the separator's first character.
-QStringList splitString(const QString &str, const QString &sCH = QStringLiteral(","));
+QStringList splitString(QStringView str, QStringView sCH = u",");
+// The same split written into `out` (made 51 elements long): its elements' text buffers that
+// nothing else shares are reused. On FieldOverflow `out` holds a partial split.
+void splitInto(QStringList &out, QStringView str, QStringView sCH = u",");
 
 // The digits of a port or SIM key ("243" -> 2, 4, 3, 0, ...): 11 elements, element i - 1 the value
 // of character i, the rest 0. A character that is not a digit 0-9, or a twelfth character, gives an

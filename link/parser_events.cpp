@@ -11,6 +11,7 @@
 #include "model/gatewaydata.h"
 #include "model/textrules.h"
 
+#include <array>
 #include <stdexcept>
 
 namespace halvane {
@@ -21,6 +22,18 @@ namespace {
 bool isFirmwareProgress(double code)
 {
     return code == 90 || code == 91 || code == 92 || code == 84 || code == 85 || code == 86;
+}
+
+// The text of a key digit (getIndexs gives 0 to 9): one shared text each, not one made per event.
+const QString &digitText(std::int16_t digit)
+{
+    static const std::array<QString, 10> texts = [] {
+        std::array<QString, 10> t;
+        for (int i = 0; i < 10; ++i)
+            t[std::size_t(i)] = QString::number(i);
+        return t;
+    }();
+    return texts.at(std::size_t(digit));
 }
 
 // "I_ALR": field 0 the unit key (card, module, SIM digits; SIM digit 0 for a module event, "000"
@@ -46,9 +59,8 @@ void gatewayEvent(ReplyParser &p, ReplyLine &l)
     const std::int16_t module = unit[1];
     const std::int16_t sim = unit[2];
 
-    const QStringList record = {QString::number(card), QString::number(module), QString::number(sim),
-                                f.at(1),                 f.at(2),                 f.at(3),
-                                f.at(4)};
+    const QStringList record = {digitText(card), digitText(module), digitText(sim), f.at(1), f.at(2),
+                                f.at(3),         f.at(4)};
 
     // A plain write result.
     if (f.at(1) == u"OK") {

@@ -6,6 +6,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/linescan.h"
 #include "link/realtimeupdate.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -113,7 +114,9 @@ namespace stages {
 bool relayServer(ReplyParser &p, ReplyLine &l)
 {
     const QString &line = l.line;
-    if (!text::matchesStar(line, u"*SRV*:*"))
+    // The pattern "*SRV*:*": an "SRV" with a ":" after it (the first "SRV" leaves the most room).
+    const qsizetype srv = linescan::find(line, u"SRV", 2);
+    if (srv < 0 || line.indexOf(u':', srv + 3) < 0)
         return false;
     if (l.fedBack)
         return true;
@@ -211,9 +214,13 @@ void transferAcknowledge(ReplyParser &p, ReplyLine &l)
 bool modemResult(ReplyParser &p, ReplyLine &l)
 {
     const QString &line = l.line;
-    const bool connect = line.contains(u"CONNECT");
-    if (!connect && !line.contains(u"NO DIAL") && !line.contains(u"NO CARRIER")
-        && !line.contains(u"BUSY") && !line.contains(u"DELAYED"))
+    // Every result word holds an "N" or a "Y", which most gateway lines do not: only a line that
+    // holds one of them can be a modem result. The words count anywhere in the line.
+    if (!line.contains(u'N') && !line.contains(u'Y'))
+        return false;
+    const bool connect = linescan::holds(line, u"CONNECT", 2);
+    if (!connect && !linescan::holds(line, u"NO DIAL", 2) && !linescan::holds(line, u"NO CARRIER", 2)
+        && !linescan::holds(line, u"BUSY", 3) && !linescan::holds(line, u"DELAYED", 5))
         return false;
     if (l.fedBack)
         return true;
@@ -258,9 +265,9 @@ void registerLinkReplies(ReplyParser &p)
     p.registerHandler(QStringLiteral("C_SFT"), [&p](ReplyLine &l) {
         if (l.fedBack)
             return;
-        if (l.payload == QLatin1String("1"))
+        if (l.payload == u"1")
             p.core().connection().ConnectChange(QString(), true);
-        else if (l.payload == QLatin1String("2"))
+        else if (l.payload == u"2")
             p.core().connection().RecievingChange();
     });
 

@@ -19,6 +19,7 @@
 #include "model/gatewaypaths.h"
 #include "model/textrules.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -132,12 +133,22 @@ std::vector<std::int16_t> unitOf(const QString &key)
 // Interval k of a SIM's time table: field 11 + 2k the times as MMHHMMHH (start minute, start
 // hour, end minute, end hour), field 12 + 2k the day mask (the one weekday mapping of
 // gatewaydata.h: 64 Saturday, day 0, down to 1 Sunday, day 6).
+// "hh:mm" made at its size at once (a SIM reply carries eight of them).
+QString clockText(QStringView hours, QStringView minutes)
+{
+    QString out(hours.size() + 1 + minutes.size(), Qt::Uninitialized);
+    QChar *at = std::copy(hours.begin(), hours.end(), out.data());
+    *at++ = u':';
+    std::copy(minutes.begin(), minutes.end(), at);
+    return out;
+}
+
 void storeTimeTable(SimInfoRec &s, const ReplyFields &f)
 {
     for (int k = 0; k < 4; ++k) {
-        const QString &times = f.at(11 + 2 * k);
-        s.TimeFrom[std::size_t(k)] = times.mid(2, 2) + u':' + times.mid(0, 2);
-        s.TimeTo[std::size_t(k)] = times.right(2) + u':' + times.mid(4, 2);
+        const QStringView times = f.at(11 + 2 * k);
+        s.TimeFrom[std::size_t(k)] = clockText(times.mid(2, 2), times.mid(0, 2));
+        s.TimeTo[std::size_t(k)] = clockText(times.right(2), times.mid(4, 2));
         s.setDayMask(k, wholeNumber(f.at(12 + 2 * k)));
     }
 }
@@ -299,16 +310,16 @@ void moduleSettings(ReplyParser &, ReplyLine &l)
 void enableMap(ReplyParser &p, ReplyLine &l)
 {
     MonitorView &monitor = monitorOf(p.core());
-    const QString &map = l.payload;
+    const QStringView map = l.payload;
     QStringList record(7);
     for (int i = 1; i <= kPorts; ++i) {
         record[0] = PortKeyDigits(i);
-        record[1] = map.mid(i - 1, 1);
+        record[1] = map.mid(i - 1, 1).toString();
         monitor.UpdateSimStatus(QStringLiteral("PRT"), record);
     }
     for (int i = kPorts + 1; i <= kPorts + 30; ++i) {
         record[0] = QString::number(i - kPorts);
-        record[1] = map.mid(i - 1, 1);
+        record[1] = map.mid(i - 1, 1).toString();
         monitor.UpdateSimStatus(QStringLiteral("BCH"), record);
     }
 }

@@ -63,7 +63,7 @@ void mailFlags(ReplyParser &, ReplyLine &l)
 {
     if (l.payload.contains(u','))
         return;
-    GatewayData.MailFlags = l.payload;
+    GatewayData.MailFlags = l.payload.toString();
 }
 
 // "A_DAC" and "A_DST": accepted and ignored (a payload the split refuses still drops the line).

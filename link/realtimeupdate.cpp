@@ -37,23 +37,30 @@ std::int32_t wholeNumber(const QString &s)
 
 // ---- ReplyFields --------------------------------------------------------------------------------
 
-ReplyFields::ReplyFields(const QStringList &split) : record_(split)
+ReplyFields::ReplyFields(const QStringList &split) : split_(split)
 {
     // The end marker is the last "<end>": every element after it is empty.
-    const qsizetype marker = record_.lastIndexOf(kEndMarker);
-    if (marker >= 0) {
-        record_[marker].clear();
-        carried_ = int(marker);
-    } else {
-        carried_ = int(record_.size());
-    }
+    const qsizetype marker = split_.lastIndexOf(kEndMarker);
+    marked_ = marker >= 0;
+    carried_ = int(marked_ ? marker : split_.size());
 }
 
 const QString &ReplyFields::at(int i) const
 {
-    if (i < 0 || i >= record_.size())
+    static const QString blank;
+    if (i < 0 || i >= split_.size())
         throw std::out_of_range("field index");
-    return record_.at(i);
+    return marked_ && i == carried_ ? blank : split_.at(i);
+}
+
+const QStringList &ReplyFields::record() const
+{
+    if (!record_) {
+        record_ = split_;
+        if (marked_)
+            (*record_)[carried_].clear();
+    }
+    return *record_;
 }
 
 MonitorView &monitorOf(ConsoleCore &core)

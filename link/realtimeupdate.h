@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace halvane {
 
@@ -40,12 +41,15 @@ public:
     const QString &at(int i) const;
     // The number of fields the reply carried (0 to 50).
     int carried() const { return carried_; }
-    // The whole list (51 elements) with the end marker blanked: the record handed on.
-    const QStringList &record() const { return record_; }
+    // The whole list (51 elements) with the end marker blanked: the record handed on. Made when
+    // first asked for (most handlers read single fields only).
+    const QStringList &record() const;
 
 private:
-    QStringList record_;
+    QStringList split_;      // as split, the end marker at carried_ when marked_
     int carried_ = 0;
+    bool marked_ = false;
+    mutable std::optional<QStringList> record_;
 };
 
 // The number of a reply field as a whole number (half to even); throws std::overflow_error when it

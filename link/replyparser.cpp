@@ -20,6 +20,7 @@
 #include "link/consolecore.h"
 #include "link/cspooling.h"
 #include "link/fieldsplit.h"
+#include "link/linescan.h"
 #include "link/linklog.h"
 #include "link/secrets.h"
 #include "model/textrules.h"
@@ -41,6 +42,10 @@ const char16_t *const kPendingCodes[] = {
     u"A_TGN", u"A_VER", u"A_WTP", u"I_ALR",
 };
 
+// Field lists kept for the next lines (lines parsed inside a handler of another line need their
+// own; deeper nesting makes new ones).
+constexpr std::size_t kSpareLists = 4;
+
 // Characters 1 to 5 are the code, 6 to 260 the payload.
 constexpr qsizetype kCodeLength = 5;
 constexpr qsizetype kPayloadLength = 255;
@@ -49,13 +54,38 @@ constexpr qsizetype kPayloadLength = 255;
 
 const QStringList &ReplyLine::fields() const
 {
-    if (!fields_)
-        fields_ = splitString(payload, QStringLiteral(","));
+    if (!fields_) {
+        fields_ = parser_ ? parser_->takeFieldList() : QStringList();
+        splitInto(*fields_, payload, u",");
+    }
     return *fields_;
+}
+
+ReplyLine::~ReplyLine()
+{
+    if (fields_ && parser_)
+        parser_->giveBackFieldList(std::move(*fields_));
+}
+
+QStringList ReplyParser::takeFieldList()
+{
+    if (spareFieldLists_.empty())
+        return QStringList();
+    QStringList list = std::move(spareFieldLists_.back());
+    spareFieldLists_.pop_back();
+    return list;
+}
+
+void ReplyParser::giveBackFieldList(QStringList &&list)
+{
+    // A list a handler kept a copy of stays with it.
+    if (list.isDetached() && spareFieldLists_.size() < kSpareLists)
+        spareFieldLists_.push_back(std::move(list));
 }
 
 ReplyParser::ReplyParser(ConsoleCore &core, CSpooling &link) : core_(core), link_(link)
 {
+    spareFieldLists_.reserve(kSpareLists); // giving a list back never allocates
     registerBuiltInHandlers();
 }
 
@@ -76,7 +106,7 @@ void ReplyParser::registerBuiltInHandlers()
 
 void ReplyParser::registerHandler(const QString &code, Handler handler)
 {
-    handlers_.insert(code, std::move(handler));
+    handlers_.insert_or_assign(code, std::move(handler));
 }
 
 void ReplyParser::acknowledge(const ReplyLine &l, bool ok)
@@ -99,9 +129,7 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
     if (fedBack && carriesPassword(strLine))
         return;
 
-    ReplyLine l;
-    l.line = strLine;
-    l.fedBack = fedBack;
+    ReplyLine l(strLine, fedBack, this);
 
     // Any fault in a stage or handler ends the line silently; what was done stays done.
     try {
@@ -115,13 +143,18 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
                                           QStringLiteral("connect"));
         }
 
-        // 2. Forward copy to the debug peer.
-        if (!fedBack && !carriesPassword(line) && core_.forward().isConnected())
-            core_.forward().sendLine(line);
-
-        // 3. Echo in the debug console.
-        if (!fedBack && fShowInDBG && core_.debug.enableDebug && !carriesPassword(line))
-            core_.debug.echoReceived(line);
+        // 2. Forward copy to the debug peer, and 3. echo in the debug console. Only a line that
+        // goes to one of them is looked at for a password.
+        if (!fedBack) {
+            const bool forward = core_.forward().isConnected();
+            const bool echo = fShowInDBG && core_.debug.enableDebug;
+            if ((forward || echo) && !carriesPassword(line)) {
+                if (forward)
+                    core_.forward().sendLine(line);
+                if (echo)
+                    core_.debug.echoReceived(line);
+            }
+        }
 
         // 4. Analysis gate.
         if (!core_.debug.analyze)
@@ -132,25 +165,18 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
             core_.monitor().dialerEndProgress();
 
         // 6. Firmware progress text.
-        if (line.contains(u"Master Updating")) {
+        if (linescan::holds(line, u"Master Updating", 7)) {
             core_.mainView().setUpdateStatus(line);
             core_.ucProgress.setPanelText(line, QStringLiteral("connect"));
             return;
         }
 
         // 7. Hash lines get no code; every other line is split into code and payload.
-        QString marker;
-        if (line.contains(u"OK#"))
-            marker = QStringLiteral("OK#");
-        else if (line.contains(u"END#"))
-            marker = QStringLiteral("END#");
-        else if (line.contains(u"ERROR#"))
-            marker = QStringLiteral("ERROR#");
-        if (!marker.isEmpty()) {
-            stages::hashLine(*this, l, marker);
+        if (const QString *marker = stages::hashMarker(line)) {
+            stages::hashLine(*this, l, *marker);
         } else {
-            l.code = line.left(kCodeLength);
-            l.payload = line.mid(kCodeLength, kPayloadLength);
+            l.code = QStringView(line).left(kCodeLength);
+            l.payload = QStringView(line).mid(kCodeLength, kPayloadLength);
         }
 
         // 8. Relay-server lines.
@@ -169,9 +195,9 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
 
         // 12. Dispatch on the exact code. 13. No code matched: nothing.
         if (!l.code.isEmpty()) {
-            const auto it = handlers_.constFind(l.code);
-            if (it != handlers_.constEnd() && *it) {
-                const Handler handler = *it; // a handler may register others while it runs
+            const auto it = handlers_.find(l.code);
+            if (it != handlers_.end() && it->second) {
+                const Handler handler = it->second; // a handler may register others while it runs
                 handler(l);
             }
         }
@@ -179,5 +205,29 @@ void ReplyParser::analyze(const QString &strLine, bool fShowInDBG, bool fedBack)
         logDropped(fedBack ? "parser (fed back)" : "parser", strLine);
     }
 }
+
+namespace stages {
+
+const QString *hashMarker(QStringView line)
+{
+    static const QString ok = QStringLiteral("OK#");
+    static const QString end = QStringLiteral("END#");
+    static const QString error = QStringLiteral("ERROR#");
+    // Each marker ends in "#": one search for it finds them all.
+    bool endSeen = false;
+    bool errorSeen = false;
+    for (qsizetype at = line.indexOf(u'#'); at >= 0; at = line.indexOf(u'#', at + 1)) {
+        const QStringView upTo = line.first(at + 1);
+        if (upTo.endsWith(ok))
+            return &ok;
+        endSeen = endSeen || upTo.endsWith(end);
+        errorSeen = errorSeen || upTo.endsWith(error);
+    }
+    if (endSeen)
+        return &end;
+    return errorSeen ? &error : nullptr;
+}
+
+} // namespace stages
 
 } // namespace halvane

@@ -7,27 +7,41 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace halvane {
 
 class ConsoleCore;
 class CSpooling;
 
-// One line on its way through the parser.
+class ReplyParser;
+
+// One line on its way through the parser. The code and the payload are views into the line.
 struct ReplyLine {
-    QString line;      // the whole line, without its CR
-    QString code;      // characters 1 to 5 (empty for lines holding "OK#", "END#" or "ERROR#")
-    QString payload;   // characters 6 to 260
-    bool fedBack = false; // an accepted queued command applied to the model, not a gateway line
+    ReplyLine(const QString &whole, bool isFedBack, ReplyParser *parser = nullptr)
+        : line(whole), fedBack(isFedBack), parser_(parser)
+    {
+    }
+    ~ReplyLine();
+    ReplyLine(const ReplyLine &) = delete;
+    ReplyLine &operator=(const ReplyLine &) = delete;
+
+    const QString line;   // the whole line, without its CR
+    QStringView code;     // characters 1 to 5 (empty for lines holding "OK#", "END#" or "ERROR#")
+    QStringView payload;  // characters 6 to 260
+    const bool fedBack;   // an accepted queued command applied to the model, not a gateway line
 
     // The payload split on "," (51 elements, "<end>" after the last piece). Throws when the
     // payload holds 50 or more commas, which drops the line.
     const QStringList &fields() const;
 
 private:
+    ReplyParser *parser_; // lends the field list, and takes it back
     mutable std::optional<QStringList> fields_;
 };
 
@@ -44,7 +58,7 @@ public:
     // Registers the handler of a five-character code (or of a whole-line code such as "OK").
     // A later registration for the same code replaces the earlier one.
     void registerHandler(const QString &code, Handler handler);
-    bool hasHandler(const QString &code) const { return handlers_.contains(code); }
+    bool hasHandler(const QString &code) const { return handlers_.find(QStringView(code)) != handlers_.end(); }
 
     // --- services for the handlers ---
     // Acknowledges (true) or refuses (false) the write in flight: raises WriteResult and sets
@@ -61,11 +75,24 @@ public:
     std::function<void(const QString &kind, const QStringList &fields)> realTimeUpdate;
 
 private:
+    friend struct ReplyLine;
     void registerBuiltInHandlers();
+    // A field list for a line: one a finished line gave back, or a new one.
+    QStringList takeFieldList();
+    void giveBackFieldList(QStringList &&list);
+
+    // Handlers by code, looked up with the line's code as a view (no copy of it per line).
+    struct CodeHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView code) const noexcept { return qHash(code); }
+    };
 
     ConsoleCore &core_;
     CSpooling &link_;
-    QHash<QString, Handler> handlers_;
+    std::unordered_map<QString, Handler, CodeHash, std::equal_to<>> handlers_;
+    // Field lists of finished lines that nothing else holds (a line parsed inside another one's
+    // handler takes a list of its own).
+    std::vector<QStringList> spareFieldLists_;
 };
 
 // Registration of each family of replies (one source file each).
@@ -86,6 +113,8 @@ void registerSmsReplies(ReplyParser &p);    // SMS: A_SMS
 namespace stages {
 // stage 7: a line holding "OK#", "END#" or "ERROR#" (marker: the first of them it holds)
 void hashLine(ReplyParser &p, ReplyLine &l, const QString &marker);
+// The first hash marker a line holds, in the order "OK#", "END#", "ERROR#"; null when it holds none.
+const QString *hashMarker(QStringView line);
 bool relayServer(ReplyParser &p, ReplyLine &l);        // stage 8: lines matching "*SRV*:*"
 void readAcknowledge(ReplyParser &p, ReplyLine &l);    // stage 9: the read queue's answer test
 void transferAcknowledge(ReplyParser &p, ReplyLine &l); // stage 10: file transfer and backup runs

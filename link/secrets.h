@@ -9,6 +9,8 @@
 // The comparisons are exact and case-sensitive, as everywhere on the link.
 #pragma once
 
+#include "link/linescan.h"
+
 #include <QStringView>
 #include <array>
 
@@ -19,20 +21,27 @@ inline constexpr std::array<QStringView, 4> kPasswordCodes = {
 
 inline constexpr QStringView kLoginReplyCode = u"A_CPW";
 
+// Every password code, and the login reply, ends in "W", which gateway lines seldom hold: the
+// tests below look for that character and compare the codes only where one stands.
+inline constexpr QChar kPasswordCodeEnd = u'W';
+static_assert([] {
+    for (QStringView code : kPasswordCodes) {
+        if (code.back() != kPasswordCodeEnd)
+            return false;
+    }
+    return kLoginReplyCode.back() == kPasswordCodeEnd;
+}());
+
 // True when the line holds one of the password codes anywhere.
 inline bool carriesPassword(QStringView line)
 {
-    for (QStringView code : kPasswordCodes) {
-        if (line.contains(code, Qt::CaseSensitive))
-            return true;
-    }
-    return false;
+    return linescan::holdsAnyEndingIn(line, kPasswordCodes, kPasswordCodeEnd);
 }
 
 // True when the line holds the login reply code "A_CPW" anywhere (such a line is never shown).
 inline bool isLoginReply(QStringView line)
 {
-    return line.contains(kLoginReplyCode, Qt::CaseSensitive);
+    return linescan::holds(line, kLoginReplyCode, kLoginReplyCode.size() - 1);
 }
 
 } // namespace halvane

@@ -18,11 +18,17 @@ CmdQueueItem &CmdList::append(const QString &key, const QString &caption)
     if (Items.size() >= std::numeric_limits<std::int16_t>::max())
         throw std::length_error("command list full");
     CmdQueueItem item;
-    item.Key = key;
+    item.Key = key;          // copied first: key or caption may be a text of an item of this list
     item.Caption = caption;
     Items.push_back(std::move(item));
     Count = static_cast<std::int16_t>(Items.size());
     return Items.last();
+}
+
+void CmdList::reserve(qsizetype more)
+{
+    if (more > 0)
+        Items.reserve(Items.size() + more);
 }
 
 CmdQueueItem &CmdList::current()

@@ -35,6 +35,8 @@ struct CmdList {
     // Appends an item and raises Count. Throws std::length_error once the list holds as many items
     // as its 16-bit count can address.
     CmdQueueItem &append(const QString &key, const QString &caption);
+    // Makes room for `more` items beyond those it holds (a load appending many at once).
+    void reserve(qsizetype more);
     // The item at Index; throws std::out_of_range when there is none (the callers' traps catch it).
     CmdQueueItem &current();
     const CmdQueueItem &current() const;
@@ -44,3 +46,6 @@ struct CmdList {
 };
 
 } // namespace halvane
+
+// An item is a few implicitly shared texts: a list grows by moving its memory.
+Q_DECLARE_TYPEINFO(halvane::CmdQueueItem, Q_RELOCATABLE_TYPE);

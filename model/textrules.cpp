@@ -8,6 +8,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -234,6 +235,11 @@ QString numberText(double v)
 
 QString normalized(QStringView s)
 {
+    // A plain whole number of up to 15 digits without a leading zero is its own number text (the
+    // common case, spared the conversion).
+    if (!s.isEmpty() && s.size() <= 15 && (s.front() != u'0' || s.size() == 1)
+        && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return s.toString();
     return numberText(val(s));
 }
 

@@ -46,6 +46,16 @@ struct Console : FakeLinkConsole {
 
     CSpooling &link() { return core.objSpool; }
 
+    // A reply whose handler asks the operator (the event loop keeps running meanwhile) and notes
+    // when the box closed.
+    void askOn(const QString &code)
+    {
+        link().parser().registerHandler(code, [this](ReplyLine &) {
+            prompts().info(QStringLiteral("asking"));
+            log.calls << QStringLiteral("<box closed>");
+        });
+    }
+
     // The lines the forwarding peer got, with the test's own marks between them; a mark "@n" puts
     // "n:" in front of the lines after it (the chunk that completed them).
     QStringList lines() const
@@ -99,6 +109,10 @@ private slots:
     void linesDuringABoxWaitTheirTurn();
     void bytesWaitingBehindABoxAreBounded();
     void staleEventDuringABoxIsDropped();
+    void burstIsParsedOverSeveralPasses();
+    void newLinkDuringABurst_data();
+    void newLinkDuringABurst();
+    void boxDuringABurstKeepsLinesWaiting();
 
     void send_data();
     void send();
@@ -248,25 +262,48 @@ void TestFraming::initClearsPartialLine()
     QCOMPARE(c.lines(), (QStringList{"OK", "X_A", "X_B"}));
 }
 
+namespace {
+
+// n lines "L0" ... in one chunk, and what the parser should get of them.
+QByteArray burstOf(int n, QStringList *lines = nullptr)
+{
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i) {
+        bytes += "L" + QByteArray::number(i) + '\r';
+        if (lines)
+            *lines << QStringLiteral("L%1").arg(i);
+    }
+    return bytes;
+}
+
+// Runs passes of the event loop until nothing received waits any more; the number of passes.
+int passesUntilDone(CSpooling &link)
+{
+    int passes = 0;
+    while (link.hasWaitingInput() && passes < 100000) {
+        QCoreApplication::processEvents();
+        ++passes;
+    }
+    return passes;
+}
+
+} // namespace
+
 void TestFraming::linesDuringABoxWaitTheirTurn()
 {
     Console c;
     FakeTransport *t = c.connectNet();
     ScriptedPrompt prompt;
-    // A reply whose handler asks the operator; the event loop keeps running meanwhile.
-    c.link().parser().registerHandler(QStringLiteral("X_BOX"), [&c](ReplyLine &) {
-        prompts().info(QStringLiteral("asking"));
-        c.log.calls << QStringLiteral("<box closed>");
-    });
+    c.askOn(QStringLiteral("X_BOX"));
     prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
         t->deliver("L2\rL");
-        t->closeByPeer();       // an event: handled after the lines before it
+        t->completeSend();      // an event: handled after the lines before it
         t->deliver("3\r");      // whatever comes after the event keeps its place behind it
         c.link().receiveChunk("X_BOX\r"); // a second box line: waits as well, no nested box
     });
     prompt.answer(Prompt::Ok);
     t->deliver("X_BOX\rL1\r");
-    QCOMPARE(c.lines(), (QStringList{"X_BOX", "<box closed>", "L1", "L2", "<code 2>", "L3",
+    QCOMPARE(c.lines(), (QStringList{"X_BOX", "<box closed>", "L1", "L2", "<code 4>", "L3",
                                            "X_BOX", "<box closed>"}));
     QCOMPARE(prompt.count(), 2);
     QCOMPARE(prompt.at(1).depth, 1); // the second box opened after the first had closed
@@ -300,7 +337,8 @@ void TestFraming::bytesWaitingBehindABoxAreBounded()
     // The log names the line the gap cut into by the code it had when the bytes were lost.
     QTest::ignoreMessage(QtWarningMsg, "receive (too many bytes waiting) dropped: A_PA");
     t->deliver("X_BOX\r");
-    t->deliver("LF\rA_NEXT\r");
+    t->deliver("LF\rA_NEXT\r"); // room again: the backlog is parsed over the next passes
+    passesUntilDone(c.link());
 
     QStringList kept;
     for (const QString &l : c.lines()) {
@@ -327,6 +365,104 @@ void TestFraming::staleEventDuringABoxIsDropped()
     QVERIFY(prompt.allAnswered());
     // The peer's close belonged to the link the handler had already closed.
     QCOMPARE(c.codes, QStringList{});
+}
+
+// --- bursts ------------------------------------------------------------------------------------
+
+
+// A burst waiting in full is parsed over several passes of the event loop, the windows answering
+// in between, in the order it came.
+void TestFraming::burstIsParsedOverSeveralPasses()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    QStringList all;
+    const QByteArray bytes = burstOf(3 * CSpooling::kPassLines + 7, &all);
+
+    t->deliver(bytes);
+    const qsizetype firstPass = c.lines().size();
+    QVERIFY(firstPass > 0);
+    QVERIFY(firstPass <= CSpooling::kPassLines);
+    QVERIFY(c.link().hasWaitingInput());
+    // What arrives meanwhile waits behind the burst, for those passes.
+    t->deliver("X_MORE\r");
+    QCOMPARE(c.lines().size(), firstPass);
+
+    QVERIFY(passesUntilDone(c.link()) >= 3);
+    QCOMPARE(c.lines(), all + QStringList{"X_MORE"});
+}
+
+// The link closed or opened again while a burst is still being parsed: the old connection's lines
+// that wait, and its line in progress, never reach the parser; a close by the peer comes after the
+// lines it sent.
+void TestFraming::newLinkDuringABurst_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("oldLinesKept"); // every complete line of the burst parsed
+    QTest::addColumn<QStringList>("after"); // what follows the burst's lines
+    QTest::newRow("closed by the operator") << "disconnect" << false << QStringList{};
+    QTest::newRow("connected again") << "reconnect" << false << QStringList{"X_NEW"};
+    QTest::newRow("serial port chosen") << "serial" << false << QStringList{"X_NEW"};
+    QTest::newRow("closed by the peer") << "peer" << true << QStringList{"<code 2>"};
+}
+
+void TestFraming::newLinkDuringABurst()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, oldLinesKept);
+    QFETCH(QStringList, after);
+
+    Console c;
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    QStringList all;
+    t->deliver(burstOf(2 * CSpooling::kPassLines, &all) + "X_PART");
+    const QStringList firstPass = c.lines();
+    QVERIFY(firstPass.size() < all.size());
+    c.log.calls.clear();
+
+    if (change == u"disconnect") {
+        c.link().Disconnect();
+    } else if (change == u"reconnect") {
+        t = c.connectNet();
+        t->deliver("X_NEW\r");
+    } else if (change == u"serial") {
+        t = c.openCom();
+        t->deliver("X_NEW\r");
+    } else {
+        t->closeByPeer();
+    }
+    passesUntilDone(c.link());
+
+    QCOMPARE(firstPass + c.lines(), (oldLinesKept ? all : firstPass) + after);
+}
+
+// A box of the parser opened in a later pass of a burst: no line is parsed while it is open,
+// whatever passes the event loop runs meanwhile, and the burst goes on in order after it.
+void TestFraming::boxDuringABurstKeepsLinesWaiting()
+{
+    Console c;
+    FakeTransport *t = c.connectNet();
+    ScriptedPrompt prompt;
+    c.askOn(QStringLiteral("X_BOX"));
+    qsizetype parsedWhenOpened = -1;
+    prompt.answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
+        parsedWhenOpened = c.lines().size();
+        t->deliver("M1\r");
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(c.lines().size(), parsedWhenOpened);
+    });
+
+    QStringList all;
+    t->deliver(burstOf(CSpooling::kPassLines + 1, &all) + "X_BOX\rL_AFTER\r");
+    QVERIFY(c.link().hasWaitingInput()); // the box line waits for a later pass
+    t->deliver("M0\r");
+    passesUntilDone(c.link());
+
+    QVERIFY(prompt.allAnswered());
+    QCOMPARE(c.lines(), all + QStringList({"X_BOX", "<box closed>", "L_AFTER", "M0", "M1"}));
 }
 
 // --- sending ------------------------------------------------------------------------------------
@@ -581,7 +717,7 @@ void TestFraming::serverPeerLeavesAndIsAwaitedAgain()
     c.link().FillBuffer();
     FakeTransport *s = c.fakes.server();
     s->acceptPeer();
-    s->deliver("OK\r");
+    s->deliver("OK\rA_PA"); // the peer leaves in the middle of a line
     c.core.ucProgress.setPanelText(QStringLiteral("connected"));
 
     s->closeByPeer();
@@ -597,6 +733,9 @@ void TestFraming::serverPeerLeavesAndIsAwaitedAgain()
     QVERIFY(c.link().isConnected());
     QCOMPARE(c.core.ucProgress.getPanelText(QStringLiteral("connect")),
              QStringLiteral("Connecting... 192.0.2.10"));
+    // The next gateway's first line is its own, not the rest of the last one's.
+    s->deliver("A_NEW\r");
+    QCOMPARE(c.lines(), (QStringList{"OK", "A_NEW"}));
 }
 
 void TestFraming::serialEvents()

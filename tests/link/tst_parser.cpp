@@ -329,6 +329,70 @@ private slots:
         QCOMPARE(joined(rig.feedBack(line)), QString());
     }
 
+    // The markers the stages look for count wherever they stand in the line: at its start, at its
+    // end, after characters a quick search looks for first, or next to another marker.
+    void markersAnywhere_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("shown"); // echoed in the debug console (and forwarded)
+        QTest::addColumn<QString>("trace");
+
+        auto shownRow = [](const char *name, const QString &line, const QString &rest) {
+            const QString forwarded = QStringLiteral("forward.sendLine(%1)").arg(line);
+            QTest::newRow(name) << line << true << (rest.isEmpty() ? forwarded : forwarded + QStringLiteral(" ; ") + rest);
+        };
+        // Password codes: never forwarded nor shown; the line still reaches its handler.
+        QTest::newRow("relay login code first") << ":PSW1" << false << "";
+        QTest::newRow("code after other W") << "X_ABCW,W C_APWx" << false << "code:X_ABC|W,W C_APWx";
+        QTest::newRow("code at the end") << "X_ABC,C_UPW" << false << "code:X_ABC|,C_UPW";
+        QTest::newRow("code right after W") << "X_ABCWC_CPW" << false << "code:X_ABC|WC_CPW";
+        QTest::newRow("login reply inside: forwarded, not shown")
+            << "X_ABC,A_CPW7" << false << "forward.sendLine(X_ABC,A_CPW7) ; code:X_ABC|,A_CPW7";
+        shownRow("no code, a W", QStringLiteral("X_ABC,C_CP W"), QStringLiteral("code:X_ABC|,C_CP W"));
+        // Modem words, also inside a reply.
+        shownRow("CONNECT inside", QStringLiteral("X_ABC,CONNECT"), QStringLiteral("connection.RecievingChange()"));
+        shownRow("DISCONNECTED", QStringLiteral("X_ABCDISCONNECTED"), QStringLiteral("connection.RecievingChange()"));
+        shownRow("NO DIAL TONE", QStringLiteral("X_ABC NO DIAL TONE"), QStringLiteral("box:Modem Error"));
+        shownRow("NO CARRIER at the end", QStringLiteral("X_ABC,NO CARRIER"), QStringLiteral("box:Modem Error"));
+        shownRow("LINE BUSY", QStringLiteral("X_ABC,LINE BUSY"), QStringLiteral("box:Modem Error"));
+        shownRow("DELAYED", QStringLiteral("X_ABCDELAYED"), QStringLiteral("box:Modem Error"));
+        shownRow("N and Y but no word", QStringLiteral("X_ABC,CONNEC,BUS Y"), QStringLiteral("code:X_ABC|,CONNEC,BUS Y"));
+        // Hash markers: the first in the order OK#, END#, ERROR#, wherever they stand.
+        shownRow("OK# after another #", QStringLiteral("X_ABC#1,OK#"), QStringLiteral("records.hashLine(OK#|X_ABC#1,OK#)"));
+        shownRow("OK# after END#", QStringLiteral("X_ABCEND#,OK#"), QStringLiteral("records.hashLine(OK#|X_ABCEND#,OK#)"));
+        shownRow("END# after ERROR#", QStringLiteral("X_ABC,ERROR#,END#"),
+                 QStringLiteral("records.hashLine(END#|X_ABC,ERROR#,END#)"));
+        shownRow("ERROR# after a #", QStringLiteral("#ERROR#"), QStringLiteral("records.hashLine(ERROR#|#ERROR#)"));
+        shownRow("OK blank #", QStringLiteral("X_ABC,OK #"), QStringLiteral("code:X_ABC|,OK #"));
+        // Relay lines: an "SRV" with a ":" after it.
+        shownRow("colon only before SRV", QStringLiteral("X_ABC:SRV"), QStringLiteral("code:X_ABC|:SRV"));
+        shownRow("colon right after SRV", QStringLiteral("X_ABCSRV:"), QString());
+        shownRow("a later SRV", QStringLiteral("X_ABCV,SRV,x:1"), QString());
+        shownRow("S:RV", QStringLiteral("X_ABC,S:RV"), QStringLiteral("code:X_ABC|,S:RV"));
+        // The firmware progress text.
+        shownRow("update text inside", QStringLiteral("X_ABC UMaster Updating 7%"),
+                 QStringLiteral("main.lblUpdateStatus(X_ABC UMaster Updating 7%)"));
+        shownRow("update text cut short", QStringLiteral("X_ABC Master Updatin"),
+                 QStringLiteral("code:X_ABC| Master Updatin"));
+    }
+
+    void markersAnywhere()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, shown);
+        QFETCH(QString, trace);
+        Rig rig;
+        rig.probe(QStringLiteral("X_ABC"));
+        rig.forward.connected = true;
+        rig.core.debug.enableDebug = true;
+        rig.core.debug.enableFilter = false;
+        if (trace.contains(u"box:"))
+            rig.prompt.answer(Prompt::Ok);
+
+        QCOMPARE(joined(rig.feed(line)), trace);
+        QCOMPARE(rig.core.debug.plainText(), shown ? line + u'\n' : QString());
+    }
+
     void analyzeGateOff()
     {
         Rig rig;
