@@ -22,6 +22,7 @@
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
+#include "support/scriptedprompt.h"
 #include "support/temphome.h"
 #include "support/windowrig.h"
 #include "support/windowwalk.h"
@@ -150,6 +151,38 @@ private slots:
         if (login)
             connection.form().setLogin(true);
         QVERIFY_WALK(connection, QStringLiteral("connection-%1").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    }
+
+    // The backup wizard's pages: backup, restore, and a backup running.
+    void backupWizardPages()
+    {
+        TempHome home;
+        ScriptedPrompt prompt;
+        ManualTimerFactory timers;
+        FakeTransports fakes;
+        ConsoleCore core(fakes.factory());
+        core.objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
+        core.objSpool.FillBuffer();
+        fakes.client()->makeConnected();
+        GatewayData.FeatureMask = QStringLiteral("65535");
+        BackupWizard wizard(core);
+        FrmBackup backup(wizard);
+        wizard.cmdNext_Click();
+        QCOMPARE(wizard.page(), 1);
+        QVERIFY_WALK(backup, QStringLiteral("backup-page1"));
+        wizard.cmdBack_Click();
+        wizard.backupSelected = false;
+        wizard.cmdNext_Click();
+        QCOMPARE(wizard.page(), 2);
+        QVERIFY_WALK(backup, QStringLiteral("backup-page2"));
+        wizard.cmdBack_Click();
+        wizard.backupSelected = true;
+        wizard.cmdNext_Click();
+        wizard.backupPath = home.filePath(QStringLiteral("gateway.bak"));
+        wizard.cmdNext_Click();
+        QCOMPARE(wizard.page(), 3);
+        QVERIFY_WALK(backup, QStringLiteral("backup-page3"));
+        QCOMPARE(prompt.count(), 0);
     }
 
     void dialogs()
