@@ -84,7 +84,7 @@ QPixmap ledPixmap(Led l)
 } // namespace
 
 FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *player)
-    : QWidget(parent, Qt::Window), form_(form)
+    : QWidget(parent, Qt::Window), form_(form), player_(player)
 {
     setObjectName(QStringLiteral("frmSimStatus"));
     setWindowTitle(QStringLiteral("Gateway Monitor"));
@@ -103,33 +103,25 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &FrmSimStatus::refreshNow);
 
-    buildTop();
-    grid_ = new PortGridView(form_.model(), this, false);
-    grid_->move(kGridLeft, kGridTop);
-    connect(grid_, &PortGridView::enableClicked, this, [this](int n) { form_.actions().chkSTPEnable_Click(n); });
-    connect(grid_, &PortGridView::menuRequested, this, &FrmSimStatus::openPortMenu);
-    connect(grid_, &PortGridView::smsClicked, this, [this](int n) {
-        if (form_.rightsEnabled())
-            form_.openPortSMS(n);
-    });
-    buildChannelPanel();
-    buildFloating();
-    // The parts the window hosts: the dialler over the cells, the chart in the statistics panel.
-    setDiallerWidget(new zDial(form_.core(), this, player));
-    setChartWidget(new TimeTableChartPanel(form_.chart(), TimeTableChartPanel::DaysBeside));
-    placeStatisticsPanel();
-
+    // The parts are built when first needed (ensureBuilt); until then the form and its model keep
+    // everything and each handler below leaves the parts alone.
     // A burst of events is drawn a few times a second, each time with every change since the last.
     MonitorModel &model = form_.model();
     connect(&model, &MonitorModel::portChanged, this, [this](int n) {
+        if (!built_)
+            return;
         dirtyPorts_.set(std::size_t(n));
         scheduleRefresh();
     });
     connect(&model, &MonitorModel::channelChanged, this, [this](int r) {
+        if (!built_)
+            return;
         dirtyChannels_.set(std::size_t(r));
         scheduleRefresh();
     });
     connect(&model, &MonitorModel::headerChanged, this, [this] {
+        if (!built_)
+            return;
         dirtyHeader_ = true;
         scheduleRefresh();
     });
@@ -166,17 +158,65 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
     // The SMS window opens after the click (or the menu) that asked for it has returned.
     connect(&form_, &MonitorForm::smsWindowRequested, this, &FrmSimStatus::openSmsWindow, Qt::QueuedConnection);
     connect(&form_.statistics(), &StatisticsPanel::messageChanged, this, &FrmSimStatus::syncMessage);
-    connect(&form_.core().monitorBar, &CoolProgressBar::changed, this, [this] {
-        if (form_.core().monitorBar.Visible()) {
-            centre(progress_);
-            progress_->raise();
-        }
+    connect(&form_.core().monitorBar, &CoolProgressBar::changed, this, &FrmSimStatus::syncProgress);
+    // The floating parts come to the front as they show or change; until they exist the window
+    // keeps that order (the built parts follow their panels on their own).
+    connect(&form_.cellInfo(), &CellInfoPanel::changed, this, [this] {
+        if (!built_ && form_.cellInfo().isOpen())
+            cameToFront(Floating::CellInfo);
     });
+    connect(&form_.cellInfo(), &CellInfoPanel::opened, this, [this] {
+        if (!built_)
+            cameToFront(Floating::CellInfo);
+    });
+    connect(&form_.statistics(), &StatisticsPanel::panelChanged, this, [this] {
+        if (!built_ && form_.statistics().panelVisible())
+            cameToFront(Floating::Statistics);
+    });
+}
 
+void FrmSimStatus::cameToFront(Floating part)
+{
+    const auto at = std::find(frontOrder_.begin(), frontOrder_.end(), part);
+    std::rotate(at, at + 1, frontOrder_.end());
+}
+
+void FrmSimStatus::ensureBuilt()
+{
+    if (built_)
+        return;
+    built_ = true;
+    buildTop();
+    grid_ = new PortGridView(form_.model(), this, false);
+    grid_->move(kGridLeft, kGridTop);
+    connect(grid_, &PortGridView::enableClicked, this, [this](int n) { form_.actions().chkSTPEnable_Click(n); });
+    connect(grid_, &PortGridView::menuRequested, this, &FrmSimStatus::openPortMenu);
+    connect(grid_, &PortGridView::smsClicked, this, [this](int n) {
+        if (form_.rightsEnabled())
+            form_.openPortSMS(n);
+    });
+    buildChannelPanel();
+    buildFloating();
+    // The parts the window hosts: the dialler over the cells, the chart in the statistics panel.
+    setDiallerWidget(new zDial(form_.core(), this, player_));
+    setChartWidget(new TimeTableChartPanel(form_.chart(), TimeTableChartPanel::DaysBeside));
+    placeStatisticsPanel();
+
+    // Everything the form holds: the cells and rows read the model as they draw; the labels, the
+    // message frame, the rights, the floating panels and the bar are set here.
     syncHeader();
     syncMessage();
     syncRights(form_.rightsEnabled());
     onLoaded(form_.isLoaded());
+    // In front of one another as they came.
+    for (Floating part : frontOrder_) {
+        switch (part) {
+        case Floating::CellInfo: cellInfo_->raise(); break;
+        case Floating::Statistics: statistics_->raise(); break;
+        case Floating::Message: framMSG_->raise(); break;
+        case Floating::Progress: progress_->raise(); break;
+        }
+    }
 }
 
 FrmSimStatus::~FrmSimStatus()
@@ -373,6 +413,8 @@ void FrmSimStatus::scheduleRefresh()
 void FrmSimStatus::refreshNow()
 {
     refresh_.stop();
+    if (!built_)
+        return;
     if (dirtyPorts_.any()) {
         for (int n = 1; n <= 32; ++n) {
             if (dirtyPorts_.test(std::size_t(n)))
@@ -395,6 +437,7 @@ void FrmSimStatus::refreshNow()
 
 void FrmSimStatus::setDiallerWidget(zDial *w)
 {
+    ensureBuilt();
     if (dialler_ == w)
         return;
     delete dialler_.data();
@@ -409,6 +452,7 @@ void FrmSimStatus::setDiallerWidget(zDial *w)
 
 void FrmSimStatus::setChartWidget(QWidget *w)
 {
+    ensureBuilt();
     if (!w)
         return;
     statistics_->setChartWidget(w);
@@ -416,13 +460,15 @@ void FrmSimStatus::setChartWidget(QWidget *w)
     syncRights(form_.rightsEnabled());
 }
 
-zDial *FrmSimStatus::diallerWidget() const
+zDial *FrmSimStatus::diallerWidget()
 {
+    ensureBuilt();
     return dialler_;
 }
 
-TimeTableChartPanel *FrmSimStatus::chartPanel() const
+TimeTableChartPanel *FrmSimStatus::chartPanel()
 {
+    ensureBuilt();
     return chartPanel_;
 }
 
@@ -433,6 +479,7 @@ void FrmSimStatus::setSmsCenter(SmsCenter *center)
 
 void FrmSimStatus::showDialler(int port)
 {
+    ensureBuilt();
     if (!dialler_)
         return;
     // 0: the port it last had.
@@ -452,14 +499,78 @@ void FrmSimStatus::openSmsWindow(int port)
     halvane::openSmsWindow(*sms_, port, windowIcon(), this);
 }
 
-QPushButton *FrmSimStatus::button(const QString &objectName) const
+QPushButton *FrmSimStatus::button(const QString &objectName)
 {
+    ensureBuilt();
     return findChild<QPushButton *>(objectName);
 }
 
-QLabel *FrmSimStatus::label(const QString &objectName) const
+QLabel *FrmSimStatus::label(const QString &objectName)
 {
+    ensureBuilt();
     return findChild<QLabel *>(objectName);
+}
+
+PortGridView *FrmSimStatus::grid()
+{
+    ensureBuilt();
+    return grid_;
+}
+
+QTableView *FrmSimStatus::channelTable()
+{
+    ensureBuilt();
+    return channels_;
+}
+
+QWidget *FrmSimStatus::channelPanel()
+{
+    ensureBuilt();
+    return framSTB_;
+}
+
+CellInfoWidget *FrmSimStatus::cellInfoWidget()
+{
+    ensureBuilt();
+    return cellInfo_;
+}
+
+StatisticsPanelWidget *FrmSimStatus::statisticsWidget()
+{
+    ensureBuilt();
+    return statistics_;
+}
+
+QWidget *FrmSimStatus::messageFrame()
+{
+    ensureBuilt();
+    return framMSG_;
+}
+
+CoolProgressWidget *FrmSimStatus::progressWidget()
+{
+    ensureBuilt();
+    return progress_;
+}
+
+void FrmSimStatus::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
+void FrmSimStatus::syncProgress()
+{
+    // The bar shows centred, in front of everything else.
+    if (!form_.core().monitorBar.Visible())
+        return;
+    if (!built_) {
+        cameToFront(Floating::Progress);
+        return;
+    }
+    centre(progress_);
+    progress_->raise();
 }
 
 void FrmSimStatus::centre(QWidget *w)
@@ -471,6 +582,8 @@ void FrmSimStatus::centre(QWidget *w)
 
 void FrmSimStatus::syncHeader()
 {
+    if (!built_)
+        return;
     const MonitorHeader &h = form_.model().header();
     label(QStringLiteral("lblSlaveVer"))->setText(h.slaveVer);
     label(QStringLiteral("lblHoure"))->setText(h.hour);
@@ -495,6 +608,11 @@ void FrmSimStatus::syncHeader()
 void FrmSimStatus::syncMessage()
 {
     StatisticsPanel &s = form_.statistics();
+    if (!built_) {
+        if (s.messageVisible())
+            cameToFront(Floating::Message);
+        return;
+    }
     msgCaption_->setText(s.messageCaption());
     msgText_->setText(s.messageText());
     if (s.messageVisible()) {
@@ -508,6 +626,8 @@ void FrmSimStatus::syncMessage()
 
 void FrmSimStatus::syncRights(bool on)
 {
+    if (!built_)
+        return;
     for (const char *name : {"cmdSTSRefresh", "cmdDTMF", "cmdResetIsdn", "cmdIsdnRefresh"}) {
         if (QPushButton *b = button(QString::fromLatin1(name)))
             b->setEnabled(on);
@@ -521,6 +641,8 @@ void FrmSimStatus::syncRights(bool on)
 
 void FrmSimStatus::onLoaded(bool loaded)
 {
+    if (!built_)
+        return;
     if (!loaded) {
         // The dialler goes with the window: nothing it ran goes on, and the next load finds it as
         // new (port 1, nothing to dial, no digits sent).
@@ -546,6 +668,7 @@ void FrmSimStatus::onLoaded(bool loaded)
 
 void FrmSimStatus::cmdOpenWindow_Click()
 {
+    ensureBuilt();
     framSTBContent_->show();
     framSTB_->move(1, kGridTop);
     framSTB_->raise();
@@ -553,17 +676,20 @@ void FrmSimStatus::cmdOpenWindow_Click()
 
 void FrmSimStatus::cmdHideWindow_Click()
 {
+    ensureBuilt();
     framSTB_->move(kPanelEdge - kPanelWidth, kGridTop);
     framSTBContent_->hide();
 }
 
-bool FrmSimStatus::channelPanelOpen() const
+bool FrmSimStatus::channelPanelOpen()
 {
+    ensureBuilt();
     return framSTB_->x() >= 0;
 }
 
 QMenu *FrmSimStatus::buildPortMenu(int n)
 {
+    ensureBuilt();
     if (menu_)
         menu_->deleteLater();
     PortActions &a = form_.actions();

@@ -7,7 +7,9 @@
 // statistics panel, the message frame of one SIM's statistics, the dialler and the progress bar.
 //
 // The logic is MonitorForm (monitor/monitorform.h); this widget draws its model and hands every
-// click to it. The window builds the parts it hosts: the dialler ucDTMF (zDial, shown for a port
+// click to it. The form, its model and panels take every event from start-up; the window's parts
+// are built when first needed (before it is first shown, or when a host or test asks for one) and
+// then show everything the form holds, as they would had they been built at once. The window builds the parts it hosts: the dialler ucDTMF (zDial, shown for a port
 // from the port menu or with its last port from "DTMF Dialer", hidden by its "Exit", the close box
 // and an unload, and ended by the gateway's "A_TGN") and the time-table chart's tab of the
 // statistics panel over the form's chart. The SMS windows the port menu's "SMS..." and a cell's
@@ -61,30 +63,30 @@ public:
     // The dialler (ucDTMF): shown, centred, when the form asks for it and hidden with it; the
     // window takes it over (the one it had goes). The window builds its own at first.
     void setDiallerWidget(zDial *w);
-    zDial *diallerWidget() const;
+    zDial *diallerWidget();
     // The chart's tab of the statistics panel (the window builds a TimeTableChartPanel over the
     // form's chart at first).
     void setChartWidget(QWidget *w);
-    TimeTableChartPanel *chartPanel() const;
+    TimeTableChartPanel *chartPanel();
     // Where the SMS windows are opened (held guarded; none: the requests do nothing).
     void setSmsCenter(SmsCenter *center);
 
-    // --- parts, for hosts and tests ---
-    PortGridView *grid() const { return grid_; }
-    QTableView *channelTable() const { return channels_; }
-    QWidget *channelPanel() const { return framSTB_; }
-    CellInfoWidget *cellInfoWidget() const { return cellInfo_; }
-    StatisticsPanelWidget *statisticsWidget() const { return statistics_; }
-    QWidget *messageFrame() const { return framMSG_; }
-    CoolProgressWidget *progressWidget() const { return progress_; }
-    QPushButton *button(const QString &objectName) const;
-    QLabel *label(const QString &objectName) const;
+    // --- parts, for hosts and tests (each builds the window's parts first) ---
+    PortGridView *grid();
+    QTableView *channelTable();
+    QWidget *channelPanel();
+    CellInfoWidget *cellInfoWidget();
+    StatisticsPanelWidget *statisticsWidget();
+    QWidget *messageFrame();
+    CoolProgressWidget *progressWidget();
+    QPushButton *button(const QString &objectName);
+    QLabel *label(const QString &objectName);
     // The port menu as last opened (built anew each time); null before.
     QMenu *portMenu() const { return menu_; }
     // ">" and "<": the B-channel panel slid fully out, or back to its edge.
     void cmdOpenWindow_Click();
     void cmdHideWindow_Click();
-    bool channelPanelOpen() const;
+    bool channelPanelOpen();
 
     // Builds the port menu of cell n (as a click on its menu button does) without showing it.
     QMenu *buildPortMenu(int n);
@@ -95,12 +97,17 @@ public:
     // Draws what changed since the last refresh now (the refresh timer does it on its own).
     void refreshNow();
 
+    // Shown: the parts are built first.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Builds every part of the window (once) and shows in it what the form holds.
+    void ensureBuilt();
     void buildTop();
     void buildChannelPanel();
     void buildFloating();
@@ -109,6 +116,10 @@ private:
     void syncMessage();
     void syncRights(bool on);
     void centre(QWidget *w);
+    void syncProgress();
+    // The floating parts, in the order they came to the front while the window was not built.
+    enum class Floating { CellInfo, Statistics, Message, Progress };
+    void cameToFront(Floating part);
     void onLoaded(bool loaded);
     void openPortMenu(int n, const QPoint &globalPos);
     void scheduleRefresh();
@@ -116,6 +127,8 @@ private:
     void openSmsWindow(int port);
 
     MonitorForm &form_;
+    TonePlayer *player_ = nullptr;
+    bool built_ = false;
     PortGridView *grid_ = nullptr;
     QWidget *framSTB_ = nullptr;
     QWidget *framSTBContent_ = nullptr;
@@ -137,6 +150,7 @@ private:
     QTimer refresh_;
     std::bitset<33> dirtyPorts_;
     std::bitset<30> dirtyChannels_;
+    std::array<Floating, 4> frontOrder_{Floating::CellInfo, Floating::Statistics, Floating::Message, Floating::Progress};
     bool dirtyHeader_ = false;
     bool placed_ = false;
 };

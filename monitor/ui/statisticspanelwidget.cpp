@@ -152,12 +152,17 @@ StatisticsPanelWidget::StatisticsPanelWidget(StatisticsPanel &panel, QWidget *pa
     tabASR_->setCurrentIndex(0);
 
     connect(&panel_, &StatisticsPanel::panelChanged, this, &StatisticsPanelWidget::sync);
-    connect(&panel_, &StatisticsPanel::versionsChanged, this, [this] {
-        lstSID_->clear();
-        for (const StatisticsPanel::VersionRow &r : panel_.versions())
-            new QTreeWidgetItem(lstSID_, {r.slave, r.mcu, r.version});
-    });
+    connect(&panel_, &StatisticsPanel::versionsChanged, this, &StatisticsPanelWidget::syncVersions);
+    // A panel built after replies came in shows them as one built before would.
+    syncVersions();
     sync();
+}
+
+void StatisticsPanelWidget::syncVersions()
+{
+    lstSID_->clear();
+    for (const StatisticsPanel::VersionRow &r : panel_.versions())
+        new QTreeWidgetItem(lstSID_, {r.slave, r.mcu, r.version});
 }
 
 void StatisticsPanelWidget::setChartWidget(QWidget *w)
@@ -169,6 +174,9 @@ void StatisticsPanelWidget::setChartWidget(QWidget *w)
     chart_ = w;
     w->setParent(chartPage_);
     chartLayout_->addWidget(w, 1);
+    // The chart's page is hidden behind the current tab, so its new size does not reach the
+    // panel's layout on its own (a panel already laid out would keep the old size).
+    tabASR_->updateGeometry();
 }
 
 void StatisticsPanelWidget::setActionsEnabled(bool on)

@@ -42,6 +42,9 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    // The versions list from the panel's replies.
+    void syncVersions();
+
     StatisticsPanel &panel_;
     QTabWidget *tabASR_ = nullptr;
     RozoRudeWidget *grid_ = nullptr;

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QAccessible>
 #include <QTabBar>
 #include <QHelpEvent>
@@ -70,6 +71,59 @@ QStringList recordedBurst()
         QStringLiteral("A_ILS0,1,0,3,0"),
     };
     return lines;
+}
+
+// What a monitor window shows, one line per named part: where it is, whether it shows and acts,
+// its text and what assistive technology hears; then every cell, B-channel row and version row.
+QStringList shownState(FrmSimStatus &w)
+{
+    QStringList out;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (c->objectName().isEmpty())
+            continue;
+        QString text;
+        if (auto *l = qobject_cast<QLabel *>(c))
+            text = l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(c))
+            text = b->text();
+        out << QStringLiteral("%1 at %2,%3 %4x%5 shown=%6 enabled=%7 text=%8 name=%9 desc=%10")
+                   .arg(c->objectName())
+                   .arg(c->x())
+                   .arg(c->y())
+                   .arg(c->width())
+                   .arg(c->height())
+                   .arg(c->isVisibleTo(&w))
+                   .arg(c->isEnabled())
+                   .arg(text, c->accessibleName(), c->accessibleDescription());
+    }
+    out.sort();
+    // The parts in front of others (last drawn last).
+    QStringList front;
+    for (QObject *o : w.children()) {
+        if (auto *c = qobject_cast<QWidget *>(o); c && c->isVisibleTo(&w))
+            front << c->objectName();
+    }
+    out << front.join(u' ');
+    const PortGridModel *cells = w.grid()->gridModel();
+    for (int n = 1; n <= 32; ++n)
+        out << cells->indexOfPort(n).data(Qt::AccessibleDescriptionRole).toString();
+    const QAbstractItemModel *rows = w.channelTable()->model();
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        for (int c = 0; c < rows->columnCount(); ++c) {
+            const QModelIndex i = rows->index(r, c);
+            out << QStringLiteral("row %1/%2: %3 %4 %5")
+                       .arg(r)
+                       .arg(c)
+                       .arg(i.data().toString(), i.data(Qt::BackgroundRole).value<QBrush>().color().name(),
+                            i.data(Qt::CheckStateRole).toString());
+        }
+    }
+    QTreeWidget *versions = w.statisticsWidget()->versionList();
+    for (int i = 0; i < versions->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = versions->topLevelItem(i);
+        out << QStringLiteral("version %1 %2 %3").arg(item->text(0), item->text(1), item->text(2));
+    }
+    return out;
 }
 
 } // namespace
@@ -119,6 +173,73 @@ private slots:
             w.cmdOpenWindow_Click();
             QVERIFY(w.grab().toImage().save(dir + QStringLiteral("/monitor_channels.png")));
             w.cmdHideWindow_Click();
+        }
+    }
+
+    // The window's parts are built only when first needed: made at start-up and kept hidden, it
+    // holds none; shown, it has them all.
+    void partsBuiltWhenFirstNeeded()
+    {
+        MonitorRig rig;
+        FrmSimStatus w(rig.form);
+        QVERIFY(w.findChildren<QWidget *>().isEmpty());
+        rig.feed(recordedBurst());
+        QVERIFY(w.findChildren<QWidget *>().isEmpty());
+        rig.form.show();
+        QVERIFY(w.isVisible());
+        QVERIFY(w.grid()->isVisible());
+        QVERIFY(w.label(QStringLiteral("lblLoading")));
+    }
+
+    // A window built when first shown shows exactly what one built at start-up shows after the
+    // same events: the cells, the B-channel rows, the header, the lamps, the rights, the floating
+    // panels, the progress bar, the message frame and the versions list.
+    void builtLateShowsWhatBuiltEarlyShows()
+    {
+        MonitorRig rig;
+        rig.connect();
+        SilentTonePlayer player;
+        FrmSimStatus early(rig.form, nullptr, &player);
+        rig.form.show();
+        QVERIFY(early.isVisible());
+        FrmSimStatus late(rig.form, nullptr, &player);
+        QVERIFY(late.findChildren<QWidget *>().isEmpty());
+
+        rig.feed(recordedBurst());
+        rig.feed({QStringLiteral("I_ALR841,25,77"), QStringLiteral("I_ALR841,23"), QStringLiteral("I_ALR841,40"),
+                  QStringLiteral("I_ALR841,2,0687654321"), QStringLiteral("I_ALR000,101,30,17")});
+        rig.form.setEsnLabel(QStringLiteral("GW-0042"));
+        rig.form.setClockLabels(QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("07"),
+                                QStringLiteral("24/05/24"));
+        // The slaves' versions, read by the panel's batch.
+        QVERIFY(rig.form.statistics().cmdGeSID_Click());
+        rig.feed({QStringLiteral("A_SID33,,,,,,,2.06"), QStringLiteral("A_SID84,,,,,,,2.07")});
+        QCOMPARE(rig.form.statistics().versions().size(), 2);
+        // The cell information of port 1, waiting on its bar.
+        rig.form.actions().openPortMenu(1);
+        rig.form.actions().mnuGetCell_Click();
+        rig.feed(QStringLiteral("A_CLM11,262,1001,2F3A,35,62,40"));
+        QVERIFY(rig.form.cellInfo().isOpen());
+        // One SIM's statistics in the message frame, the statistics panel shown, the rights taken.
+        rig.feed(QStringLiteral("A_STR11,2,125:07,10,7,250,8997201,4250101"));
+        rig.form.statistics().cmdShowBcch_Click();
+        rig.form.setRightsEnabled(false);
+        early.refreshNow();
+
+        late.show();
+        QVERIFY(late.isVisible());
+        QVERIFY(late.cellInfoWidget()->isVisible());
+        QVERIFY(late.progressWidget()->isVisible());
+        QVERIFY(late.messageFrame()->isVisible());
+        QCOMPARE(late.label(QStringLiteral("lblESN"))->text(), QStringLiteral("GW-0042"));
+        QVERIFY(!late.button(QStringLiteral("cmdSTSRefresh"))->isEnabled());
+        QCOMPARE(late.statisticsWidget()->versionList()->topLevelItemCount(), 2);
+        QCOMPARE(shownState(late), shownState(early));
+        const QString dir = qEnvironmentVariable("HALVANE_SHOTS_DIR");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            rig.form.statistics().cmdShowBcch_Click(); // the panel aside, for the cells
+            QVERIFY(late.grab().save(dir + QStringLiteral("/monitor_built_late.png")));
         }
     }
 
