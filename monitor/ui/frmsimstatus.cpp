@@ -90,10 +90,6 @@ FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *playe
     setWindowTitle(QStringLiteral("Gateway Monitor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    // The window holds its grid of cells, whatever width their texts need.
-    const QSize grid(4 * (PortGridView::cellSize().width() + PortGridView::kGap),
-                     8 * (PortGridView::cellSize().height() + PortGridView::kGap));
-    setFixedSize(std::max(kMinWidth, kGridLeft + grid.width() + 6), std::max(kMinHeight, kGridTop + grid.height() + 8));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
@@ -186,6 +182,11 @@ void FrmSimStatus::ensureBuilt()
     if (built_)
         return;
     built_ = true;
+    // The window holds its grid of cells, whatever width their texts need (measuring them at the
+    // cells' fonts is part of the cost of building).
+    const QSize cells(4 * (PortGridView::cellSize().width() + PortGridView::kGap),
+                      8 * (PortGridView::cellSize().height() + PortGridView::kGap));
+    setFixedSize(std::max(kMinWidth, kGridLeft + cells.width() + 6), std::max(kMinHeight, kGridTop + cells.height() + 8));
     buildTop();
     grid_ = new PortGridView(form_.model(), this, false);
     grid_->move(kGridLeft, kGridTop);

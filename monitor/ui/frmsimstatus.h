@@ -9,10 +9,12 @@
 // The logic is MonitorForm (monitor/monitorform.h); this widget draws its model and hands every
 // click to it. The form, its model and panels take every event from start-up; the window's parts
 // are built when first needed (before it is first shown, or when a host or test asks for one) and
-// then show everything the form holds, as they would had they been built at once. The window builds the parts it hosts: the dialler ucDTMF (zDial, shown for a port
-// from the port menu or with its last port from "DTMF Dialer", hidden by its "Exit", the close box
-// and an unload, and ended by the gateway's "A_TGN") and the time-table chart's tab of the
-// statistics panel over the form's chart. The SMS windows the port menu's "SMS..." and a cell's
+// then show everything the form holds, as they would had they been built at once.
+//
+// The window builds the parts it hosts: the dialler ucDTMF (zDial, shown for a port from the port
+// menu or with its last port from "DTMF Dialer", hidden by its "Exit", the close box and an
+// unload, and ended by the gateway's "A_TGN") and the time-table chart's tab of the statistics
+// panel over the form's chart. The SMS windows the port menu's "SMS..." and a cell's
 // new-message picture ask for open, after the click has returned, on the SMS centre the owner
 // sets (setSmsCenter), with the window's icon:
 //
