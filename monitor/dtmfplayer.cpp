@@ -1,43 +1,69 @@
 #include "monitor/dtmfplayer.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QMediaDevices>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QLoggingCategory>
+
+// Where the audio module is installed, from the executable's folder (the build sets it from the
+// install layout).
+#ifndef HALVANE_AUDIO_MODULE_DIR
+#define HALVANE_AUDIO_MODULE_DIR "../lib/halvane"
+#endif
+
+Q_LOGGING_CATEGORY(lcAudio, "halvane.monitor.audio", QtWarningMsg)
 
 namespace halvane {
 
-namespace {
+ToneOutputModule::ToneOutputModule(QStringList folders) : folders_(std::move(folders)) {}
 
-class AudioSinkOutput final : public ToneOutput {
-public:
-    AudioSinkOutput(const QAudioDevice &device, const QAudioFormat &format) : sink_(device, format) {}
-    ~AudioSinkOutput() override { sink_.stop(); }
-
-    bool start(QIODevice *source) override
-    {
-        sink_.start(source);
-        return sink_.error() == QAudio::NoError;
+QStringList ToneOutputModule::defaultFolders()
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    QStringList folders;
+    for (const char *rel : {".", HALVANE_AUDIO_MODULE_DIR, "lib/halvane", "../lib/halvane"}) {
+        const QString folder = QDir::cleanPath(bin.filePath(QString::fromUtf8(rel)));
+        if (!folders.contains(folder))
+            folders << folder;
     }
+    return folders;
+}
 
-private:
-    QAudioSink sink_;
-};
+void ToneOutputModule::load()
+{
+    tried_ = true;
+    QStringList failures;
+    for (const QString &folder : std::as_const(folders_)) {
+        QLibrary lib(QDir(folder).filePath(QStringLiteral("halvane_audio")));
+        if (!lib.load()) {
+            failures << lib.errorString();
+            continue;
+        }
+        if (auto factory = reinterpret_cast<ToneOutputFactory>(lib.resolve(kToneOutputFactory))) {
+            factory_ = factory; // the library stays loaded: the outputs it makes run on its code
+            return;
+        }
+        failures << lib.errorString();
+        lib.unload();
+    }
+    qCWarning(lcAudio).noquote() << "no audio module, the dialler's tones stay silent:"
+                                 << failures.join(QStringLiteral("; "));
+}
 
-} // namespace
+std::unique_ptr<ToneOutput> ToneOutputModule::open()
+{
+    if (!tried_)
+        load();
+    if (!factory_)
+        return nullptr;
+    return std::unique_ptr<ToneOutput>(factory_(kDtmfSampleRate));
+}
 
 std::unique_ptr<ToneOutput> QtTonePlayer::openDefaultOutput()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
-        return nullptr;
-    QAudioFormat format;
-    format.setSampleRate(kDtmfSampleRate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format))
-        return nullptr;
-    return std::make_unique<AudioSinkOutput>(device, format);
+    // Loaded at the first tone of the session, kept for the rest of it.
+    static ToneOutputModule module(ToneOutputModule::defaultFolders());
+    return module.open();
 }
 
 QtTonePlayer::QtTonePlayer(OutputOpener opener, QObject *parent)

@@ -1,5 +1,5 @@
 // QtTonePlayer: plays the dialler's tones on the default audio output through Qt Multimedia. The
-// tones go into one ToneStream that a QAudioSink pulls from (pull mode, so playing never blocks):
+// tones go into one ToneStream that the output pulls from (pull mode, so playing never blocks):
 // each tone plays once, in the order asked, however quickly the keys follow one another. The
 // output is opened at the first tone and kept open, running on silence between tones, until the
 // dialler is hidden (releaseOutput); the next tone opens it again. Where there is no output, or
@@ -9,24 +9,46 @@
 //
 //     QtTonePlayer player;                                   // the default audio output
 //     QtTonePlayer player([&] { return std::make_unique<MyOutput>(); });
+//
+// The default output lives in the audio module (halvane_audio, the only code that uses Qt
+// Multimedia): ToneOutputModule loads it when the first tone asks for an output, so the console
+// starts without the multimedia libraries and loads them only once a tone is to sound.
 #pragma once
 
 #include "monitor/dtmf.h"
 #include "monitor/tonestream.h"
+#include "monitor/toneoutput.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
 namespace halvane {
 
-// An audio output that plays what it pulls from a stream until it is destroyed.
-class ToneOutput {
+// The audio module, looked for in a list of folders and loaded at the first open; once loaded it
+// stays loaded. Where it is missing, will not load or lacks the factory, every open gives null
+// (nothing plays) and the failure is logged once.
+class ToneOutputModule {
 public:
-    virtual ~ToneOutput() = default;
-    // Starts pulling from source; false when the output cannot play.
-    virtual bool start(QIODevice *source) = 0;
+    explicit ToneOutputModule(QStringList folders);
+
+    // The default output for the tones' format, or null.
+    std::unique_ptr<ToneOutput> open();
+    // Whether the module is loaded and its factory found (false before the first open).
+    bool isLoaded() const { return factory_ != nullptr; }
+
+    // Where the console looks for the module: beside the executable, its install location, and
+    // the build tree's (the program at its top, the tests and benchmarks one folder down).
+    static QStringList defaultFolders();
+
+private:
+    void load();
+
+    QStringList folders_;
+    ToneOutputFactory factory_ = nullptr;
+    bool tried_ = false;
 };
 
 class QtTonePlayer final : public QObject, public TonePlayer {

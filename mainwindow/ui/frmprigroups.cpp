@@ -227,7 +227,11 @@ FrmPRIGroups::~FrmPRIGroups()
 {
     // The widgets go first: none of them may outlive the core and the trees they draw.
     delete takeCentralWidget();
-    pageRouting_ = nullptr; // the routing replies find no page from here on
+    // The routing and ISDN replies find no page from here on (none is built any more).
+    framMenu_ = nullptr;
+    pageIsdn_ = nullptr;
+    pageCalls_ = nullptr;
+    pageRouting_ = nullptr;
     releaseLink();
     trees_.reset();
     if (prompt_ && &prompts() == prompt_.get())
@@ -383,17 +387,20 @@ void FrmPRIGroups::buildWindow()
     framMenu_ = new QStackedWidget(central);
     framMenu_->setObjectName(QStringLiteral("framMenu"));
     pagePorts_ = new PortsPage(*trees_, framMenu_);
-    pageIsdn_ = new IsdnPage(*core_, framMenu_);
     pageSystem_ = new SystemPage(*core_, framMenu_);
-    pageCalls_ = new CallsPage(*callsReport_, core_->ucCDRProg, framMenu_);
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
     pageDebug_ = new DebugPage(framMenu_);
     pageHandset_ = new HandsetPage(*core_, framMenu_);
-    pageRouting_ = new RoutingPage(*core_, framMenu_);
-    for (MainPageBase *p : {static_cast<MainPageBase *>(pagePorts_), static_cast<MainPageBase *>(pageIsdn_),
-                            static_cast<MainPageBase *>(pageSystem_), static_cast<MainPageBase *>(pageCalls_),
-                            static_cast<MainPageBase *>(pageGroups_), static_cast<MainPageBase *>(pageDebug_),
-                            static_cast<MainPageBase *>(pageHandset_), static_cast<MainPageBase *>(pageRouting_)})
+    // The ISDN, calls and routing pages are the costly ones to build and none is shown at start:
+    // their places hold slots until they are first used.
+    auto slot = [this](const char *name) {
+        auto *w = new QWidget(framMenu_);
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    for (QWidget *p : {static_cast<QWidget *>(pagePorts_), slot("pageIsdnSlot"), static_cast<QWidget *>(pageSystem_),
+                       slot("pageCallsSlot"), static_cast<QWidget *>(pageGroups_), static_cast<QWidget *>(pageDebug_),
+                       static_cast<QWidget *>(pageHandset_), slot("pageRoutingSlot")})
         framMenu_->addWidget(p);
     column->addWidget(framMenu_, 1);
 
@@ -436,8 +443,11 @@ void FrmPRIGroups::InitForm()
     step("history store", [] { startup::openHistoryStore(); });
     step("firmware targets", [this] { pageSystem_->fillMcuList(startup::btlMcuEntries()); });
     step("first entries", [this] {
-        for (int i = 0; i < PageCount; ++i)
-            page(i)->selectFirstEntries();
+        // The pages not built yet take this step when they are built.
+        for (int i = 0; i < PageCount; ++i) {
+            if (auto *p = qobject_cast<MainPageBase *>(pageSlot(i)))
+                p->selectFirstEntries();
+        }
     });
     step("default trees", [this] { BuildGroupTree(*trees_, false, 2); });
     step("monitor window", [this] { monitor_->loadHidden(); });
@@ -448,11 +458,16 @@ void FrmPRIGroups::InitForm()
         SettingsFile settings(home::resolve(QStringLiteral("Setting.xml")));
         startup::loadSettings(settings);
         const startup::CdrPageValues values = startup::cdrPageValues();
+        cdrStartValues_ = std::make_unique<startup::CdrPageValues>(values);
         pageSystem_->selectDateFormat(values.dateFormatIndex);
-        pageCalls_->showCdrSettings(values);
+        if (pageCalls_)
+            pageCalls_->showCdrSettings(values);
     });
     step("layout", [this] { InitLayout(); });
-    step("routing rows", [this] { pageRouting_->layoutRows(); });
+    step("routing rows", [this] {
+        if (pageRouting_)
+            pageRouting_->layoutRows();
+    });
     step("connection flags", [this] { core_->vars.g_Receiving = kFalse; });
     step("port lists", [this] {
         hstPortKeys_ = startup::portKeys();
@@ -494,7 +509,8 @@ void FrmPRIGroups::InitLayout()
     // The pages share one place; page 0 is shown.
     ShowMenuFrame(PagePorts);
     toolbar_->showPressed(QStringLiteral("main"));
-    pageRouting_->initGrids();
+    if (pageRouting_)
+        pageRouting_->initGrids();
 }
 
 // ---- the trees ----------------------------------------------------------------------------------
@@ -517,9 +533,85 @@ QString FrmPRIGroups::getTextPort(const QString &sKey) const
 
 // ---- pages --------------------------------------------------------------------------------------
 
+QWidget *FrmPRIGroups::pageSlot(int n) const
+{
+    return framMenu_ ? framMenu_->widget(n) : nullptr;
+}
+
+bool FrmPRIGroups::pageBuilt(int n) const
+{
+    return qobject_cast<MainPageBase *>(pageSlot(n)) != nullptr;
+}
+
 MainPageBase *FrmPRIGroups::page(int n) const
 {
-    return qobject_cast<MainPageBase *>(framMenu_->widget(n));
+    if (auto *p = qobject_cast<MainPageBase *>(pageSlot(n)))
+        return p;
+    // Building a page changes nothing the window shows: the page takes its slot's place unseen.
+    return const_cast<FrmPRIGroups *>(this)->buildPage(n);
+}
+
+IsdnPage *FrmPRIGroups::isdnPage() const
+{
+    page(PageIsdn);
+    return pageIsdn_;
+}
+
+CallsPage *FrmPRIGroups::callsPage() const
+{
+    page(PageCalls);
+    return pageCalls_;
+}
+
+RoutingPage *FrmPRIGroups::routingPage() const
+{
+    page(PageRouting);
+    return pageRouting_;
+}
+
+MainPageBase *FrmPRIGroups::buildPage(int n)
+{
+    QWidget *slot = pageSlot(n);
+    if (!slot || !core_ || exiting_)
+        return nullptr;
+    MainPageBase *p = nullptr;
+    switch (n) {
+    case PageIsdn:
+        p = pageIsdn_ = new IsdnPage(*core_, framMenu_);
+        break;
+    case PageCalls:
+        p = pageCalls_ = new CallsPage(*callsReport_, core_->ucCDRProg, framMenu_);
+        break;
+    case PageRouting:
+        p = pageRouting_ = new RoutingPage(*core_, framMenu_);
+        break;
+    default:
+        return nullptr;
+    }
+    // The page takes its slot's place and its enabled state (the login's rights).
+    p->setEnabled(slot->isEnabled());
+    const bool current = framMenu_->currentWidget() == slot;
+    framMenu_->insertWidget(n, p);
+    framMenu_->removeWidget(slot);
+    if (current)
+        framMenu_->setCurrentWidget(p);
+    delete slot;
+
+    // The start-up steps the page missed, in their order. The calls page shows the settings read
+    // at start, in the folder exports use now (one that fell back to the data folder moved it).
+    step("first entries", [p] { p->selectFirstEntries(); });
+    if (n == PageCalls && cdrStartValues_) {
+        step("settings", [this] {
+            startup::CdrPageValues values = *cdrStartValues_;
+            values.path = CdrPath;
+            pageCalls_->showCdrSettings(values);
+        });
+    }
+    if (n == PageRouting) {
+        step("layout", [this] { pageRouting_->initGrids(); });
+        step("routing rows", [this] { pageRouting_->layoutRows(); });
+    }
+    return p;
 }
 
 int FrmPRIGroups::currentPage() const
@@ -529,8 +621,9 @@ int FrmPRIGroups::currentPage() const
 
 void FrmPRIGroups::ShowMenuFrame(int n)
 {
-    if (n < 0 || n >= framMenu_->count())
+    if (!framMenu_ || n < 0 || n >= framMenu_->count())
         return;
+    page(n);
     framMenu_->setCurrentIndex(n);
 }
 
@@ -552,17 +645,20 @@ QString FrmPRIGroups::systemVersionText() const
 
 int FrmPRIGroups::tslTabIndex() const
 {
-    return pageRouting_->tabIndex();
+    const RoutingPage *p = routingPage();
+    return p ? p->tabIndex() : 0;
 }
 
 void FrmPRIGroups::cmdTslGetData_Click(int index)
 {
-    pageRouting_->getData(index);
+    if (RoutingPage *p = routingPage())
+        p->getData(index);
 }
 
 void FrmPRIGroups::loadCallsReport()
 {
-    pageCalls_->loadCallsReport();
+    if (CallsPage *p = callsPage())
+        p->loadCallsReport();
 }
 
 void FrmPRIGroups::showMonitorWindow()
@@ -616,7 +712,8 @@ void FrmPRIGroups::ShowData(const QString &sKey, const std::vector<std::int16_t>
 
 void FrmPRIGroups::ShowIsdnSetting()
 {
-    pageIsdn_->ShowIsdnSetting();
+    if (IsdnPage *p = isdnPage())
+        p->ShowIsdnSetting();
     pageSystem_->setSystemVersion(GatewayData.IsdnSetting.SystemVersion);
 }
 
@@ -627,7 +724,8 @@ void FrmPRIGroups::InitTime()
 
 void FrmPRIGroups::ShowTslSettings()
 {
-    pageRouting_->ShowTslSettings();
+    if (RoutingPage *p = routingPage())
+        p->ShowTslSettings();
 }
 
 void FrmPRIGroups::ApplyFeatureMask()
@@ -684,7 +782,8 @@ bool FrmPRIGroups::callsPageVisible() const
 
 void FrmPRIGroups::refreshCallsReport()
 {
-    pageCalls_->refreshCallsReport();
+    if (CallsPage *p = callsPage())
+        p->refreshCallsReport();
 }
 
 void FrmPRIGroups::setCaption(const QString &caption)
@@ -695,25 +794,26 @@ void FrmPRIGroups::setCaption(const QString &caption)
 void FrmPRIGroups::setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
                               const QString &prefix)
 {
-    if (pageRouting_)
-        pageRouting_->form().setTslPort(port, enabled, bchTag, bchCaption, prefix);
+    if (RoutingPage *p = routingPage())
+        p->form().setTslPort(port, enabled, bchTag, bchCaption, prefix);
 }
 
 void FrmPRIGroups::setTslChannel(int index, bool enabled, const QString &number)
 {
-    if (pageRouting_)
-        pageRouting_->form().setTslChannel(index, enabled, number);
+    if (RoutingPage *p = routingPage())
+        p->form().setTslChannel(index, enabled, number);
 }
 
 void FrmPRIGroups::setTslAllocation(bool byPrefix, bool staticEnabled, int mode)
 {
-    if (pageRouting_)
-        pageRouting_->form().setTslAllocation(byPrefix, staticEnabled, mode);
+    if (RoutingPage *p = routingPage())
+        p->form().setTslAllocation(byPrefix, staticEnabled, mode);
 }
 
 RoutingView *FrmPRIGroups::routingView()
 {
-    return pageRouting_ ? &pageRouting_->form() : nullptr;
+    RoutingPage *p = routingPage();
+    return p ? &p->form() : nullptr;
 }
 
 QString FrmPRIGroups::caption() const
@@ -758,7 +858,8 @@ void FrmPRIGroups::applyRights()
         if (item == rights::Debug && forward_)
             forward_->setAllowed(on); // a withdrawn Debug right stops the forwarding socket
         if (pageIndex >= 0) {
-            if (MainPageBase *p = page(pageIndex))
+            // A page not built yet keeps the state in its slot.
+            if (QWidget *p = pageSlot(pageIndex))
                 p->setEnabled(on);
             continue;
         }
@@ -785,7 +886,7 @@ bool FrmPRIGroups::governedEnabled(rights::Item item) const
 {
     const int pageIndex = rights::pageOf(item);
     if (pageIndex >= 0)
-        return page(pageIndex)->isEnabled();
+        return pageSlot(pageIndex)->isEnabled();
     switch (item) {
     case rights::Monitor:
         if (QAction *a = toolbar_->buttonAction(QStringLiteral("sim")))

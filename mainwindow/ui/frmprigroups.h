@@ -55,6 +55,9 @@ class SystemPage;
 class TrayIcon;
 class UcProgressWidget;
 class ucToolBar;
+namespace startup {
+struct CdrPageValues;
+}
 
 class FrmPRIGroups : public QMainWindow, public MainWindowView, public ToolbarHost {
     Q_OBJECT
@@ -95,15 +98,21 @@ public:
     QString getTextPort(const QString &sKey) const;
 
     // --- pages ------------------------------------------------------------------------------------
+    // The pages the window does not show at start (ISDN, calls, routing) are built when first
+    // shown or first reached, here or by a reply that fills them; until then their place holds an
+    // empty slot with the page's enabled state. A page built late takes the start-up steps it
+    // missed, in their order, so it shows what it would have shown had it been built at start.
     MainPageBase *page(int n) const;
+    // Whether page n has been built (the pages shown at start always are).
+    bool pageBuilt(int n) const;
     PortsPage *portsPage() const { return pagePorts_; }
-    IsdnPage *isdnPage() const { return pageIsdn_; }
+    IsdnPage *isdnPage() const;
     SystemPage *systemPage() const { return pageSystem_; }
-    CallsPage *callsPage() const { return pageCalls_; }
+    CallsPage *callsPage() const;
     GroupsPage *groupsPage() const { return pageGroups_; }
     DebugPage *debugPage() const { return pageDebug_; }
     HandsetPage *handsetPage() const { return pageHandset_; }
-    RoutingPage *routingPage() const { return pageRouting_; }
+    RoutingPage *routingPage() const;
     // The page shown now.
     int currentPage() const;
 
@@ -200,6 +209,11 @@ private:
     void applyRights();
     void showClock();
     void centreLoadingBar();
+    // Builds page n in its slot and gives it the start-up steps it missed (null: not a page built
+    // late, or the window is closing).
+    MainPageBase *buildPage(int n);
+    // What stands at page n's place: the page, or its slot while it is not built.
+    QWidget *pageSlot(int n) const;
 
     Options options_;
     std::unique_ptr<QtPrompt> prompt_;
@@ -230,17 +244,19 @@ private:
     QToolButton *cmdTray_ = nullptr;
     QStackedWidget *framMenu_ = nullptr;
     PortsPage *pagePorts_ = nullptr;
-    IsdnPage *pageIsdn_ = nullptr;
+    IsdnPage *pageIsdn_ = nullptr;     // built on first use
     SystemPage *pageSystem_ = nullptr;
-    CallsPage *pageCalls_ = nullptr;
+    CallsPage *pageCalls_ = nullptr;   // built on first use
     GroupsPage *pageGroups_ = nullptr;
     DebugPage *pageDebug_ = nullptr;
     HandsetPage *pageHandset_ = nullptr;
-    RoutingPage *pageRouting_ = nullptr;
+    RoutingPage *pageRouting_ = nullptr; // built on first use
     UcProgressWidget *ucProgress_ = nullptr;
     CoolProgressWidget *prgLoading_ = nullptr;
     TrayIcon *tray_ = nullptr;
 
+    // The calls page's settings as read at start (the page may be built later).
+    std::unique_ptr<startup::CdrPageValues> cdrStartValues_;
     QStringList hstPortKeys_;
     std::uint32_t COLOR_SKIN = 0;
     bool exiting_ = false;

@@ -23,7 +23,7 @@ constexpr int kTreeWidth = 230;
 } // namespace
 
 PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
-    : MainPageBase(0, tr("Ports and SIMs"), parent)
+    : MainPageBase(0, tr("Ports and SIMs"), parent), trees_(&trees)
 {
     frames_ = new SettingsFrames(trees.core(), trees, this);
 
@@ -49,10 +49,10 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     place->setObjectName(QStringLiteral("framPortSettings"));
     place->setFrameShape(QFrame::StyledPanel);
     place->setFrameShadow(QFrame::Sunken);
+    place_ = place;
     stack_ = new QStackedLayout(place);
-    simFrame_ = new SimFrame(frames_->sim(), trees.core(), place);
+    // The port frame is the one shown at start; the SIM frame waits for its first SIM node.
     portFrame_ = new PortFrame(frames_->port(), trees.core(), place);
-    stack_->addWidget(simFrame_);
     stack_->addWidget(portFrame_);
     row->addWidget(place, 1);
 
@@ -60,7 +60,6 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     showShownFrame();
 
     // The pane is usable only while it shows the node highlighted in the tree.
-    trees_ = &trees;
     connect(&trees, &GroupTrees::paneChanged, this, [this, place] { place->setEnabled(trees_->paneShowsSelection()); });
     place->setEnabled(trees.paneShowsSelection());
 }
@@ -75,10 +74,24 @@ void PortsPage::showEvent(QShowEvent *event)
 
 PortsPage::~PortsPage() = default;
 
+SimFrame *PortsPage::simFrame() const
+{
+    if (!simFrame_ && trees_) {
+        // It draws its form as it stands (the form took every value from start-up on).
+        simFrame_ = new SimFrame(frames_->sim(), trees_->core(), place_);
+        stack_->insertWidget(0, simFrame_);
+    }
+    return simFrame_;
+}
+
 void PortsPage::showShownFrame()
 {
-    stack_->setCurrentWidget(frames_->simFrameShown() ? static_cast<QWidget *>(simFrame_)
-                                                      : static_cast<QWidget *>(portFrame_));
+    if (frames_->simFrameShown()) {
+        if (SimFrame *sim = simFrame())
+            stack_->setCurrentWidget(sim);
+    } else {
+        stack_->setCurrentWidget(portFrame_);
+    }
 }
 
 void PortsPage::selectFirstEntries()

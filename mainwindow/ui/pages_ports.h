@@ -34,7 +34,8 @@ public:
 
     // The two frames' logic and their widgets.
     SettingsFrames &frames() { return *frames_; }
-    SimFrame *simFrame() const { return simFrame_; }
+    // The SIM frame is built when a SIM node is first shown (or the frame is first asked for).
+    SimFrame *simFrame() const;
     PortFrame *portFrame() const { return portFrame_; }
 
     // Start-up: every list of both frames on its first entry.
@@ -60,7 +61,8 @@ private:
     QPushButton *cmdBackup_ = nullptr;
     SettingsFrames *frames_ = nullptr;
     QStackedLayout *stack_ = nullptr;
-    SimFrame *simFrame_ = nullptr;
+    QWidget *place_ = nullptr;
+    mutable SimFrame *simFrame_ = nullptr; // built on first use
     PortFrame *portFrame_ = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "support/manualtimer.h"
 #include "support/treeoutline.h"
 #include "support/windowrig.h"
+#include "support/windowwalk.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -93,29 +94,6 @@ struct Console : WindowRig {
     }
 };
 
-// Every control of a frame that takes the keyboard focus is named: a buddy caption, its own text
-// or an accessible name. Tab strips are named by their tabs' texts.
-QStringList unnamedControls(QWidget *frame)
-{
-    QSet<const QWidget *> buddies;
-    for (const QLabel *l : frame->findChildren<QLabel *>()) {
-        if (l->buddy())
-            buddies.insert(l->buddy());
-    }
-    QStringList unnamed;
-    for (QWidget *w : frame->findChildren<QWidget *>()) {
-        // Pop-up lists of the combo boxes are windows of their own, named by their box.
-        if (w->focusPolicy() == Qt::NoFocus || w->window() != frame->window()
-            || qobject_cast<QComboBox *>(w->parentWidget())
-            || qobject_cast<QTabBar *>(w) || qobject_cast<QTabWidget *>(w))
-            continue;
-        const auto *button = qobject_cast<QAbstractButton *>(w);
-        const bool named = !w->accessibleName().isEmpty() || buddies.contains(w) || (button && !button->text().isEmpty());
-        if (!named)
-            unnamed << w->objectName() + u'(' + QLatin1String(w->metaObject()->className()) + u')';
-    }
-    return unnamed;
-}
 
 } // namespace
 
@@ -158,6 +136,8 @@ void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
     QCOMPARE(c.simFrame().phone()->text(), QStringLiteral("0123"));
     QVERIFY(c.simFrame().bcchOption(1)->isChecked());
     QVERIFY(c.simFrame().intervalBox(0)->isChecked());
+    // The SIM frame as a read fills it (built when the first SIM node was shown) fits its window.
+    QVERIFY_WALK(c.w(), QStringLiteral("main-page0-sim-read"));
     QVERIFY(c.simFrame().dayBox(0, weekday::Monday)->isChecked());
     QVERIFY(!c.simFrame().dayBox(0, weekday::Saturday)->isChecked());
     QCOMPARE(c.simFrame().topUp(0)->currentText(), QStringLiteral("15"));

@@ -24,6 +24,8 @@
 #include "mainwindow/portpage.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/pages_system.h"
+#include "mainwindow/toolbaractions.h"
+#include "records/callrecords.h"
 #include "mainwindow/ui/trayicon.h"
 #include "model/gatewaydata.h"
 #include "monitor/monitorform.h"
@@ -41,7 +43,10 @@
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -270,6 +275,74 @@ private slots:
 
     // A home folder that takes no file: one box after start-up names the folder and the reason,
     // start-up goes on, and settings then last for the session.
+    // The ISDN, calls and routing pages are built when first used. One built late shows what it
+    // would have shown had it been built at start: the start-up steps it missed (first entries,
+    // the calls settings, the routing grids and rows), the rights of the login, and a settings
+    // change made without it (an export that fell back to the data folder).
+    void pagesBuiltLateShowWhatTheyWouldHaveShown()
+    {
+        const int lazy[] = {PageIsdn, PageCalls, PageRouting};
+        QStringList faults;
+        auto run = [&](bool buildAtStart) -> QStringList {
+            ProgramState::reset();
+            TempHome home;
+            // Exports go to a folder that is not there (a CSV with its header).
+            if (!home.write("Setting.xml", schema(cdr({{"Format", "1"}, {"Header", "1"}, {"Path", "/nonexistent/cdr"},
+                                                       {"DownLimit", "15"}}))))
+                faults << QStringLiteral("no settings file");
+            Console c;
+            if (buildAtStart) {
+                for (int n : lazy)
+                    c.w().page(n);
+            } else {
+                for (int n : lazy) {
+                    if (c.w().pageBuilt(n))
+                        faults << QStringLiteral("page %1 was built at start").arg(n);
+                }
+            }
+            QString mask = QStringLiteral("6");
+            c.w().connection().rights().applyLoginMask(mask);
+            c.w().callRecords().SaveCDRFile();
+
+            QStringList shown;
+            for (int n : lazy) {
+                c.w().ShowMenuFrame(n);
+                if (!c.w().pageBuilt(n) || c.w().currentPage() != n)
+                    faults << QStringLiteral("page %1 not shown").arg(n);
+                QWidget *page = c.w().page(n);
+                shown << QStringLiteral("page %1 enabled %2").arg(n).arg(page->isEnabled());
+                for (QWidget *w : page->findChildren<QWidget *>()) {
+                    QString value;
+                    if (auto *e = qobject_cast<QLineEdit *>(w))
+                        value = e->text();
+                    else if (auto *b = qobject_cast<QAbstractButton *>(w))
+                        value = b->text() + (b->isChecked() ? QStringLiteral(" [x]") : QString());
+                    else if (auto *cb = qobject_cast<QComboBox *>(w))
+                        value = QStringLiteral("%1 of %2").arg(cb->currentText()).arg(cb->count());
+                    else if (auto *l = qobject_cast<QLabel *>(w))
+                        value = l->text();
+                    else if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model())
+                        value = QStringLiteral("%1 x %2").arg(v->model()->rowCount()).arg(v->model()->columnCount());
+                    if (qobject_cast<QLineEdit *>(w))
+                        value += QLatin1Char(' ') + w->palette().color(QPalette::Base).name();
+                    value.replace(home.path(), QStringLiteral("<home>"));
+                    shown << QStringLiteral("%1 %2 %3 enabled %4 visible %5")
+                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), value)
+                                 .arg(w->isEnabled())
+                                 .arg(w->isVisibleTo(page));
+                }
+            }
+            return shown;
+        };
+        const QStringList atStart = run(true);
+        const QStringList late = run(false);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // The export moved the folder to the data folder, and the page follows it.
+        QCOMPARE(atStart.filter(QStringLiteral("QLineEdit txtCDRPath <home>/Data ")).size(), 1);
+        QCOMPARE(atStart.filter(QStringLiteral("QRadioButton optCDRFormat1 CSV [x]")).size(), 1);
+        QCOMPARE(late, atStart);
+    }
+
     void unusableHomeIsToldOnce_data()
     {
         QTest::addColumn<QString>("homeBelow"); // the home folder, below the temporary one

@@ -1,0 +1,96 @@
+// The audio module: the console starts without the multimedia libraries and loads them with the
+// module when the first tone asks for the default output; a module that is missing, will not load
+// or lacks its factory gives no output (nothing plays), logged once.
+#include "monitor/dtmfplayer.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace halvane;
+
+namespace {
+
+// The path of the first file mapped into this process whose name holds part; empty when none is.
+QString mappedFile(const QString &part)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.indexOf('/');
+        if (slash < 0)
+            continue;
+        const QString path = QString::fromLocal8Bit(line.mid(slash));
+        if (path.mid(path.lastIndexOf(u'/') + 1).contains(part))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+class TestAudioModule : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first, while nothing has asked for a tone: the multimedia libraries are not loaded
+    // until the default opener loads the module from the build tree. Without a sound server the
+    // output may be missing; either way the player stays usable.
+    void loadsWithTheFirstTone()
+    {
+        QVERIFY2(mappedFile(QStringLiteral("libQt6Multimedia")).isEmpty(), "multimedia loaded at start");
+        QtTonePlayer player;
+        QVERIFY(mappedFile(QStringLiteral("halvane_audio")).isEmpty());
+
+        player.playTone(u'5');
+        QVERIFY2(!mappedFile(QStringLiteral("halvane_audio")).isEmpty(), "module not found in the build tree");
+        QVERIFY(!mappedFile(QStringLiteral("libQt6Multimedia")).isEmpty());
+        player.playTone(u'#');
+        player.releaseOutput();
+        player.playTone(u'1');
+        QVERIFY(!mappedFile(QStringLiteral("halvane_audio")).isEmpty()); // kept loaded
+    }
+
+    void noModuleNoOutput_data()
+    {
+        QTest::addColumn<QString>("content"); // what the folder holds as the module
+        QTest::newRow("missing") << QString();
+        QTest::newRow("not a library") << QStringLiteral("text");
+        QTest::newRow("no factory") << QStringLiteral("libConfigs");
+    }
+
+    void noModuleNoOutput()
+    {
+        QFETCH(QString, content);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString module = dir.filePath(QStringLiteral("libhalvane_audio.so"));
+        if (content == u"text") {
+            QFile f(module);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a shared library\n");
+        } else if (!content.isEmpty()) {
+            const QString library = mappedFile(content); // a real library without the factory
+            QVERIFY(!library.isEmpty());
+            QVERIFY(QFile::copy(library, module));
+        }
+
+        ToneOutputModule audio({dir.path()});
+        const QRegularExpression logged(QStringLiteral("^no audio module"));
+        QTest::ignoreMessage(QtWarningMsg, logged);
+        QVERIFY(!audio.open());
+        QVERIFY(!audio.isLoaded());
+        QTest::failOnWarning(logged); // once only
+        QVERIFY(!audio.open());
+
+        // The player goes on without sound.
+        QtTonePlayer player([&audio] { return audio.open(); });
+        player.playTone(u'5');
+        QVERIFY(!player.hasOutput());
+    }
+};
+
+QTEST_MAIN(TestAudioModule)
+#include "tst_audiomodule.moc"
