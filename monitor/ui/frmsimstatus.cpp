@@ -512,48 +512,6 @@ QLabel *FrmSimStatus::label(const QString &objectName)
     return findChild<QLabel *>(objectName);
 }
 
-PortGridView *FrmSimStatus::grid()
-{
-    ensureBuilt();
-    return grid_;
-}
-
-QTableView *FrmSimStatus::channelTable()
-{
-    ensureBuilt();
-    return channels_;
-}
-
-QWidget *FrmSimStatus::channelPanel()
-{
-    ensureBuilt();
-    return framSTB_;
-}
-
-CellInfoWidget *FrmSimStatus::cellInfoWidget()
-{
-    ensureBuilt();
-    return cellInfo_;
-}
-
-StatisticsPanelWidget *FrmSimStatus::statisticsWidget()
-{
-    ensureBuilt();
-    return statistics_;
-}
-
-QWidget *FrmSimStatus::messageFrame()
-{
-    ensureBuilt();
-    return framMSG_;
-}
-
-CoolProgressWidget *FrmSimStatus::progressWidget()
-{
-    ensureBuilt();
-    return progress_;
-}
-
 void FrmSimStatus::setVisible(bool visible)
 {
     if (visible)

@@ -74,13 +74,13 @@ public:
     void setSmsCenter(SmsCenter *center);
 
     // --- parts, for hosts and tests (each builds the window's parts first) ---
-    PortGridView *grid();
-    QTableView *channelTable();
-    QWidget *channelPanel();
-    CellInfoWidget *cellInfoWidget();
-    StatisticsPanelWidget *statisticsWidget();
-    QWidget *messageFrame();
-    CoolProgressWidget *progressWidget();
+    PortGridView *grid() { return built(grid_); }
+    QTableView *channelTable() { return built(channels_); }
+    QWidget *channelPanel() { return built(framSTB_); }
+    CellInfoWidget *cellInfoWidget() { return built(cellInfo_); }
+    StatisticsPanelWidget *statisticsWidget() { return built(statistics_); }
+    QWidget *messageFrame() { return built(framMSG_); }
+    CoolProgressWidget *progressWidget() { return built(progress_); }
     QPushButton *button(const QString &objectName);
     QLabel *label(const QString &objectName);
     // The port menu as last opened (built anew each time); null before.
@@ -110,6 +110,13 @@ protected:
 private:
     // Builds every part of the window (once) and shows in it what the form holds.
     void ensureBuilt();
+    // A part, built first.
+    template <typename Part>
+    Part *built(Part *const &part)
+    {
+        ensureBuilt();
+        return part;
+    }
     void buildTop();
     void buildChannelPanel();
     void buildFloating();

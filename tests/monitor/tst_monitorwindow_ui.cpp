@@ -198,11 +198,10 @@ private slots:
     {
         MonitorRig rig;
         rig.connect();
-        SilentTonePlayer player;
-        FrmSimStatus early(rig.form, nullptr, &player);
-        rig.form.show();
+        MonitorWindowRig shownAtStart(rig);
+        FrmSimStatus &early = shownAtStart.w;
         QVERIFY(early.isVisible());
-        FrmSimStatus late(rig.form, nullptr, &player);
+        FrmSimStatus late(rig.form, nullptr, &shownAtStart.player);
         QVERIFY(late.findChildren<QWidget *>().isEmpty());
 
         rig.feed(recordedBurst());
@@ -227,7 +226,7 @@ private slots:
         early.refreshNow();
 
         late.show();
-        QVERIFY(late.isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&late));
         QVERIFY(late.cellInfoWidget()->isVisible());
         QVERIFY(late.progressWidget()->isVisible());
         QVERIFY(late.messageFrame()->isVisible());
