@@ -21,7 +21,9 @@ int main(int argc, char **argv)
         window = std::make_unique<halvane::FrmPRIGroups>();
         QObject::connect(window.get(), &halvane::FrmPRIGroups::exitConfirmed, &app, &QApplication::quit,
                          Qt::QueuedConnection);
+        // The splash has done its work: it goes, with its picture and its backing store.
         splash->close();
+        splash.release()->deleteLater();
         halvane::startupprobe::watchFirstExpose(window.get(), "main");
         window->show();
         halvane::startupprobe::reportIdleMemoryAndQuit();

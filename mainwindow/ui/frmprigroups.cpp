@@ -192,7 +192,6 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     connect(cmdBackupWizard_, &ctlHyperLink::Click, this, &FrmPRIGroups::showBackupWizard, Qt::QueuedConnection);
     connect(pagePorts_->backupButton(), &QPushButton::clicked, this, &FrmPRIGroups::showBackupWizard,
             Qt::QueuedConnection);
-    connect(&pageSystem_->form(), &SystemForm::passwordsRequested, this, &FrmPRIGroups::showPasswordsDialog);
 
     // The trees click through on their own only while the main page's button is the one pressed;
     // the present-ports reply of a login loads the gateway's groups and redraws both trees.
@@ -230,6 +229,7 @@ FrmPRIGroups::~FrmPRIGroups()
     // The routing and ISDN replies find no page from here on (none is built any more).
     framMenu_ = nullptr;
     pageIsdn_ = nullptr;
+    pageSystem_ = nullptr;
     pageCalls_ = nullptr;
     pageRouting_ = nullptr;
     releaseLink();
@@ -387,18 +387,17 @@ void FrmPRIGroups::buildWindow()
     framMenu_ = new QStackedWidget(central);
     framMenu_->setObjectName(QStringLiteral("framMenu"));
     pagePorts_ = new PortsPage(*trees_, framMenu_);
-    pageSystem_ = new SystemPage(*core_, framMenu_);
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
     pageDebug_ = new DebugPage(framMenu_);
     pageHandset_ = new HandsetPage(*core_, framMenu_);
-    // The ISDN, calls and routing pages are the costly ones to build and none is shown at start:
-    // their places hold slots until they are first used.
+    // The ISDN, system, calls and routing pages are the costly ones to build and none is shown at
+    // start: their places hold slots until they are first used.
     auto slot = [this](const char *name) {
         auto *w = new QWidget(framMenu_);
         w->setObjectName(QLatin1String(name));
         return w;
     };
-    for (QWidget *p : {static_cast<QWidget *>(pagePorts_), slot("pageIsdnSlot"), static_cast<QWidget *>(pageSystem_),
+    for (QWidget *p : {static_cast<QWidget *>(pagePorts_), slot("pageIsdnSlot"), slot("pageSystemSlot"),
                        slot("pageCallsSlot"), static_cast<QWidget *>(pageGroups_), static_cast<QWidget *>(pageDebug_),
                        static_cast<QWidget *>(pageHandset_), slot("pageRoutingSlot")})
         framMenu_->addWidget(p);
@@ -441,7 +440,10 @@ void FrmPRIGroups::InitForm()
         // InitSmsStorageNames: comes with the SMS window.
     });
     step("history store", [] { startup::openHistoryStore(); });
-    step("firmware targets", [this] { pageSystem_->fillMcuList(startup::btlMcuEntries()); });
+    step("firmware targets", [this] {
+        if (pageSystem_)
+            pageSystem_->fillMcuList(startup::btlMcuEntries());
+    });
     step("first entries", [this] {
         // The pages not built yet take this step when they are built.
         for (int i = 0; i < PageCount; ++i) {
@@ -459,7 +461,8 @@ void FrmPRIGroups::InitForm()
         startup::loadSettings(settings);
         const startup::CdrPageValues values = startup::cdrPageValues();
         cdrStartValues_ = std::make_unique<startup::CdrPageValues>(values);
-        pageSystem_->selectDateFormat(values.dateFormatIndex);
+        if (pageSystem_)
+            pageSystem_->selectDateFormat(values.dateFormatIndex);
         if (pageCalls_)
             pageCalls_->showCdrSettings(values);
     });
@@ -551,6 +554,12 @@ MainPageBase *FrmPRIGroups::page(int n) const
     return const_cast<FrmPRIGroups *>(this)->buildPage(n);
 }
 
+SystemPage *FrmPRIGroups::systemPage() const
+{
+    page(PageSystem);
+    return pageSystem_;
+}
+
 IsdnPage *FrmPRIGroups::isdnPage() const
 {
     page(PageIsdn);
@@ -579,6 +588,11 @@ MainPageBase *FrmPRIGroups::buildPage(int n)
     case PageIsdn:
         p = pageIsdn_ = new IsdnPage(*core_, framMenu_);
         break;
+    case PageSystem:
+        p = pageSystem_ = new SystemPage(*core_, framMenu_);
+        connect(&pageSystem_->form(), &SystemForm::passwordsRequested, this, &FrmPRIGroups::showPasswordsDialog);
+        pageSystem_->setSystemSettingsEnabled(systemSettingsOn_);
+        break;
     case PageCalls:
         p = pageCalls_ = new CallsPage(*callsReport_, core_->ucCDRProg, framMenu_);
         break;
@@ -599,7 +613,11 @@ MainPageBase *FrmPRIGroups::buildPage(int n)
 
     // The start-up steps the page missed, in their order. The calls page shows the settings read
     // at start, in the folder exports use now (one that fell back to the data folder moved it).
+    if (n == PageSystem)
+        step("firmware targets", [this] { pageSystem_->fillMcuList(startup::btlMcuEntries()); });
     step("first entries", [p] { p->selectFirstEntries(); });
+    if (n == PageSystem && cdrStartValues_)
+        step("settings", [this] { pageSystem_->selectDateFormat(cdrStartValues_->dateFormatIndex); });
     if (n == PageCalls && cdrStartValues_) {
         step("settings", [this] {
             startup::CdrPageValues values = *cdrStartValues_;
@@ -640,7 +658,8 @@ void FrmPRIGroups::ucToolBar_BtnClick(const QString &sKey)
 
 QString FrmPRIGroups::systemVersionText() const
 {
-    return pageSystem_->systemVersionText();
+    const SystemPage *p = systemPage();
+    return p ? p->systemVersionText() : QString();
 }
 
 int FrmPRIGroups::tslTabIndex() const
@@ -714,12 +733,14 @@ void FrmPRIGroups::ShowIsdnSetting()
 {
     if (IsdnPage *p = isdnPage())
         p->ShowIsdnSetting();
-    pageSystem_->setSystemVersion(GatewayData.IsdnSetting.SystemVersion);
+    if (SystemPage *p = systemPage())
+        p->setSystemVersion(GatewayData.IsdnSetting.SystemVersion);
 }
 
 void FrmPRIGroups::InitTime()
 {
-    pageSystem_->InitTime();
+    if (SystemPage *p = systemPage())
+        p->InitTime();
 }
 
 void FrmPRIGroups::ShowTslSettings()
@@ -754,19 +775,22 @@ void FrmPRIGroups::setEsnLabel(const QString &text)
 
 void FrmPRIGroups::setUpdateStatus(const QString &text)
 {
-    pageSystem_->setUpdateStatus(text);
+    if (SystemPage *p = systemPage())
+        p->setUpdateStatus(text);
 }
 
 void FrmPRIGroups::setSystemVersion(const QString &text)
 {
-    pageSystem_->setSystemVersion(text);
+    if (SystemPage *p = systemPage())
+        p->setSystemVersion(text);
 }
 
 void FrmPRIGroups::setDatePicker(const QDate &)
 {
     // The whole clock frame follows a clock report, its time too: a page read that ends on another
     // item (the system page's reads clock and version) still shows the time it read.
-    pageSystem_->showClockReport();
+    if (SystemPage *p = systemPage())
+        p->showClockReport();
 }
 
 void FrmPRIGroups::setWeekdayIndex(int)
@@ -874,7 +898,9 @@ void FrmPRIGroups::applyRights()
             pagePorts_->backupButton()->setEnabled(on);
             break;
         case rights::SystemSetting:
-            pageSystem_->setSystemSettingsEnabled(on);
+            systemSettingsOn_ = on;
+            if (pageSystem_)
+                pageSystem_->setSystemSettingsEnabled(on);
             break;
         default:
             break;
@@ -895,7 +921,7 @@ bool FrmPRIGroups::governedEnabled(rights::Item item) const
     case rights::BackupRestore:
         return cmdBackupWizard_->isEnabled();
     case rights::SystemSetting:
-        return pageSystem_->systemSettingsEnabled();
+        return pageSystem_ ? pageSystem_->systemSettingsEnabled() : systemSettingsOn_;
     default:
         return false;
     }

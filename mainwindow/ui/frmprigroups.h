@@ -98,7 +98,7 @@ public:
     QString getTextPort(const QString &sKey) const;
 
     // --- pages ------------------------------------------------------------------------------------
-    // The pages the window does not show at start (ISDN, calls, routing) are built when first
+    // The pages the window does not show at start (ISDN, system, calls, routing) are built when first
     // shown or first reached, here or by a reply that fills them; until then their place holds an
     // empty slot with the page's enabled state. A page built late takes the start-up steps it
     // missed, in their order, so it shows what it would have shown had it been built at start.
@@ -107,7 +107,7 @@ public:
     bool pageBuilt(int n) const;
     PortsPage *portsPage() const { return pagePorts_; }
     IsdnPage *isdnPage() const;
-    SystemPage *systemPage() const { return pageSystem_; }
+    SystemPage *systemPage() const;
     CallsPage *callsPage() const;
     GroupsPage *groupsPage() const { return pageGroups_; }
     DebugPage *debugPage() const { return pageDebug_; }
@@ -245,7 +245,7 @@ private:
     QStackedWidget *framMenu_ = nullptr;
     PortsPage *pagePorts_ = nullptr;
     IsdnPage *pageIsdn_ = nullptr;     // built on first use
-    SystemPage *pageSystem_ = nullptr;
+    SystemPage *pageSystem_ = nullptr; // built on first use
     CallsPage *pageCalls_ = nullptr;   // built on first use
     GroupsPage *pageGroups_ = nullptr;
     DebugPage *pageDebug_ = nullptr;
@@ -259,6 +259,8 @@ private:
     std::unique_ptr<startup::CdrPageValues> cdrStartValues_;
     QStringList hstPortKeys_;
     std::uint32_t COLOR_SKIN = 0;
+    // The System Setting right while the system page is not built.
+    bool systemSettingsOn_ = false;
     bool exiting_ = false;
 };
 

@@ -275,13 +275,13 @@ private slots:
 
     // A home folder that takes no file: one box after start-up names the folder and the reason,
     // start-up goes on, and settings then last for the session.
-    // The ISDN, calls and routing pages are built when first used. One built late shows what it
+    // The ISDN, system, calls and routing pages are built when first used. One built late shows what it
     // would have shown had it been built at start: the start-up steps it missed (first entries,
     // the calls settings, the routing grids and rows), the rights of the login, and a settings
     // change made without it (an export that fell back to the data folder).
     void pagesBuiltLateShowWhatTheyWouldHaveShown()
     {
-        const int lazy[] = {PageIsdn, PageCalls, PageRouting};
+        const int lazy[] = {PageIsdn, PageSystem, PageCalls, PageRouting};
         QStringList faults;
         auto run = [&](bool buildAtStart) -> QStringList {
             ProgramState::reset();
