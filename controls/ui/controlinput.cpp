@@ -223,6 +223,26 @@ public:
     }
 };
 
+// The level meter: a progress bar whose value is the number of lit segments, read through the
+// value interface (what screen readers ask of a progress bar) as well as its value text.
+class LevelAccessible : public DrawnControlAccessible, public QAccessibleValueInterface {
+public:
+    explicit LevelAccessible(QWidget *w) : DrawnControlAccessible(w, QAccessible::ProgressBar) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return DrawnControlAccessible::interface_cast(t);
+    }
+
+    QVariant currentValue() const override { return static_cast<ucEqualizer *>(widget())->model().count(); }
+    void setCurrentValue(const QVariant &) override {} // the meter shows the line's level only
+    QVariant maximumValue() const override { return LevelMeterModel::kSegments; }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -233,7 +253,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (qobject_cast<ctlHyperLink *>(w))
         return new DrawnControlAccessible(w, QAccessible::Link);
     if (qobject_cast<ucEqualizer *>(w))
-        return new DrawnControlAccessible(w, QAccessible::ProgressBar);
+        return new LevelAccessible(w);
     return nullptr;
 }
 

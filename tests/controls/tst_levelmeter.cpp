@@ -92,6 +92,12 @@ private slots:
         QCOMPARE(a->role(), QAccessible::ProgressBar);
         QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Level"));
         QCOMPARE(a->text(QAccessible::Value), QStringLiteral("7"));
+        // Screen readers read a progress bar through its value interface.
+        QAccessibleValueInterface *value = a->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 7);
+        QCOMPARE(value->maximumValue().toInt(), 30);
+        QCOMPARE(value->minimumValue().toInt(), 0);
         const QImage shot = meter.grab().toImage();
         QCOMPARE(colour::fromQRgb(shot.pixel(3, 6)), rgb(0, 255, 0));
         QCOMPARE(meter.accessibleDescription(), QStringLiteral("7 of 30 segments lit"));
