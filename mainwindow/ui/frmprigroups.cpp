@@ -554,29 +554,10 @@ MainPageBase *FrmPRIGroups::page(int n) const
     return const_cast<FrmPRIGroups *>(this)->buildPage(n);
 }
 
-SystemPage *FrmPRIGroups::systemPage() const
-{
-    page(PageSystem);
-    return pageSystem_;
-}
-
-IsdnPage *FrmPRIGroups::isdnPage() const
-{
-    page(PageIsdn);
-    return pageIsdn_;
-}
-
-CallsPage *FrmPRIGroups::callsPage() const
-{
-    page(PageCalls);
-    return pageCalls_;
-}
-
-RoutingPage *FrmPRIGroups::routingPage() const
-{
-    page(PageRouting);
-    return pageRouting_;
-}
+SystemPage *FrmPRIGroups::systemPage() const { return built(PageSystem, pageSystem_); }
+IsdnPage *FrmPRIGroups::isdnPage() const { return built(PageIsdn, pageIsdn_); }
+CallsPage *FrmPRIGroups::callsPage() const { return built(PageCalls, pageCalls_); }
+RoutingPage *FrmPRIGroups::routingPage() const { return built(PageRouting, pageRouting_); }
 
 MainPageBase *FrmPRIGroups::buildPage(int n)
 {

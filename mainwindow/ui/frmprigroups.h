@@ -214,6 +214,13 @@ private:
     MainPageBase *buildPage(int n);
     // What stands at page n's place: the page, or its slot while it is not built.
     QWidget *pageSlot(int n) const;
+    // The page kept in `member`, built first when it is not yet.
+    template <class Page>
+    Page *built(int n, Page *const &member) const
+    {
+        page(n);
+        return member;
+    }
 
     Options options_;
     std::unique_ptr<QtPrompt> prompt_;
