@@ -485,6 +485,10 @@ private slots:
         rig.dial.cmdDial_Click(0);
         QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,12,"});
         QSignalSpy changed(&rig.dial, &DtmfDialler::changed);
+        // A line sent on the link is no change of the link: the controls are left alone.
+        rig.fakes.client()->completeSend();
+        QCoreApplication::processEvents();
+        QVERIFY(changed.isEmpty());
         rig.fakes.client()->closeByPeer();
         QCoreApplication::processEvents();
         QVERIFY(!changed.isEmpty());
