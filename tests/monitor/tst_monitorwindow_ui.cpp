@@ -20,6 +20,7 @@
 #include "controls/ui/ucbuttons.h"
 #include "monitorrig.h"
 #include "monitorwindowrig.h"
+#include "support/shownstate.h"
 #include "support/windowwalk.h"
 #include "support/scriptedprompt.h"
 
@@ -73,29 +74,11 @@ QStringList recordedBurst()
     return lines;
 }
 
-// What a monitor window shows, one line per named part: where it is, whether it shows and acts,
-// its text and what assistive technology hears; then every cell, B-channel row and version row.
+// What a monitor window shows: each named part (where it is, whether it shows and acts, its value
+// and what assistive technology hears), then every cell, B-channel row and version row.
 QStringList shownState(FrmSimStatus &w)
 {
-    QStringList out;
-    for (QWidget *c : w.findChildren<QWidget *>()) {
-        if (c->objectName().isEmpty())
-            continue;
-        QString text;
-        if (auto *l = qobject_cast<QLabel *>(c))
-            text = l->text();
-        else if (auto *b = qobject_cast<QAbstractButton *>(c))
-            text = b->text();
-        out << QStringLiteral("%1 at %2,%3 %4x%5 shown=%6 enabled=%7 text=%8 name=%9 desc=%10")
-                   .arg(c->objectName())
-                   .arg(c->x())
-                   .arg(c->y())
-                   .arg(c->width())
-                   .arg(c->height())
-                   .arg(c->isVisibleTo(&w))
-                   .arg(c->isEnabled())
-                   .arg(text, c->accessibleName(), c->accessibleDescription());
-    }
+    QStringList out = halvane::test::shownState(&w, {.geometry = true, .namedOnly = true});
     out.sort();
     // The parts in front of others (last drawn last).
     QStringList front;
