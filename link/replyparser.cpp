@@ -55,8 +55,10 @@ constexpr qsizetype kPayloadLength = 255;
 const QStringList &ReplyLine::fields() const
 {
     if (!fields_) {
-        fields_ = parser_ ? parser_->takeFieldList() : QStringList();
-        splitInto(*fields_, payload, u",");
+        QStringList list = parser_ ? parser_->takeFieldList() : QStringList();
+        // A payload the split refuses leaves no fields: every later call refuses it again.
+        splitInto(list, payload, u",");
+        fields_ = std::move(list);
     }
     return *fields_;
 }
