@@ -52,11 +52,6 @@ int SystemForm::weekdayIndex() const
     return date_.isValid() ? weekdayIndexOf(date_) : -1;
 }
 
-void SystemForm::showClockReport()
-{
-    InitTime();
-}
-
 void SystemForm::setHours(const QString &text)
 {
     if (hours_ == text)

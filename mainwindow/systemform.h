@@ -28,9 +28,6 @@ public:
     QDate date() const { return date_; }
     // dtpDate changed (by the operator or a clock report): the weekday follows the date.
     void setDate(const QDate &date);
-    // A clock report ("A_CLK", or a written "C_CLK" fed back): the whole clock frame shows the
-    // reported clock (GatewayData.SysTime), its time included, as InitTime fills it.
-    void showClockReport();
     QString hours() const { return hours_; }
     void setHours(const QString &text);
     QString minutes() const { return minutes_; }

@@ -95,8 +95,12 @@ DtmfDialler::DtmfDialler(ConsoleCore &core, TonePlayer *player, QObject *parent)
     connect(tmrProgres_.get(), &TickTimer::tick, this, &DtmfDialler::tmrProgres_Timer);
     connect(tmrPauseSend_.get(), &TickTimer::tick, this, &DtmfDialler::tmrPauseSend_Timer);
     connect(tmrTone_.get(), &TickTimer::tick, this, &DtmfDialler::tmrTone_Timer);
-    // The link opened, closed or failed.
-    connect(&core_.objSpool, &CSpooling::onSplAction, this, &DtmfDialler::linkChanged);
+    // The link opened, closed or failed (a line sent, code 4, leaves the link as it was: every
+    // line on a network link reports it, and the controls need not follow).
+    connect(&core_.objSpool, &CSpooling::onSplAction, this, [this](std::int32_t splCode) {
+        if (splCode != 4)
+            linkChanged();
+    });
     loadStoredNumbers();
     tmrPauseSend_->stop();
 }

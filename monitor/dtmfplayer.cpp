@@ -94,7 +94,8 @@ void QtTonePlayer::playTone(QChar key)
         }
         output_ = std::move(out);
     }
-    stream_.enqueue(pcm);
+    if (!stream_.enqueue(pcm))
+        qCWarning(lcAudio) << "tone dropped: the output has not played the tones before it";
 }
 
 void QtTonePlayer::stopTones()

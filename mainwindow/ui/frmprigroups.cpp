@@ -771,7 +771,7 @@ void FrmPRIGroups::setDatePicker(const QDate &)
     // The whole clock frame follows a clock report, its time too: a page read that ends on another
     // item (the system page's reads clock and version) still shows the time it read.
     if (SystemPage *p = systemPage())
-        p->showClockReport();
+        p->InitTime();
 }
 
 void FrmPRIGroups::setWeekdayIndex(int)

@@ -253,11 +253,6 @@ void SystemPage::setUpdateStatus(const QString &text)
     firmware_->setUpdateStatus(text);
 }
 
-void SystemPage::showClockReport()
-{
-    form_->showClockReport();
-}
-
 void SystemPage::InitTime()
 {
     form_->InitTime();

@@ -42,9 +42,8 @@ public:
     void setSystemVersion(const QString &text);
     // lblUpdateStatus (plain text).
     void setUpdateStatus(const QString &text);
-    // A clock report: the clock frame shows the reported date (with its own weekday) and time.
-    void showClockReport();
-    // Fills the clock frame from GatewayData.SysTime.
+    // Fills the clock frame from GatewayData.SysTime (at a page read's end and at every clock
+    // report: the date with its own weekday, and the time).
     void InitTime();
 
     // The rights-governed part of the page: the time frame framTIME and the connection switch

@@ -184,8 +184,7 @@ void FrmSimStatus::ensureBuilt()
     built_ = true;
     // The window holds its grid of cells, whatever width their texts need (measuring them at the
     // cells' fonts is part of the cost of building).
-    const QSize cells(4 * (PortGridView::cellSize().width() + PortGridView::kGap),
-                      8 * (PortGridView::cellSize().height() + PortGridView::kGap));
+    const QSize cells = PortGridView::gridSize();
     setFixedSize(std::max(kMinWidth, kGridLeft + cells.width() + 6), std::max(kMinHeight, kGridTop + cells.height() + 8));
     buildTop();
     grid_ = new PortGridView(form_.model(), this, false);
@@ -239,7 +238,9 @@ void FrmSimStatus::buildTop()
     auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdSTSRefresh"), this, QRect());
     auto *dtmf = windowButton(QStringLiteral("DTMF Dialer"), QStringLiteral("cmdDTMF"), this, QRect());
     auto *hide = windowButton(QStringLiteral("Hide"), QStringLiteral("cmdClose"), this, QRect());
-    int right = kGridLeft + 4 * (PortGridView::cellSize().width() + PortGridView::kGap) - PortGridView::kGap;
+    // The grid's width without the gap after its last column.
+    const int gridWidth = PortGridView::gridSize().width() - PortGridView::kGap;
+    int right = kGridLeft + gridWidth;
     for (QPushButton *b : {hide, dtmf, refresh, ports, legend}) {
         const int w = std::max(70, b->sizeHint().width());
         b->setGeometry(right - w, 3, w, 22);
@@ -256,7 +257,7 @@ void FrmSimStatus::buildTop()
     auto *top = new QFrame(this);
     top->setObjectName(QStringLiteral("framTOP"));
     top->setFrameShape(QFrame::StyledPanel);
-    top->setGeometry(kGridLeft, 27, 4 * (PortGridView::cellSize().width() + PortGridView::kGap) - PortGridView::kGap, 19);
+    top->setGeometry(kGridLeft, 27, gridWidth, 19);
     plainLabel(QStringLiteral("Halvane System Time:"), QStringLiteral("lblTimeCaption"), top, QRect(4, 1, 136, 16));
     plainLabel(QString(), QStringLiteral("lblHoure"), top, QRect(142, 1, 18, 16), true);
     plainLabel(QStringLiteral(":"), QStringLiteral("lblColon1"), top, QRect(160, 1, 5, 16), true);

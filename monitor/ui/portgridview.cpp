@@ -146,17 +146,17 @@ private:
 };
 
 // Draws a text in its rectangle: cut with an ellipsis if it does not fit (which the layout avoids).
-void drawText(QPainter &p, const PortGridView::CellText &t, const QPoint &o, bool bold, const QColor &colour)
+void drawText(QPainter &p, const PortGridView::CellText &t, const QPoint &o)
 {
     const CellFonts &fonts = CellFonts::get();
-    p.setFont(bold ? fonts.bold : fonts.plain);
-    p.setPen(colour);
+    p.setFont(t.bold ? fonts.bold : fonts.plain);
+    p.setPen(t.red ? QColor(255, 0, 0) : QColor(0, 0, 0));
     const QRect r = t.rect.translated(o);
     if (t.wraps) {
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t.text);
         return;
     }
-    const QFontMetrics &m = bold ? fonts.boldMetrics : fonts.plainMetrics;
+    const QFontMetrics &m = t.bold ? fonts.boldMetrics : fonts.plainMetrics;
     const QString shown = t.fits ? t.text : m.elidedText(t.text, Qt::ElideRight, r.width());
     p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
@@ -312,13 +312,18 @@ QSize PortGridView::cellSize()
     return CellGeometry::get().size;
 }
 
+QSize PortGridView::gridSize()
+{
+    return {4 * (cellSize().width() + kGap), 8 * (cellSize().height() + kGap)};
+}
+
 QVector<PortGridView::CellText> PortGridView::cellTexts(const PortCell &c)
 {
     const CellGeometry &g = CellGeometry::get();
     const CellFonts &fonts = CellFonts::get();
     QVector<CellText> out;
     const auto add = [&out, &fonts](const char *element, const QRect &r, const QString &text, bool bold,
-                                    bool wraps = false) {
+                                    bool wraps = false, bool red = false) {
         if (text.isEmpty())
             return;
         const QFontMetrics &m = bold ? fonts.boldMetrics : fonts.plainMetrics;
@@ -329,7 +334,7 @@ QVector<PortGridView::CellText> PortGridView::cellTexts(const PortCell &c)
         } else {
             fits = m.horizontalAdvance(text) <= r.width();
         }
-        out << CellText{QString::fromLatin1(element), r, text, wraps, fits};
+        out << CellText{QString::fromLatin1(element), r, text, wraps, fits, bold, red};
     };
     add("lblStrengthDB", g.strength, c.strengthDb, false);
     add("lblNetworkID", g.networkId, c.networkId, c.networkIdBold);
@@ -343,7 +348,7 @@ QVector<PortGridView::CellText> PortGridView::cellTexts(const PortCell &c)
     add("lblMsgNumber", g.msgNumber, c.msgNumber, true);
     if (!c.cdma)
         add("lblLimit", g.limit, c.limit, false);
-    add("lblBCH", g.bch, c.bch, false);
+    add("lblBCH", g.bch, c.bch, false, false, c.bchRed);
     if (!c.cdma)
         add("LblSIM_num", g.simNum, c.simNum, true);
     return out;
@@ -389,14 +394,8 @@ void PortGridView::paintCell(QPainter &p, const QPoint &o, int n, const PortCell
     if (c.status == CellPicture::Connected)
         drawConnected(p, at(g.status));
     drawAntenna(p, at(g.antenna), c.antenna);
-    for (const CellText &t : cellTexts(c)) {
-        const bool bold = t.element == QLatin1String("lblMsg") || t.element == QLatin1String("lblMsgNumber")
-                          || t.element == QLatin1String("LblSIM_num")
-                          || (t.element == QLatin1String("lblNetworkID") && c.networkIdBold)
-                          || (t.element == QLatin1String("lblNetBCCH") && c.netBcchBold);
-        const QColor colour = t.element == QLatin1String("lblBCH") && c.bchRed ? QColor(255, 0, 0) : QColor(0, 0, 0);
-        drawText(p, t, o, bold, colour);
-    }
+    for (const CellText &t : cellTexts(c))
+        drawText(p, t, o);
     if (c.sms)
         drawEnvelope(p, at(g.sms));
 
@@ -439,7 +438,7 @@ PortGridView::PortGridView(MonitorModel &model, QWidget *parent, bool followChan
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
-    setFixedSize(4 * (cellSize().width() + kGap), 8 * (cellSize().height() + kGap));
+    setFixedSize(gridSize());
 }
 
 QRect PortGridView::enableBoxRect()

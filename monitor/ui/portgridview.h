@@ -36,21 +36,25 @@ public:
     static constexpr int kMinCellHeight = 70;
 
     // One text of a cell as it is painted: the element it belongs to, where it goes (cell
-    // coordinates), and whether it fits there whole (a status text may take two lines).
+    // coordinates), in which weight and colour, and whether it fits there whole (a status text
+    // may take two lines).
     struct CellText {
         QString element; // the element's name: "lblStrengthDB", "lblMsg", ...
         QRect rect;
         QString text;
         bool wraps = false;
         bool fits = true;
+        bool bold = false;
+        bool red = false;
     };
     // The texts of a cell in painting order (empty texts left out).
     static QVector<CellText> cellTexts(const PortCell &c);
     // The rectangles of the cell's pictures and controls (signal bars, pictures, lamps, the enable
     // box and the menu button), by element name, in cell coordinates.
     static QVector<QPair<QString, QRect>> cellPictures(const PortCell &c);
-    // The size of a cell.
+    // The size of a cell, and of the grid of 4 x 8 cells with their gaps.
     static QSize cellSize();
+    static QSize gridSize();
 
     // followChanges: each changed cell repaints at once; without it the host tells the grid's
     // model which cells changed (gridModel()->cellChanged) when it wants them drawn.

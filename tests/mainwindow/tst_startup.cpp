@@ -41,6 +41,7 @@
 #include "support/programstate.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
+#include "support/shownstate.h"
 #include "support/temphome.h"
 
 #include <QAbstractButton>
@@ -311,26 +312,7 @@ private slots:
                     faults << QStringLiteral("page %1 not shown").arg(n);
                 QWidget *page = c.w().page(n);
                 shown << QStringLiteral("page %1 enabled %2").arg(n).arg(page->isEnabled());
-                for (QWidget *w : page->findChildren<QWidget *>()) {
-                    QString value;
-                    if (auto *e = qobject_cast<QLineEdit *>(w))
-                        value = e->text();
-                    else if (auto *b = qobject_cast<QAbstractButton *>(w))
-                        value = b->text() + (b->isChecked() ? QStringLiteral(" [x]") : QString());
-                    else if (auto *cb = qobject_cast<QComboBox *>(w))
-                        value = QStringLiteral("%1 of %2").arg(cb->currentText()).arg(cb->count());
-                    else if (auto *l = qobject_cast<QLabel *>(w))
-                        value = l->text();
-                    else if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model())
-                        value = QStringLiteral("%1 x %2").arg(v->model()->rowCount()).arg(v->model()->columnCount());
-                    if (qobject_cast<QLineEdit *>(w))
-                        value += QLatin1Char(' ') + w->palette().color(QPalette::Base).name();
-                    value.replace(home.path(), QStringLiteral("<home>"));
-                    shown << QStringLiteral("%1 %2 %3 enabled %4 visible %5")
-                                 .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), value)
-                                 .arg(w->isEnabled())
-                                 .arg(w->isVisibleTo(page));
-                }
+                shown << shownState(page).replaceInStrings(home.path(), QStringLiteral("<home>"));
             }
             return shown;
         };

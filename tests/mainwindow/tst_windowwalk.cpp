@@ -14,6 +14,10 @@
 #include "mainwindow/ui/frmpsw.h"
 #include "mainwindow/ui/frmselectgroup.h"
 #include "mainwindow/toolbaractions.h"
+#include "mainwindow/grouptrees.h"
+#include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/ui/portframe.h"
+#include "mainwindow/ui/simframe.h"
 #include "mainwindow/ui/pages_routing.h"
 #include "mainwindow/ui/pages_system.h"
 #include "model/gatewaydata.h"
@@ -100,12 +104,23 @@ private slots:
         GatewayData.port(1, 2).Type = QStringLiteral("GSM");
         GatewayData.port(1, 2).Make = QStringLiteral("0");
         GatewayData.sim(1, 1, 2).CallerId = QStringLiteral("0");
-        w.ShowData(QStringLiteral("SIM"), {1, 1, 2});
+        // The tree as a login with these ports draws it; the pane shows the highlighted node (a
+        // pane left on another node would go back to the highlight when the window is shown).
+        BuildGroupTree(w.groupTrees(), false, 2);
+        auto show = [&](const QString &key, const QString &kind, std::vector<std::int16_t> digits) {
+            w.groupTrees().tree(0).select(key);
+            w.ShowData(kind, digits);
+        };
+        show(QStringLiteral("SIM112"), QStringLiteral("SIM"), {1, 1, 2});
         QVERIFY_WALK(w, QStringLiteral("main-page0-sim"));
-        w.ShowData(QStringLiteral("MOD"), {1, 1});
+        QVERIFY(w.portsPage()->simFrame()->isVisible());
+        QCOMPARE(w.portsPage()->simFrame()->caption()->text(), QStringLiteral("Port 1, SIM 2 Setting"));
+        show(QStringLiteral("MOD11"), QStringLiteral("MOD"), {1, 1});
         QVERIFY_WALK(w, QStringLiteral("main-page0-port-second-make"));
-        w.ShowData(QStringLiteral("MOD"), {1, 2});
+        QVERIFY(w.portsPage()->portFrame()->isVisible());
+        show(QStringLiteral("MOD12"), QStringLiteral("MOD"), {1, 2});
         QVERIFY_WALK(w, QStringLiteral("main-page0-port-first-make"));
+        QVERIFY(w.portsPage()->portFrame()->isVisible());
     }
 
     void routingTabs()

@@ -14,6 +14,7 @@
 #include "support/scriptedprompt.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
@@ -475,6 +476,24 @@ private slots:
         QCOMPARE(player.stream().queuedBytes(), dtmfTone(u'7').size());
     }
 
+    // An output that stops pulling: the tones waiting stay within the stream's bound, and a tone
+    // that no longer fits is dropped with a warning, not kept.
+    void stalledOutputKeepsTheQueueBounded()
+    {
+        struct Output : ToneOutput {
+            bool start(QIODevice *) override { return true; }
+        };
+        QtTonePlayer player([] { return std::make_unique<Output>(); });
+        const qsizetype tone = dtmfTone(u'1').size();
+        const qsizetype fit = ToneStream::kMaxQueuedBytes / tone;
+        for (qsizetype i = 0; i < fit; ++i)
+            player.playTone(u'1');
+        QCOMPARE(player.stream().queuedBytes(), fit * tone);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tone dropped")));
+        player.playTone(u'1');
+        QCOMPARE(player.stream().queuedBytes(), fit * tone);
+    }
+
     // Without an open link the dialler sends nothing, and a text that runs when the link goes ends
     // there, without waiting on the dead link and without its error box.
     void sendsOnlyOnAnOpenLink()
@@ -485,6 +504,10 @@ private slots:
         rig.dial.cmdDial_Click(0);
         QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,12,"});
         QSignalSpy changed(&rig.dial, &DtmfDialler::changed);
+        // A line sent on the link is no change of the link: the controls are left alone.
+        rig.fakes.client()->completeSend();
+        QCoreApplication::processEvents();
+        QVERIFY(changed.isEmpty());
         rig.fakes.client()->closeByPeer();
         QCoreApplication::processEvents();
         QVERIFY(!changed.isEmpty());

@@ -417,6 +417,19 @@ private slots:
             }
         }
         QVERIFY(PortGridView::cellSize().width() >= 217 && PortGridView::cellSize().height() >= 70);
+
+        // The weight and colour each text is painted in: the status texts and the SIM always bold,
+        // the network and the BCCH as the events mark them, the binding red when marked so.
+        dialling.bchRed = true;
+        QStringList bold, red;
+        for (const PortGridView::CellText &t : PortGridView::cellTexts(dialling)) {
+            if (t.bold)
+                bold << t.element;
+            if (t.red)
+                red << t.element;
+        }
+        QCOMPARE(bold, (QStringList{"lblNetworkID", "lblMsg", "lblMsgNumber", "LblSIM_num"}));
+        QCOMPARE(red, QStringList{"lblBCH"});
     }
 
     // The lamps, the new-message picture, the enable box and the menu button carry their own
