@@ -33,19 +33,33 @@ inline bool holds(QStringView line, QStringView marker, qsizetype anchor)
     return find(line, marker, anchor) >= 0;
 }
 
-// Whether `line` holds a text that ends with `last` and is one of `markers` (each ending with
-// `last`): one search for that character serves every marker.
+// The index in `markers` (each ending with `last`) of the first one listed that `line` holds
+// anywhere, or -1: one search for that character serves every marker.
+template <typename Markers>
+qsizetype firstEndingIn(QStringView line, const Markers &markers, QChar last)
+{
+    qsizetype best = -1;
+    for (qsizetype at = line.indexOf(last); at >= 0 && best != 0; at = line.indexOf(last, at + 1)) {
+        const QStringView upTo = line.first(at + 1);
+        qsizetype i = 0;
+        for (QStringView marker : markers) {
+            if (best >= 0 && i >= best)
+                break;
+            if (upTo.endsWith(marker)) {
+                best = i;
+                break;
+            }
+            ++i;
+        }
+    }
+    return best;
+}
+
+// Whether `line` holds one of `markers` (each ending with `last`) anywhere.
 template <typename Markers>
 bool holdsAnyEndingIn(QStringView line, const Markers &markers, QChar last)
 {
-    for (qsizetype at = line.indexOf(last); at >= 0; at = line.indexOf(last, at + 1)) {
-        const QStringView upTo = line.first(at + 1);
-        for (QStringView marker : markers) {
-            if (upTo.endsWith(marker))
-                return true;
-        }
-    }
-    return false;
+    return firstEndingIn(line, markers, last) >= 0;
 }
 
 } // namespace halvane::linescan

@@ -130,9 +130,6 @@ std::vector<std::int16_t> unitOf(const QString &key)
     return unit;
 }
 
-// Interval k of a SIM's time table: field 11 + 2k the times as MMHHMMHH (start minute, start
-// hour, end minute, end hour), field 12 + 2k the day mask (the one weekday mapping of
-// gatewaydata.h: 64 Saturday, day 0, down to 1 Sunday, day 6).
 // "hh:mm" made at its size at once (a SIM reply carries eight of them).
 QString clockText(QStringView hours, QStringView minutes)
 {
@@ -143,6 +140,9 @@ QString clockText(QStringView hours, QStringView minutes)
     return out;
 }
 
+// Interval k of a SIM's time table: field 11 + 2k the times as MMHHMMHH (start minute, start
+// hour, end minute, end hour), field 12 + 2k the day mask (the one weekday mapping of
+// gatewaydata.h: 64 Saturday, day 0, down to 1 Sunday, day 6).
 void storeTimeTable(SimInfoRec &s, const ReplyFields &f)
 {
     for (int k = 0; k < 4; ++k) {

@@ -25,6 +25,7 @@
 #include "link/secrets.h"
 #include "model/textrules.h"
 
+#include <array>
 #include <exception>
 
 namespace halvane {
@@ -55,8 +56,10 @@ constexpr qsizetype kPayloadLength = 255;
 const QStringList &ReplyLine::fields() const
 {
     if (!fields_) {
-        fields_ = parser_ ? parser_->takeFieldList() : QStringList();
-        splitInto(*fields_, payload, u",");
+        QStringList list = parser_ ? parser_->takeFieldList() : QStringList();
+        // A payload the split refuses leaves no fields: every later call refuses it again.
+        splitInto(list, payload, u",");
+        fields_ = std::move(list);
     }
     return *fields_;
 }
@@ -210,22 +213,10 @@ namespace stages {
 
 const QString *hashMarker(QStringView line)
 {
-    static const QString ok = QStringLiteral("OK#");
-    static const QString end = QStringLiteral("END#");
-    static const QString error = QStringLiteral("ERROR#");
-    // Each marker ends in "#": one search for it finds them all.
-    bool endSeen = false;
-    bool errorSeen = false;
-    for (qsizetype at = line.indexOf(u'#'); at >= 0; at = line.indexOf(u'#', at + 1)) {
-        const QStringView upTo = line.first(at + 1);
-        if (upTo.endsWith(ok))
-            return &ok;
-        endSeen = endSeen || upTo.endsWith(end);
-        errorSeen = errorSeen || upTo.endsWith(error);
-    }
-    if (endSeen)
-        return &end;
-    return errorSeen ? &error : nullptr;
+    static const std::array<QString, 3> markers = {QStringLiteral("OK#"), QStringLiteral("END#"),
+                                                   QStringLiteral("ERROR#")};
+    const qsizetype i = linescan::firstEndingIn(line, markers, u'#');
+    return i < 0 ? nullptr : &markers[std::size_t(i)];
 }
 
 } // namespace stages

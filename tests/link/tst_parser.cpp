@@ -8,6 +8,7 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/fieldsplit.h"
 #include "link/queues.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -861,6 +862,40 @@ private slots:
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW5") + fortyNine)), QStringLiteral("main.ApplyFeatureMask(5) ; ack:1"));
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW7") + fortyNine + u',')), QString());
         QCOMPARE(GatewayData.FeatureMask, QStringLiteral("5"));
+    }
+
+    // The fields of a line: a payload with too many of them is refused however often they are
+    // asked for (a handler that goes on after the first refusal never gets half a split), and what
+    // a handler keeps of one line's fields stays as it was while later lines are split.
+    void fieldsOfALine()
+    {
+        Rig rig;
+        ReplyParser &parser = rig.core.objSpool.parser();
+        int refusals = 0;
+        parser.registerHandler(QStringLiteral("X_OVR"), [&refusals](ReplyLine &l) {
+            for (int i = 0; i < 2; ++i) {
+                try {
+                    l.fields();
+                } catch (const FieldOverflow &) {
+                    ++refusals;
+                }
+            }
+        });
+        rig.feed(QStringLiteral("X_OVR7") + QString(50, u','));
+        QCOMPARE(refusals, 2);
+
+        QString keptField;
+        QStringList keptList;
+        parser.registerHandler(QStringLiteral("X_KPF"), [&keptField](ReplyLine &l) { keptField = l.fields().at(1); });
+        parser.registerHandler(QStringLiteral("X_KPL"), [&keptList](ReplyLine &l) { keptList = l.fields(); });
+        parser.registerHandler(QStringLiteral("X_ANY"), [](ReplyLine &l) { l.fields(); });
+        rig.feed(QStringLiteral("X_KPFa,bcd,e"));
+        rig.feed(QStringLiteral("X_KPLf,g"));
+        for (const char *line : {"X_ANYzzzz,yyyy,xxxx", "X_ANYq", "X_ANY1,2,3,4"})
+            rig.feed(QString::fromLatin1(line));
+        QCOMPARE(keptField, QStringLiteral("bcd"));
+        QCOMPARE(keptList.mid(0, 3), (QStringList{"f", "g", "<end>"}));
+        QCOMPARE(keptList.size(), kSplitSize);
     }
 
     // A trap that drops a line or a step says so under "halvane.link", naming the code only.
