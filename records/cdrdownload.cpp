@@ -374,7 +374,8 @@ void CdrDownload::recallReplies()
         try {
             lastReply_[std::size_t(unitSlotOfKey(r.unit))] = r.reply;
         } catch (const std::invalid_argument &) {
-            // a row naming no unit is passed over
+            // A row naming no unit is passed over (this console writes none such).
+            qCWarning(lcDownload) << "remembered reply of no unit passed over:" << r.unit.left(16);
         }
     }
 }

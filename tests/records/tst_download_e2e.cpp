@@ -268,12 +268,15 @@ private slots:
             QVERIFY(first.connect());
             QVERIFY(first.runPass([&] { return gw.lines().contains(QStringLiteral("C_CDR13,2,57")); }));
             QCOMPARE(first.storedSimIds(), QStringList{"SIMA"});
+            // A remembered reply that names no unit is passed over with a warning.
+            QVERIFY(first.records.database().insertCalls({}, {{QStringLiteral("ZZ"), QStringLiteral("1,2,3")}}));
         } // stopped here
         gateway.loseAcknowledgements = false;
         QCOMPARE(gateway.units().at(QStringLiteral("13")).size(), std::size_t(2));
 
         Console again(gw, gateway, setup.timers);
         QVERIFY(again.connect());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("remembered reply of no unit passed over")));
         QVERIFY(again.runPass());
         QVERIFY(gateway.units().at(QStringLiteral("13")).empty());
         QCOMPARE(again.storedSimIds(), (QStringList{"SIMA", "SIMC"}));
