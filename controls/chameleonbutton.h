@@ -266,7 +266,7 @@ private:
     bool designMode_ = false;
     bool displayAsDefault_ = false;
     bool loading_ = false;
-    Rgb containerBack_ = colour::classicSystemColour(15);
+    Rgb containerBack_ = colour::tableSystemColour(15);
     Rgb containerText_ = colour::kBlack;
     QChar accessKey_;
     int W_ = 0, H_ = 0;

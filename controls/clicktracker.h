@@ -1,5 +1,5 @@
 // ClickTracker: turns the mouse presses and releases a drawn control's window receives into the
-// classic desktop's notifications: the second press of a double-click is reported as a
+// button notifications its models expect: the second press of a double-click is reported as a
 // double-click in place of a press, and a press and release of the left button over the control
 // make a click, except the release that ends a double-click.
 //

@@ -5,9 +5,9 @@
 
 namespace halvane::colour {
 
-Rgb classicSystemColour(int index)
+Rgb tableSystemColour(int index)
 {
-    // The desktop's classic scheme, by system-colour index.
+    // The system-colour table, by system-colour index.
     static constexpr Rgb table[] = {
         rgb(212, 208, 200), // 0 scroll bar
         rgb(58, 110, 165),  // 1 desktop
@@ -52,7 +52,7 @@ Rgb resolve(Ole c)
         return c & 0xFFFFFF;
     const int index = int(c & 0xFF);
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return classicSystemColour(index);
+        return tableSystemColour(index);
     const QPalette pal = QGuiApplication::palette();
     QPalette::ColorRole role;
     QPalette::ColorGroup group = QPalette::Active;
@@ -70,7 +70,7 @@ Rgb resolve(Ole c)
     case 23: role = QPalette::ToolTipText; break;
     case 24: role = QPalette::ToolTipBase; break;
     case 26: role = QPalette::Link; break;
-    default: return classicSystemColour(index);
+    default: return tableSystemColour(index);
     }
     return fromQColor(pal.color(group, role));
 }

@@ -33,12 +33,12 @@ constexpr int blue(Rgb c) { return int((c >> 16) & 0xFF); }
 constexpr bool isSystem(Ole c) { return (c & 0x80000000u) != 0; }
 
 // The RGB of a control colour: a system colour is looked up in the application's palette (with
-// the classic desktop values where there is no application or no matching palette role); an RGB
+// the system-colour table's values where there is no application or no matching palette role); an RGB
 // value passes unchanged.
 Rgb resolve(Ole c);
 
-// The classic desktop value of system colour index i (0 to 30), used where no palette answers.
-Rgb classicSystemColour(int index);
+// The system-colour table's value of index i (0 to 30), used where no palette answers.
+Rgb tableSystemColour(int index);
 
 inline QRgb toQRgb(Rgb c) { return qRgb(red(c), green(c), blue(c)); }
 inline QColor toQColor(Rgb c) { return QColor(red(c), green(c), blue(c)); }

@@ -15,7 +15,7 @@
 //     b.onClick();                            // Value becomes True, the others of the group False, Click
 //
 // Colours are control colours (controls/controlcolour.h). Values outside a property's range are
-// ignored. Events carry the classic codes: Button 1 left, 2 right, 4 middle; Shift 1 Shift,
+// ignored. Events carry the button-model codes: Button 1 left, 2 right, 4 middle; Shift 1 Shift,
 // 2 Ctrl, 4 Alt; KeyCode the desktop's virtual-key code (32 space, 37..40 arrows, 16 Shift).
 #pragma once
 
@@ -321,7 +321,7 @@ private:
     bool hoverTracking_ = false;
     bool drawingDelayed_ = false;
     int lastButton_ = 0;
-    Rgb containerBackRGB_ = colour::classicSystemColour(15);
+    Rgb containerBackRGB_ = colour::tableSystemColour(15);
     int picturePixels_ = 0;
 
     // Drawing

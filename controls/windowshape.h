@@ -1,5 +1,5 @@
 // Window shaping without windows: the region of a picture's pixels that are not the transparent
-// colour, the region file (the classic region-data layout: a 32-byte header of little-endian
+// colour, the region file (the region-file layout: a 32-byte header of little-endian
 // 32-bit fields - header size 32, type 1, rectangle count, rectangle bytes, bounding rectangle -
 // then 16 bytes per rectangle), and the arithmetic of dragging a window by its body.
 //
@@ -20,7 +20,7 @@
 
 namespace halvane {
 
-// An error raised to the caller: number, description and source, as the classic runtime gave them.
+// An error raised to the caller: number, description and source, in the control library's error numbers.
 struct ControlError {
     std::uint32_t number = 0;
     QString description;

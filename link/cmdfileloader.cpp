@@ -28,7 +28,7 @@ void box(const QString &text, const QString &title)
     prompts().message({text, title, Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
 }
 
-// Blank: nothing but spaces (what the classic Trim removes), or nothing at all.
+// Blank: nothing but spaces (what trimBlanks removes), or nothing at all.
 bool isBlank(QStringView line)
 {
     return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });

@@ -86,7 +86,7 @@ Prompt::Button closeButtonOf(const Prompt::Message &m)
     if (set & Prompt::Cancel)
         return Prompt::Cancel;
     // A box of one button closes as that button. Any other box without Cancel (Yes/No,
-    // Abort/Retry/Ignore) cannot be closed without a choice, as on the classic desktop: closing it
+    // Abort/Retry/Ignore) cannot be closed without a choice: closing it
     // must never stand for "Yes" or "Abort" by accident.
     for (Prompt::Button b : kShownOrder) {
         if (set == static_cast<Prompt::Buttons>(b))

@@ -22,7 +22,7 @@ void refuse(const QString &text)
     prompts().message({text, QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
 }
 
-// A text that is a number as a whole, blanks around it allowed (the classic IsNumeric for the
+// A text that is a number as a whole, blanks around it allowed (the number rule for the
 // texts an operator types): its value taken as a whole number, half to even; nullopt otherwise.
 std::optional<std::int32_t> wholeNumber(const QString &s)
 {

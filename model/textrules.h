@@ -42,7 +42,7 @@ QString numberText(double v);
 // The number text of a text's numeric value: "007" -> "7", "" -> "0", " 12abc" -> "12".
 QString normalized(QStringView s);
 
-// The text without blanks (spaces) at either end; other white space stays, as the classic Trim.
+// The text without blanks (spaces) at either end; other white space stays (Trim: blanks only).
 QString trimBlanks(QStringView s);
 
 // Rounds to the nearest whole number, an exact half to the even neighbour (2.5 -> 2, 3.5 -> 4,
@@ -73,7 +73,7 @@ std::optional<QString> serialFilePart(QStringView serial);
 // Whether a number text may close with an exponent ("1.5E3", "2e-4").
 enum class Exponent { Refused, Allowed };
 
-// True when a text is a number as a whole, white space around it allowed (the classic IsNumeric
+// True when a text is a number as a whole, white space around it allowed (the number rule
 // for the texts an operator types or a table holds): an optional sign, digits with an optional "."
 // fraction (at least one digit in all: "5." and ".5" both count) and, where allowed, an exponent
 // "E" or "e" with an optional sign and at least one digit. An empty text is not a number.

@@ -30,7 +30,7 @@ inline constexpr const char *kProgId = "Plexset10.cPlexsets";
 inline constexpr const char *kInterfaceId = "{38F4C455-AEC8-43BE-A5DC-D9B296E7E09E}";
 inline constexpr const char *kTypeLibId = "{E7B92AF3-28C8-4E00-863E-7FBF8958849D}";
 
-// Error numbers, as the classic runtime numbers them.
+// The settings library's error numbers.
 enum ErrorNumber : int {
     ErrInvalidCall = 5,          // a value an XML 1.0 file cannot hold, and similar misuse
     ErrObjectNotSet = 91,        // no root node to start from (the skeleton could not be written)
@@ -59,7 +59,7 @@ public:
     virtual ~_cPlexsets();
 
     virtual void Sync() = 0;
-    // bSkipSave is in-out in the original interface; it is only read here.
+    // bSkipSave is only read here; the call never changes the caller's value.
     virtual bool DeleteSetting(const std::string &sSection, const std::string &sKeyName,
                                bool bSkipSave = false) = 0;
     virtual bool SaveSetting(const std::string &sSection, const std::string &sKeyName,

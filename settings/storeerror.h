@@ -1,4 +1,4 @@
-// Raising the store's errors: classic runtime numbers with a readable description.
+// Raising the store's errors: the settings library's error numbers with a readable description.
 #pragma once
 
 #include "settings/cplexsets.h"
@@ -12,7 +12,7 @@ inline constexpr int ErrOverflow = 6;
 inline constexpr int ErrOutOfMemory = 7;
 inline constexpr int ErrInternal = 51;
 
-// The classic description of an error number ("Permission denied", "Path not found", ...).
+// The standard description of an error number ("Permission denied", "Path not found", ...).
 const char *baseDescription(int number);
 
 // Throws Error(number, source, "<base description>: <detail>") (no detail: the base alone).

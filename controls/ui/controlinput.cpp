@@ -88,7 +88,7 @@ int keyCode(int k)
     case Qt::Key_Asterisk: return 106;
     case Qt::Key_Plus: return 107;
     case Qt::Key_Minus: return 109;
-    case Qt::Key_NumberSign: return 51; // Shift+3 on the classic layout
+    case Qt::Key_NumberSign: return 51; // Shift+3 on the US keyboard layout
     default: return 0;
     }
 }

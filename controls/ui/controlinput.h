@@ -1,4 +1,4 @@
-// What the drawn controls' windows share: the classic input codes their events carry, their mouse
+// What the drawn controls' windows share: the button-model input codes their events carry, their mouse
 // pointers, the accessible description of each control (name and role from its caption), and the
 // way the drawn buttons feed the window system's mouse and keys to their models.
 #pragma once
@@ -28,7 +28,7 @@ int keyCode(int qtKey);
 // The character code a key press delivers (0 when it delivers none).
 int keyAscii(const QKeyEvent &e);
 
-// The cursor of a classic pointer code (0 the default, 1 arrow, ... 15 size all; 99 the custom
+// The cursor of a pointer code (0 the default, 1 arrow, ... 15 size all; 99 the custom
 // icon). Returns false for 0, which means "inherit the container's cursor".
 bool cursorFor(int pointerCode, const ControlPicture &icon, QCursor &out);
 // Sets (or unsets) a widget's cursor from a pointer code.
@@ -65,7 +65,7 @@ private:
 // painting (the button draws its whole face) and the desktop's double-click interval for clicks.
 void prepareDrawnButton(QWidget *w, ClickTracker &clicks);
 
-// Model is a button model (ChameleonModel, OwnerButtonModel) with the classic event entry points
+// Model is a button model (ChameleonModel, OwnerButtonModel) with the button-model event entry points
 // onMousePress / onMouseRelease / onMouseMove (button, shift, x, y), onClick, onKeyDown (code,
 // shift), onKeyPress (ascii) and onKeyUp (code, shift).
 

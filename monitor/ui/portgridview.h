@@ -6,7 +6,7 @@
 // repaints of one pass of the event loop are drawn together.
 //
 // The cell's layout follows the width of its texts in the cell's fonts: every element keeps its
-// place of the classic layout (signal, network and BCCH along the top, the status text and number
+// place in the cell layout (signal, network and BCCH along the top, the status text and number
 // below them beside the signal bars, the counter and the port's binding, the lamp strip with the
 // enable box and the menu button at the bottom), and the cell is as wide as its longest row needs,
 // so no text the gateway's events give a cell is cut or laid over another element.

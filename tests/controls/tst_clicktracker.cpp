@@ -1,4 +1,4 @@
-// Presses, releases and the window system's double-click events turned into the classic
+// Presses, releases and the window system's double-click events turned into the button
 // notifications: each script step gives what the tracker reported for it.
 #include "controls/clicktracker.h"
 
