@@ -97,7 +97,8 @@ FrmSplash::FrmSplash(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Halvane management software"));
-    setWindowIcon(consoleIcon());
+    // No icon: a splash has no frame and no task-bar entry to show one, and drawing the console's
+    // icon in all its sizes would keep the splash from the screen a little longer.
     // 9165 x 4230 twips.
     setFixedSize(9165 / kTwipsPerPixel, 4230 / kTwipsPerPixel);
 

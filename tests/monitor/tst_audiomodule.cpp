@@ -2,6 +2,7 @@
 // module when the first tone asks for the default output; a module that is missing, will not load
 // or lacks its factory gives no output (nothing plays), logged once.
 #include "monitor/dtmfplayer.h"
+#include "support/mappedfiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -9,27 +10,7 @@
 #include <QtTest>
 
 using namespace halvane;
-
-namespace {
-
-// The path of the first file mapped into this process whose name holds part; empty when none is.
-QString mappedFile(const QString &part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash < 0)
-            continue;
-        const QString path = QString::fromLocal8Bit(line.mid(slash));
-        if (path.mid(path.lastIndexOf(u'/') + 1).contains(part))
-            return path;
-    }
-    return {};
-}
-
-} // namespace
+using halvane::test::mappedFile;
 
 class TestAudioModule : public QObject {
     Q_OBJECT

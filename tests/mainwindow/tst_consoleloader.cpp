@@ -1,0 +1,87 @@
+// The console's module: the program loads it on a worker thread while the splash is drawn and opens
+// the main window from its entry point; a module that is missing, will not load or lacks the entry
+// point gives no entry and says why, and is not looked for again.
+#include "mainwindow/consoleloader.h"
+#include "mainwindow/startup.h"
+#include "model/modulelibrary.h"
+#include "support/mappedfiles.h"
+#include "support/temphome.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace halvane;
+using namespace halvane::test;
+
+class TestConsoleLoader : public QObject {
+    Q_OBJECT
+
+private slots:
+    // From the build tree, as the program finds it: the libraries behind the console come with the
+    // module, and its entry point opens the main window with the console's icon as the
+    // application's.
+    void opensTheMainWindow()
+    {
+        TempHome home;
+        QVERIFY(home.isValid());
+        ConsoleLoader loader(moduleFolders());
+        loader.start();
+        loader.start();
+        const OpenConsole open = loader.entry();
+        QVERIFY2(open, qPrintable(loader.failure()));
+        QVERIFY(loader.failure().isEmpty());
+        QVERIFY(!mappedFile(QStringLiteral("libhalvane_console")).isEmpty());
+        QVERIFY(loader.entry() == open);
+
+        QVERIFY(QApplication::windowIcon().isNull());
+        std::unique_ptr<QWidget> window(open());
+        QVERIFY(qobject_cast<QMainWindow *>(window.get()));
+        QCOMPARE(window->objectName(), QStringLiteral("FrmPRIGroups"));
+        QCOMPARE(window->windowTitle(), startup::mainCaption());
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QVERIFY(home.exists(QStringLiteral("Setting.xml")));
+    }
+
+    void noModuleNoEntry_data()
+    {
+        QTest::addColumn<QString>("content"); // what the folder holds as the module
+        QTest::newRow("missing") << QString();
+        QTest::newRow("not a library") << QStringLiteral("text");
+        QTest::newRow("no entry point") << QStringLiteral("libConfigs");
+    }
+
+    void noModuleNoEntry()
+    {
+        QFETCH(QString, content);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString module = dir.filePath(QStringLiteral("libhalvane_console.so"));
+        if (content == u"text") {
+            QFile f(module);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a shared library\n");
+        } else if (!content.isEmpty()) {
+            const QString library = mappedFile(content); // a real library without the entry point
+            QVERIFY(!library.isEmpty());
+            QVERIFY(QFile::copy(library, module));
+        }
+
+        ConsoleLoader loader({dir.path()});
+        QVERIFY(!loader.entry()); // loaded here, without start()
+        QVERIFY2(loader.failure().contains(dir.path()), qPrintable(loader.failure()));
+
+        // The answer stands for the session: a module put there now is not looked for.
+        QFile::remove(module);
+        const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/halvane/libhalvane_console.so");
+        QVERIFY(QFile::link(built, module));
+        QVERIFY(!loader.entry());
+    }
+};
+
+QTEST_MAIN(TestConsoleLoader)
+#include "tst_consoleloader.moc"
