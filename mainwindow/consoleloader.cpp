@@ -2,6 +2,8 @@
 
 #include "model/modulelibrary.h"
 
+#include <QLibrary>
+
 #include <utility>
 
 namespace halvane {
@@ -22,11 +24,14 @@ void ConsoleLoader::start()
     // initialisers: nothing there touches a window or an object of the main thread.
     loading_ = std::async(std::launch::async, [folders = folders_] {
         QStringList failures;
+        QString file;
         Loaded l;
         l.entry = reinterpret_cast<OpenConsole>(
-            loadModuleEntry(folders, QString::fromLatin1(kConsoleModule), kOpenConsoleEntry, &failures));
+            loadModuleEntry(folders, QString::fromLatin1(kConsoleModule), kOpenConsoleEntry, &failures, &file));
         if (!l.entry)
             l.failure = failures.join(QLatin1Char('\n'));
+        else if (auto prepare = reinterpret_cast<PrepareConsole>(QLibrary::resolve(file, kPrepareConsoleEntry)))
+            prepare();
         return l;
     });
 }

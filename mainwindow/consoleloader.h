@@ -1,8 +1,8 @@
 // The console's windows and everything behind them (the link, the settings library, the call
 // records, the serial port and the network) live in the module halvane_console, so the program
 // itself needs Qt Widgets alone to show its splash. ConsoleLoader loads the module on a worker
-// thread while the splash is made and drawn; the splash's load step then takes its entry point
-// and opens the main window.
+// thread while the splash is made and drawn, and runs its preparing entry point there; the
+// splash's load step then takes its opening entry point and opens the main window.
 //
 //     ConsoleLoader loader(moduleFolders());
 //     loader.start();                       // at once, before the splash is made
@@ -23,9 +23,12 @@ namespace halvane {
 // The module's entry point: makes the main window (its caller owns it; the window quits the
 // application once its exit is confirmed) and sets the console's icon as the application's.
 using OpenConsole = QWidget *(*)();
-// Its exported name; the number is the version of this interface, so a module built against
+// Work done ahead on the loading thread, before the main window is made (the console's icon drawn).
+using PrepareConsole = void (*)();
+// Their exported names; the number is the version of this interface, so a module built against
 // another one is not found rather than called.
 inline constexpr char kOpenConsoleEntry[] = "halvane_open_console_v1";
+inline constexpr char kPrepareConsoleEntry[] = "halvane_prepare_console_v1";
 inline constexpr char kConsoleModule[] = "halvane_console";
 
 class ConsoleLoader {

@@ -25,7 +25,7 @@ QStringList moduleFolders()
 }
 
 QFunctionPointer loadModuleEntry(const QStringList &folders, const QString &name, const char *symbol,
-                                 QStringList *failures)
+                                 QStringList *failures, QString *file)
 {
     for (const QString &folder : folders) {
         QLibrary lib(QDir(folder).filePath(name));
@@ -35,8 +35,11 @@ QFunctionPointer loadModuleEntry(const QStringList &folders, const QString &name
             continue;
         }
         // The library stays loaded: what the entry point makes runs on its code.
-        if (QFunctionPointer entry = lib.resolve(symbol))
+        if (QFunctionPointer entry = lib.resolve(symbol)) {
+            if (file)
+                *file = lib.fileName();
             return entry;
+        }
         if (failures)
             *failures << QStringLiteral("%1 has no entry point %2").arg(lib.fileName(), QLatin1String(symbol));
         lib.unload();

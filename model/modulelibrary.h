@@ -17,8 +17,9 @@ QStringList moduleFolders();
 
 // The entry point `symbol` of the module `name` (a library name without prefix or suffix, as
 // QLibrary takes it) from the first folder holding one that loads and exports it; the library stays
-// loaded. Null when none does: `failures`, if given, then receives the loader's reason for each try.
+// loaded, and `file`, if given, receives its path. Null when none does: `failures`, if given, then
+// receives the loader's reason for each try.
 QFunctionPointer loadModuleEntry(const QStringList &folders, const QString &name, const char *symbol,
-                                 QStringList *failures = nullptr);
+                                 QStringList *failures = nullptr, QString *file = nullptr);
 
 } // namespace halvane

@@ -1,5 +1,6 @@
 // The module halvane_console: the console's windows and everything behind them, loaded by the
-// program once its splash is up (mainwindow/consoleloader.h). It exports its entry point alone.
+// program while its splash is up (mainwindow/consoleloader.h). It exports its two entry points
+// alone.
 #include "mainwindow/consoleloader.h"
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/ui/frmsplash.h"
@@ -7,6 +8,13 @@
 #include <QApplication>
 
 #include <type_traits>
+
+// On the loader's worker thread, once the module is loaded: what can be done before the main
+// window is made and off the main thread.
+extern "C" __attribute__((visibility("default"))) void halvane_prepare_console_v1()
+{
+    halvane::prepareConsoleIcon();
+}
 
 extern "C" __attribute__((visibility("default"))) QWidget *halvane_open_console_v1()
 {
@@ -18,5 +26,6 @@ extern "C" __attribute__((visibility("default"))) QWidget *halvane_open_console_
     return window;
 }
 
-// The entry point's type is the loader's.
+// The entry points' types are the loader's.
 static_assert(std::is_same_v<decltype(&halvane_open_console_v1), halvane::OpenConsole>);
+static_assert(std::is_same_v<decltype(&halvane_prepare_console_v1), halvane::PrepareConsole>);
