@@ -384,7 +384,7 @@ void FrmPRIGroups::buildWindow()
     column->addWidget(strip);
 
     // The eight pages in one place.
-    framMenu_ = new QStackedWidget(central);
+    framMenu_ = new PageStack(central);
     framMenu_->setObjectName(QStringLiteral("framMenu"));
     pagePorts_ = new PortsPage(*trees_, framMenu_);
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
