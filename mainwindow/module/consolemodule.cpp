@@ -6,6 +6,8 @@
 #include "mainwindow/ui/frmsplash.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 
 #include <type_traits>
 
@@ -14,6 +16,11 @@
 extern "C" __attribute__((visibility("default"))) void halvane_prepare_console_v1()
 {
     halvane::prepareConsoleIcon();
+    // The image plugins: the first picture read by its content loads every one of them to ask
+    // whether it knows the data, and the style's own icons are read as the window is built.
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QImageReader::imageFormat(&nothing);
 }
 
 extern "C" __attribute__((visibility("default"))) QWidget *halvane_open_console_v1()
