@@ -20,8 +20,8 @@ class QWidget;
 
 namespace halvane {
 
-// The module's entry point: makes the main window (its caller owns it; the window quits the
-// application once its exit is confirmed) and sets the console's icon as the application's.
+// The module's entry point: makes the main window (its caller owns it; it carries the console's
+// icon and quits the application once its exit is confirmed).
 using OpenConsole = QWidget *(*)();
 // Work done ahead on the loading thread, before the main window is made (the console's icon drawn).
 using PrepareConsole = void (*)();

@@ -42,6 +42,10 @@ int main(int argc, char **argv)
         }
         halvane::startupprobe::watchFirstExpose(window.get(), "main");
         window->show();
+        // The console's icon for every window without one of its own (the boxes, the file
+        // dialogs), once the splash is gone: set now, it would be sent to the splash's window too.
+        QMetaObject::invokeMethod(
+            &app, [icon = window->windowIcon()] { QApplication::setWindowIcon(icon); }, Qt::QueuedConnection);
         halvane::startupprobe::reportIdleMemoryAndQuit();
     });
     halvane::startupprobe::watchFirstExpose(splash.get(), "splash");

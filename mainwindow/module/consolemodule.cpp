@@ -25,8 +25,6 @@ extern "C" __attribute__((visibility("default"))) void halvane_prepare_console_v
 
 extern "C" __attribute__((visibility("default"))) QWidget *halvane_open_console_v1()
 {
-    // Every window without an icon of its own (the boxes, the file dialogs) shows the console's.
-    QApplication::setWindowIcon(halvane::consoleIcon());
     auto *window = new halvane::FrmPRIGroups;
     QObject::connect(window, &halvane::FrmPRIGroups::exitConfirmed, qApp, &QApplication::quit,
                      Qt::QueuedConnection);

@@ -23,8 +23,7 @@ class TestConsoleLoader : public QObject {
 
 private slots:
     // From the build tree, as the program finds it: the libraries behind the console come with the
-    // module, and its entry point opens the main window with the console's icon as the
-    // application's.
+    // module, and its entry point opens the main window, with the console's icon.
     void opensTheMainWindow()
     {
         TempHome home;
@@ -38,12 +37,11 @@ private slots:
         QVERIFY(!mappedFile(QStringLiteral("libhalvane_console")).isEmpty());
         QVERIFY(loader.entry() == open);
 
-        QVERIFY(QApplication::windowIcon().isNull());
         std::unique_ptr<QWidget> window(open());
         QVERIFY(qobject_cast<QMainWindow *>(window.get()));
         QCOMPARE(window->objectName(), QStringLiteral("FrmPRIGroups"));
         QCOMPARE(window->windowTitle(), startup::mainCaption());
-        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(window->windowIcon().availableSizes().size(), 7);
         QVERIFY(home.exists(QStringLiteral("Setting.xml")));
     }
 
