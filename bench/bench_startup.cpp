@@ -6,16 +6,23 @@
 //    program and times from just before its exec to the display reporting its first top-level
 //    window mapped ("first window": the splash) and its first ordinary window mapped ("main
 //    window"), as another client of the display sees them; a second later it reads the program's
-//    memory from /proc (resident, proportional and private) and ends it.
+//    memory from /proc: resident (the goal), proportional (shared pages divided among the
+//    processes mapping them, so it moves with whatever else runs) and written (private dirty
+//    pages) - and ends it.
 //  - probe: the program is started through QProcess with HALVANE_STARTUP_PROBE set and times from
 //    QProcess::start to the benchmark reading the probe's "splash" and "main" lines (written when
-//    Qt delivers each window's first expose event), with the probe's own resident figure.
+//    Qt delivers each window's first expose event, about a millisecond after the map), with the
+//    probe's own resident figure.
+//
+// The benchmark keeps its own connection to the display open throughout (see mapwatch.h), so
+// neither instrument's starts wait for the display to reset itself between programs.
 //
 //     xvfb-run -a -s '-screen 0 1366x768x24' build/bench/bench_startup [runs] [--outside|--probe]
 //
 // Default: 15 runs of each program with each instrument, after one warm-up start of each (the
 // console writes its settings files on its first start). The console runs in a private home folder
-// made for the benchmark. The display must have no window manager (see mapwatch.h).
+// made for the benchmark. The display must have no window manager (see mapwatch.h). Other work on
+// the machine moves the figures: compare runs made one after another, and repeat a disturbed one.
 #include "bench/startup/mapwatch.h"
 
 #include <QCoreApplication>
@@ -135,8 +142,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "No X display: run it as  xvfb-run -a %s\n", argv[0]);
         return 1;
     }
+    // Open for the whole run, for both instruments: the display never resets between two starts.
     MapWatch watch;
-    if (outside && !watch.connected()) {
+    if (!watch.connected()) {
         std::fprintf(stderr, "Cannot open the display %s\n", qgetenv("DISPLAY").constData());
         return 1;
     }
@@ -153,7 +161,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "A program did not report its start (%s, %s)\n", qPrintable(bare), qPrintable(console));
         return 1;
     }
-    Series firstMap, mainMap, rss, pss, priv;
+    Series firstMap, mainMap, rss, pss, dirty;
     Series probeSplash, probeMain, probeRss;
     for (int i = 0; i < runs; ++i) {
         if (outside) {
@@ -167,7 +175,7 @@ int main(int argc, char **argv)
             mainMap.add(b->mainMapMs, c->mainMapMs);
             rss.add(double(b->idle.rssKb), double(c->idle.rssKb));
             pss.add(double(b->idle.pssKb), double(c->idle.pssKb));
-            priv.add(double(b->idle.privateKb), double(c->idle.privateKb));
+            dirty.add(double(b->idle.dirtyKb), double(c->idle.dirtyKb));
         }
         if (probe) {
             const auto b = probeOnce(bare, env);
@@ -188,7 +196,7 @@ int main(int argc, char **argv)
         printRow("main window", mainMap, "ms", 1, "  (goal <= 1.80x)");
         printRow("idle memory, resident", rss, "MB", 1 / 1024.0, "  (goal <= 1.50x)");
         printRow("idle memory, proportional", pss, "MB", 1 / 1024.0, "");
-        printRow("idle memory, private", priv, "MB", 1 / 1024.0, "");
+        printRow("idle memory, written", dirty, "MB", 1 / 1024.0, "");
     }
     if (probe) {
         std::printf("probe: QProcess::start to the probe's line read (first expose delivered in the program)\n");

@@ -61,8 +61,8 @@ std::optional<ProcessMemory> readProcessMemory(pid_t pid)
             m.rssKb = kb, any = true;
         else if (key == "Pss:")
             m.pssKb = kb;
-        else if (key == "Private_Clean:" || key == "Private_Dirty:")
-            m.privateKb += kb;
+        else if (key == "Private_Dirty:")
+            m.dirtyKb = kb;
     }
     if (!any)
         return std::nullopt;

@@ -4,7 +4,10 @@
 // exec to the moment the display reports the map, and it reads the program's memory from /proc.
 //
 // It needs a display without a window manager (xvfb-run, or a private Xvfb): with one, a window is
-// mapped inside its frame and the root sees the frame instead.
+// mapped inside its frame and the root sees the frame instead. Its connection stays open from
+// first to last, so the display never runs without clients between two starts: an X server whose
+// last client leaves resets itself, and the next program's connection waits for that reset (about
+// 30 ms here, on every start, the bare window's included).
 #pragma once
 
 #include <sys/types.h>
@@ -21,7 +24,7 @@ namespace halvane::bench {
 struct ProcessMemory {
     long long rssKb = 0;     // resident: every page mapped in, shared ones whole
     long long pssKb = 0;     // proportional: shared pages divided among the processes mapping them
-    long long privateKb = 0; // resident pages no other process maps
+    long long dirtyKb = 0;   // pages the process wrote and holds alone (heap, stacks, relocated data)
 };
 std::optional<ProcessMemory> readProcessMemory(pid_t pid);
 
