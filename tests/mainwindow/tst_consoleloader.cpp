@@ -47,27 +47,18 @@ private slots:
 
     void noModuleNoEntry_data()
     {
-        QTest::addColumn<QString>("content"); // what the folder holds as the module
-        QTest::newRow("missing") << QString();
-        QTest::newRow("not a library") << QStringLiteral("text");
-        QTest::newRow("no entry point") << QStringLiteral("libConfigs");
+        QTest::addColumn<QString>("kind"); // what the folder holds as the module
+        for (const char *kind : {kModuleMissing, kModuleNotALibrary, kModuleWithoutEntry})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
     void noModuleNoEntry()
     {
-        QFETCH(QString, content);
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString module = dir.filePath(QStringLiteral("libhalvane_console.so"));
-        if (content == u"text") {
-            QFile f(module);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a shared library\n");
-        } else if (!content.isEmpty()) {
-            const QString library = mappedFile(content); // a real library without the entry point
-            QVERIFY(!library.isEmpty());
-            QVERIFY(QFile::copy(library, module));
-        }
+        QVERIFY(placeBrokenModule(module, kind));
 
         ConsoleLoader loader({dir.path()});
         QVERIFY(!loader.entry()); // loaded here, without start()

@@ -4,13 +4,12 @@
 #include "monitor/dtmfplayer.h"
 #include "support/mappedfiles.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace halvane;
-using halvane::test::mappedFile;
+using namespace halvane::test;
 
 class TestAudioModule : public QObject {
     Q_OBJECT
@@ -36,27 +35,17 @@ private slots:
 
     void noModuleNoOutput_data()
     {
-        QTest::addColumn<QString>("content"); // what the folder holds as the module
-        QTest::newRow("missing") << QString();
-        QTest::newRow("not a library") << QStringLiteral("text");
-        QTest::newRow("no factory") << QStringLiteral("libConfigs");
+        QTest::addColumn<QString>("kind"); // what the folder holds as the module
+        for (const char *kind : {kModuleMissing, kModuleNotALibrary, kModuleWithoutEntry})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
     void noModuleNoOutput()
     {
-        QFETCH(QString, content);
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString module = dir.filePath(QStringLiteral("libhalvane_audio.so"));
-        if (content == u"text") {
-            QFile f(module);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a shared library\n");
-        } else if (!content.isEmpty()) {
-            const QString library = mappedFile(content); // a real library without the factory
-            QVERIFY(!library.isEmpty());
-            QVERIFY(QFile::copy(library, module));
-        }
+        QVERIFY(placeBrokenModule(dir.filePath(QStringLiteral("libhalvane_audio.so")), kind));
 
         ToneOutputModule audio({dir.path()});
         const QRegularExpression logged(QStringLiteral("^no audio module"));

@@ -21,4 +21,16 @@ QString mappedFile(const QString &part)
     return {};
 }
 
+bool placeBrokenModule(const QString &path, const QString &kind)
+{
+    if (kind == QLatin1String(kModuleMissing))
+        return !QFile::exists(path);
+    if (kind == QLatin1String(kModuleNotALibrary)) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("not a shared library\n") > 0;
+    }
+    const QString library = mappedFile(QStringLiteral("libConfigs"));
+    return kind == QLatin1String(kModuleWithoutEntry) && !library.isEmpty() && QFile::copy(library, path);
+}
+
 } // namespace halvane::test
