@@ -47,9 +47,7 @@ private slots:
 
     void noModuleNoEntry_data()
     {
-        QTest::addColumn<QString>("kind"); // what the folder holds as the module
-        for (const char *kind : {kModuleMissing, kModuleNotALibrary, kModuleWithoutEntry})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        addBrokenModuleRows(); // what the folder holds as the module
     }
 
     void noModuleNoEntry()

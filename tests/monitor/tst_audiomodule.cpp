@@ -35,9 +35,7 @@ private slots:
 
     void noModuleNoOutput_data()
     {
-        QTest::addColumn<QString>("kind"); // what the folder holds as the module
-        for (const char *kind : {kModuleMissing, kModuleNotALibrary, kModuleWithoutEntry})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        addBrokenModuleRows(); // what the folder holds as the module
     }
 
     void noModuleNoOutput()

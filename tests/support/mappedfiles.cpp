@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QTest>
 
 namespace halvane::test {
 
@@ -31,6 +32,13 @@ bool placeBrokenModule(const QString &path, const QString &kind)
     }
     const QString library = mappedFile(QStringLiteral("libConfigs"));
     return kind == QLatin1String(kModuleWithoutEntry) && !library.isEmpty() && QFile::copy(library, path);
+}
+
+void addBrokenModuleRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {kModuleMissing, kModuleNotALibrary, kModuleWithoutEntry})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
 }
 
 } // namespace halvane::test

@@ -17,5 +17,7 @@ inline constexpr char kModuleWithoutEntry[] = "no entry point";
 // here (the settings library) that exports no entry point of the console's. False when it could
 // not be made.
 bool placeBrokenModule(const QString &path, const QString &kind);
+// The data rows of a test that tries each kind: a column "kind", one row a kind.
+void addBrokenModuleRows();
 
 } // namespace halvane::test
