@@ -1,7 +1,11 @@
 // The audio module: the console starts without the multimedia libraries and loads them with the
 // module when the first tone asks for the default output; a module that is missing, will not load
-// or lacks its factory gives no output (nothing plays), logged once.
+// or lacks its factory gives no output (nothing plays), logged once. An output that fails to open
+// leaves the dialler silent until it is hidden; shown again, it sounds once the output opens.
+#include "monitor/dialler.h"
 #include "monitor/dtmfplayer.h"
+#include "support/fakelinkconsole.h"
+#include "support/scriptedprompt.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -89,6 +93,59 @@ private slots:
         QtTonePlayer player([&audio] { return audio.open(); });
         player.playTone(u'5');
         QVERIFY(!player.hasOutput());
+    }
+
+    // The output fails to open (no device, or a device that will not start): the dialler stays
+    // silent without asking again at every key; hidden and shown again with the output back, its
+    // keys sound again.
+    void outputBackAfterHiding_data()
+    {
+        QTest::addColumn<bool>("deviceFound"); // the opener gives an output, whose start fails
+        QTest::newRow("no device") << false;
+        QTest::newRow("device busy") << true;
+    }
+
+    void outputBackAfterHiding()
+    {
+        QFETCH(bool, deviceFound);
+        struct Output : ToneOutput {
+            bool starts;
+            explicit Output(bool s) : starts(s) {}
+            bool start(QIODevice *) override { return starts; }
+        };
+        bool available = false;
+        int opened = 0;
+        test::FakeLinkConsole link;
+        test::ScriptedPrompt prompt;
+        link.netUp();
+        QtTonePlayer player([&]() -> std::unique_ptr<ToneOutput> {
+            ++opened;
+            if (!available && !deviceFound)
+                return nullptr;
+            return std::make_unique<Output>(available);
+        });
+        DtmfDialler dial(link.core, &player);
+        const auto press = [&](QChar key) {
+            dial.ucNumber_MouseDown(key);
+            link.reply(QStringLiteral("END#"));
+            link.timers.advance(400);
+        };
+
+        press(u'1');
+        press(u'2');
+        QCOMPARE(opened, 1);
+        QVERIFY(!player.hasOutput());
+        QCOMPARE(player.stream().queuedBytes(), 0);
+
+        available = true;
+        dial.hidden();
+        dial.loadStoredNumbers(); // shown again
+        press(u'3');
+        QCOMPARE(opened, 2);
+        QVERIFY(player.hasOutput());
+        QCOMPARE(player.stream().read(dtmfTone(u'3').size()), dtmfTone(u'3'));
+        QCOMPARE(dial.txtDTMF(), QStringLiteral("123"));
+        QCOMPARE(prompt.count(), 0);
     }
 };
 

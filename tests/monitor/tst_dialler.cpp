@@ -476,6 +476,52 @@ private slots:
         QCOMPARE(player.stream().queuedBytes(), dtmfTone(u'7').size());
     }
 
+    // A long session on one output that plays as it goes: more tones than the stream's bound holds
+    // (about 12 s) go through one opening, and every key still sounds once, in order.
+    void longSessionKeepsSounding()
+    {
+        struct Output : ToneOutput {
+            QIODevice **source;
+            explicit Output(QIODevice **s) : source(s) {}
+            bool start(QIODevice *s) override
+            {
+                *source = s;
+                return true;
+            }
+        };
+        QIODevice *source = nullptr;
+        int opened = 0;
+        FakeLinkConsole link;
+        ScriptedPrompt prompt;
+        link.netUp();
+        QtTonePlayer player([&opened, &source] {
+            ++opened;
+            return std::make_unique<Output>(&source);
+        });
+        DtmfDialler dial(link.core, &player);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^tone dropped")));
+
+        // After each key the output pulls one block (about 0.74 s): the key's tone, then silence.
+        constexpr qint64 kBlock = 16384;
+        const QString keys = QStringLiteral("1234567890*#");
+        QString pressed;
+        qsizetype played = 0;
+        while (played <= ToneStream::kMaxQueuedBytes) {
+            const QChar k = keys.at(pressed.size() % keys.size());
+            pressed += k;
+            dial.ucNumber_MouseDown(k);
+            link.reply(QStringLiteral("END#"));
+            link.timers.advance(400);
+            QVERIFY(source);
+            const QByteArray tone = dtmfTone(k);
+            QCOMPARE(source->read(kBlock), tone + QByteArray(kBlock - tone.size(), '\0'));
+            played += tone.size();
+        }
+        QCOMPARE(opened, 1);
+        QCOMPARE(dial.txtDTMF(), pressed);
+        QCOMPARE(prompt.count(), 0);
+    }
+
     // An output that stops pulling: the tones waiting stay within the stream's bound, and a tone
     // that no longer fits is dropped with a warning, not kept.
     void stalledOutputKeepsTheQueueBounded()
