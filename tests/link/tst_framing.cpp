@@ -46,6 +46,15 @@ struct Console : FakeLinkConsole {
 
     CSpooling &link() { return core.objSpool; }
 
+    // The debug console shows what it is given, unfiltered: the link's notices (they do not depend
+    // on the echo of sent lines, which stays off).
+    void showNotices()
+    {
+        core.debug.enableDebug = true;
+        core.debug.enableFilter = false;
+        core.debug.showSend = false;
+    }
+
     // A reply whose handler asks the operator (the event loop keeps running meanwhile) and notes
     // when the box closed.
     void askOn(const QString &code)
@@ -210,9 +219,7 @@ void TestFraming::overlongLines()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, dropped);
     Console c;
-    c.core.debug.enableDebug = true;
-    c.core.debug.enableFilter = false;
-    c.core.debug.showSend = false; // the notice does not depend on the echo of sent lines
+    c.showNotices();
     FakeTransport *t = c.connectNet();
     QVERIFY(t);
     for (const QByteArray &chunk : chunks)
@@ -316,9 +323,7 @@ void TestFraming::linesDuringABoxWaitTheirTurn()
 void TestFraming::bytesWaitingBehindABoxAreBounded()
 {
     Console c;
-    c.core.debug.enableDebug = true;
-    c.core.debug.enableFilter = false;
-    c.core.debug.showSend = false;
+    c.showNotices();
     FakeTransport *t = c.connectNet();
     QVERIFY(t);
     ScriptedPrompt prompt;
@@ -401,9 +406,7 @@ void TestFraming::burstIsParsedOverSeveralPasses()
 void TestFraming::bytesWaitingForTheNextPassAreBounded()
 {
     Console c;
-    c.core.debug.enableDebug = true;
-    c.core.debug.enableFilter = false;
-    c.core.debug.showSend = false;
+    c.showNotices();
     FakeTransport *t = c.connectNet();
     QVERIFY(t);
     QStringList all;

@@ -2,10 +2,9 @@
 // module when the first tone asks for the default output; a module that is missing, will not load
 // or lacks its factory gives no output (nothing plays), logged once. An output that fails to open
 // leaves the dialler silent until it is hidden; shown again, it sounds once the output opens.
-#include "monitor/dialler.h"
 #include "monitor/dtmfplayer.h"
-#include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
+#include "support/soundingdialler.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -100,7 +99,7 @@ private slots:
     // keys sound again.
     void outputBackAfterHiding_data()
     {
-        QTest::addColumn<bool>("deviceFound"); // the opener gives an output, whose start fails
+        QTest::addColumn<bool>("deviceFound"); // an output is found, but it will not start
         QTest::newRow("no device") << false;
         QTest::newRow("device busy") << true;
     }
@@ -108,43 +107,26 @@ private slots:
     void outputBackAfterHiding()
     {
         QFETCH(bool, deviceFound);
-        struct Output : ToneOutput {
-            bool starts;
-            explicit Output(bool s) : starts(s) {}
-            bool start(QIODevice *) override { return starts; }
-        };
-        bool available = false;
-        int opened = 0;
-        test::FakeLinkConsole link;
+        test::SoundingDialler rig;
         test::ScriptedPrompt prompt;
-        link.netUp();
-        QtTonePlayer player([&]() -> std::unique_ptr<ToneOutput> {
-            ++opened;
-            if (!available && !deviceFound)
-                return nullptr;
-            return std::make_unique<Output>(available);
-        });
-        DtmfDialler dial(link.core, &player);
-        const auto press = [&](QChar key) {
-            dial.ucNumber_MouseDown(key);
-            link.reply(QStringLiteral("END#"));
-            link.timers.advance(400);
-        };
+        rig.outputs.found = deviceFound;
+        rig.outputs.starts = false;
 
-        press(u'1');
-        press(u'2');
-        QCOMPARE(opened, 1);
-        QVERIFY(!player.hasOutput());
-        QCOMPARE(player.stream().queuedBytes(), 0);
+        rig.press(u'1');
+        rig.press(u'2');
+        QCOMPARE(rig.outputs.opened, 1);
+        QVERIFY(!rig.player.hasOutput());
+        QCOMPARE(rig.player.stream().queuedBytes(), 0);
 
-        available = true;
-        dial.hidden();
-        dial.loadStoredNumbers(); // shown again
-        press(u'3');
-        QCOMPARE(opened, 2);
-        QVERIFY(player.hasOutput());
-        QCOMPARE(player.stream().read(dtmfTone(u'3').size()), dtmfTone(u'3'));
-        QCOMPARE(dial.txtDTMF(), QStringLiteral("123"));
+        rig.outputs.found = true;
+        rig.outputs.starts = true;
+        rig.dial.hidden();
+        rig.dial.loadStoredNumbers(); // shown again
+        rig.press(u'3');
+        QCOMPARE(rig.outputs.opened, 2);
+        QVERIFY(rig.player.hasOutput());
+        QCOMPARE(rig.outputs.source->read(dtmfTone(u'3').size()), dtmfTone(u'3'));
+        QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("123"));
         QCOMPARE(prompt.count(), 0);
     }
 };
