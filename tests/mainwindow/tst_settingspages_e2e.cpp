@@ -1,8 +1,8 @@
 // The SIM and port frames of page 0 end to end: the real window and transports against the fake
 // gateway over loopback TCP, the link's timers manual. A node read fills its frame; what the
 // operator types goes into the write; the gateway's "OK" completes the write and the record takes the
-// written values. Also a group's SIM slot written to every GSM member, and the frames' controls all
-// named for assistive tools.
+// written values. Also a group's SIM slots written to every GSM member (the arrow keys moving from
+// one slot to the next), and the frames' controls all named for assistive tools.
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
 #include "link/connection.h"
@@ -243,6 +243,24 @@ void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
     QCOMPARE(WriteCmds.Count, std::int16_t(2));
     QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
     QCOMPARE(GatewayData.sim(2, 1, 1).BillingCost, QStringLiteral("5"));
+    QCOMPARE(c.prompt.count(), 0);
+
+    // A phone number typed for slot 1 and not written; the Down key moves to "Group Sim 2", which
+    // the pane shows as its own slot: the typed number stays behind, and the write goes to SIM 2 of
+    // the members without it.
+    Console::type(c.simFrame().phone(), QStringLiteral("0777"));
+    GroupTreeView &tree = c.portsTree();
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QCOMPARE(tree.model().selectedKey(), QStringLiteral("SMM012"));
+    QCOMPARE(c.simFrame().caption()->text(), QStringLiteral("Groups 1 Sim 2 - Ports : 2, 5, 9,  Setting"));
+    QVERIFY(c.simFrame().phone()->text().isEmpty());
+    gw.expect(QStringLiteral("C_SIM122") + tail)
+        .sendLine(QStringLiteral("OK"))
+        .expect(QStringLiteral("C_SIM212") + tail)
+        .sendLine(QStringLiteral("OK"));
+    QVERIFY2(c.writeWith(c.simFrame().writeButton(), gw), qPrintable(gw.failure()));
+    QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
     QCOMPARE(c.prompt.count(), 0);
 }
 

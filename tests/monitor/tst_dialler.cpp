@@ -12,6 +12,7 @@
 #include "controls/ui/chameleonbutton.h"
 #include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
+#include "support/soundingdialler.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -431,59 +432,71 @@ private slots:
     // shown; hiding the dialler lets the output go, and the next tone opens it again.
     void everyKeySoundsOnceInOrder()
     {
-        struct Output : ToneOutput {
-            int *closed;
-            explicit Output(int *c) : closed(c) {}
-            ~Output() override { ++*closed; }
-            bool start(QIODevice *) override { return true; }
-        };
-        int opened = 0, closed = 0;
-        FakeLinkConsole link;
+        SoundingDialler rig;
         ScriptedPrompt prompt;
-        link.netUp();
-        QtTonePlayer player([&opened, &closed] {
-            ++opened;
-            return std::make_unique<Output>(&closed);
-        });
-        DtmfDialler dial(link.core, &player);
-        QCOMPARE(opened, 0); // nothing opens before the first tone
+        QCOMPARE(rig.outputs.opened, 0); // nothing opens before the first tone
 
         const QString keys = QStringLiteral("1234567890*#ABCD");
         for (QChar k : keys)
-            dial.ucNumber_MouseDown(k); // the first goes out, the others wait their turn
+            rig.dial.ucNumber_MouseDown(k); // the first goes out, the others wait their turn
         for (int i = 0; i < keys.size(); ++i) {
-            link.reply(QStringLiteral("END#"));
-            link.timers.advance(400); // this key's tone and finish; the next key goes out
+            rig.reply(QStringLiteral("END#"));
+            rig.timers.advance(400); // this key's tone and finish; the next key goes out
         }
         QCOMPARE(prompt.count(), 0);
-        QCOMPARE(link.sentLines().size(), keys.size());
-        QCOMPARE(dial.txtDTMF(), keys);
-        QCOMPARE(opened, 1);
-        QCOMPARE(closed, 0);
+        QCOMPARE(rig.sentLines().size(), keys.size());
+        QCOMPARE(rig.dial.txtDTMF(), keys);
+        QCOMPARE(rig.outputs.opened, 1);
+        QCOMPARE(rig.outputs.closed, 0);
 
         // What the output plays: the sixteen tones in order ("A" to "D" as "*"), then silence.
         QByteArray expected;
         for (QChar k : keys)
             expected += dtmfTone(DtmfDialler::soundOf(k, true));
-        QCOMPARE(player.stream().queuedBytes(), expected.size());
-        QCOMPARE(player.stream().read(expected.size() + 64), expected + QByteArray(64, '\0'));
+        QCOMPARE(rig.player.stream().queuedBytes(), expected.size());
+        QCOMPARE(rig.player.stream().read(expected.size() + 64), expected + QByteArray(64, '\0'));
 
-        dial.hidden();
-        QCOMPARE(closed, 1);
-        QVERIFY(!player.hasOutput());
-        dial.ucNumber_MouseDown(u'7');
-        QCOMPARE(opened, 2);
-        QCOMPARE(player.stream().queuedBytes(), dtmfTone(u'7').size());
+        rig.dial.hidden();
+        QCOMPARE(rig.outputs.closed, 1);
+        QVERIFY(!rig.player.hasOutput());
+        rig.dial.ucNumber_MouseDown(u'7');
+        QCOMPARE(rig.outputs.opened, 2);
+        QCOMPARE(rig.player.stream().queuedBytes(), dtmfTone(u'7').size());
+    }
+
+    // A long session on one output that plays as it goes: more tones than the stream's bound holds
+    // (about 12 s) go through one opening, and every key still sounds once, in order.
+    void longSessionKeepsSounding()
+    {
+        SoundingDialler rig;
+        ScriptedPrompt prompt;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^tone dropped")));
+
+        // After each key the output pulls one block (about 0.74 s): the key's tone, then silence.
+        constexpr qint64 kBlock = 16384;
+        const QString keys = QStringLiteral("1234567890*#");
+        QString pressed;
+        qsizetype played = 0;
+        while (played <= ToneStream::kMaxQueuedBytes) {
+            const QChar k = keys.at(pressed.size() % keys.size());
+            pressed += k;
+            rig.press(k);
+            QVERIFY(rig.outputs.source);
+            const QByteArray tone = dtmfTone(k);
+            QCOMPARE(rig.outputs.source->read(kBlock), tone + QByteArray(kBlock - tone.size(), '\0'));
+            played += tone.size();
+        }
+        QCOMPARE(rig.outputs.opened, 1);
+        QCOMPARE(rig.dial.txtDTMF(), pressed);
+        QCOMPARE(prompt.count(), 0);
     }
 
     // An output that stops pulling: the tones waiting stay within the stream's bound, and a tone
     // that no longer fits is dropped with a warning, not kept.
     void stalledOutputKeepsTheQueueBounded()
     {
-        struct Output : ToneOutput {
-            bool start(QIODevice *) override { return true; }
-        };
-        QtTonePlayer player([] { return std::make_unique<Output>(); });
+        OutputLog outputs;
+        QtTonePlayer player([&outputs] { return LoggedOutput::open(outputs); });
         const qsizetype tone = dtmfTone(u'1').size();
         const qsizetype fit = ToneStream::kMaxQueuedBytes / tone;
         for (qsizetype i = 0; i < fit; ++i)
