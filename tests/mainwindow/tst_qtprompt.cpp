@@ -314,6 +314,11 @@ void TestQtPrompt::boxGoesWithItsWindow()
             return false;
         seen = w->parentWidget() == window;
         delete window;
+        // A box left standing would wait for ever: it is closed, and the test sees it stood.
+        QTimer::singleShot(500, qApp, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
         return true;
     });
     QCOMPARE(prompt.message({"Can't get data from the gateway", "Port 1", Prompt::Icon::Critical, Prompt::RetryCancel,
