@@ -108,6 +108,11 @@ FrmBackup::FrmBackup(BackupWizard &wizard, QWidget *parent) : QDialog(parent), w
             wizard_->restorePath = t;
     });
     connect(&wizard, &BackupWizard::changed, this, &FrmBackup::sync);
+    // A backup file that cannot be made: the path is there to be mended.
+    connect(&wizard, &BackupWizard::backupPathRefused, this, [this] {
+        txtBackupPath_->setFocus(Qt::OtherFocusReason);
+        txtBackupPath_->selectAll();
+    });
 
     wizard.Form_Load();
     sync();

@@ -50,7 +50,8 @@ public:
     void stopTones() override {}
 };
 
-// The monitor's share of the parser: an "A_TGN" line reaches the dialler.
+// The monitor's share of the parser and the connection: an "A_TGN" line and every change of the
+// link reach the dialler.
 class DiallerMonitor : public MonitorView {
 public:
     DtmfDialler *dialler = nullptr;
@@ -58,6 +59,11 @@ public:
     {
         if (dialler)
             dialler->EndProgress_AfterClick();
+    }
+    void linkChanged() override
+    {
+        if (dialler)
+            dialler->linkChanged();
     }
 };
 
@@ -77,6 +83,13 @@ struct Rig : FakeLinkConsole {
     ~Rig() { core.setMonitor(nullptr); }
 
     bool anyTimerRuns() { return dial.progressTimer().isActive() || dial.pauseTimer().isActive() || dial.toneTimer().isActive(); }
+    // The gateway closes the link; the connection tells the monitor, as it does.
+    void linkLost()
+    {
+        fakes.client()->closeByPeer();
+        QCoreApplication::processEvents();
+        core.monitor().linkChanged();
+    }
 };
 
 const QString kError = QStringLiteral("Error send number!!");
@@ -508,28 +521,58 @@ private slots:
     }
 
     // Without an open link the dialler sends nothing, and a text that runs when the link goes ends
-    // there, without waiting on the dead link and without its error box.
+    // there, without waiting on the dead link: the operator is told once, with the failed send's
+    // box, after the closing has returned. A text that had ended is not told of.
+    void sendsOnlyOnAnOpenLink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("endFirst"); // the gateway's "END#" and the finish before the loss
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("shown"); // txtDTMF afterwards
+        QTest::newRow("while its digits are sent") << QStringLiteral("12P3") << false << true << QString();
+        QTest::newRow("in its pause") << QStringLiteral("12P3") << true << true << QStringLiteral("12");
+        QTest::newRow("after it ended") << QStringLiteral("12") << true << false << QStringLiteral("12");
+    }
+
     void sendsOnlyOnAnOpenLink()
     {
+        QFETCH(QString, text);
+        QFETCH(bool, endFirst);
+        QFETCH(bool, told);
+        QFETCH(QString, shown);
         Rig rig;
         ScriptedPrompt prompt;
-        rig.dial.setDialText(QStringLiteral("12P3"));
+        rig.dial.setDialText(text);
         rig.dial.cmdDial_Click(0);
         QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,12,"});
+        if (endFirst) {
+            rig.reply(QStringLiteral("END#"));
+            rig.timers.advance(500);
+            QVERIFY(!rig.dial.sending());
+            QCOMPARE(rig.dial.pauseTimer().isActive(), text.contains(u'P'));
+        }
         QSignalSpy changed(&rig.dial, &DtmfDialler::changed);
         // A line sent on the link is no change of the link: the controls are left alone.
         rig.fakes.client()->completeSend();
         QCoreApplication::processEvents();
         QVERIFY(changed.isEmpty());
-        rig.fakes.client()->closeByPeer();
-        QCoreApplication::processEvents();
+        if (told)
+            prompt.answer(Prompt::Ok);
+        rig.linkLost();
         QVERIFY(!changed.isEmpty());
         QVERIFY(!rig.dial.sending());
         QVERIFY(!rig.dial.controlsEnabled());
+        QCOMPARE(prompt.count(), 0); // not inside the closing
+        QCoreApplication::processEvents();
         rig.timers.advance(20000);
-        QCOMPARE(prompt.count(), 0);
-        QCOMPARE(rig.dial.txtDTMF(), QString());
+        QCOMPARE(prompt.count(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(prompt.last().text, kError);
+            QCOMPARE(prompt.last().title, QStringLiteral("DTMF"));
+        }
+        QCOMPARE(rig.dial.txtDTMF(), shown);
         QVERIFY(!rig.anyTimerRuns());
+        prompt.clearRecord();
 
         rig.fakes.client()->clearWritten();
         rig.dial.cmdDial_Click(0);
