@@ -713,7 +713,7 @@ void TestSettingsFrames::noWriteBesideARun()
 void TestSettingsFrames::gainScalesStandUnderTheirTicks()
 {
     Rig r;
-    PortFrame frame(r.port(), r.core);
+    PortFrame frame(r.port());
     frame.resize(520, 520);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
