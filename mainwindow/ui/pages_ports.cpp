@@ -52,7 +52,7 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     place_ = place;
     stack_ = new QStackedLayout(place);
     // The port frame is the one shown at start; the SIM frame waits for its first SIM node.
-    portFrame_ = new PortFrame(frames_->port(), trees.core(), place);
+    portFrame_ = new PortFrame(frames_->port(), place);
     stack_->addWidget(portFrame_);
     row->addWidget(place, 1);
 
@@ -78,7 +78,7 @@ SimFrame *PortsPage::simFrame() const
 {
     if (!simFrame_ && trees_) {
         // It draws its form as it stands (the form took every value from start-up on).
-        simFrame_ = new SimFrame(frames_->sim(), trees_->core(), place_);
+        simFrame_ = new SimFrame(frames_->sim(), place_);
         stack_->insertWidget(0, simFrame_);
     }
     return simFrame_;

@@ -258,6 +258,11 @@ void SystemPage::InitTime()
     form_->InitTime();
 }
 
+void SystemPage::setDatePicker(const QDate &date)
+{
+    form_->setDate(date);
+}
+
 void SystemPage::setSystemSettingsEnabled(bool on)
 {
     form_->setSystemSettingsEnabled(on);

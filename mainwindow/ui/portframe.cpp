@@ -1,7 +1,5 @@
 #include "mainwindow/ui/portframe.h"
 
-#include "link/consolecore.h"
-#include "mainwindow/pagewrite.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -132,7 +130,7 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
 
 } // namespace
 
-PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
+PortFrame::PortFrame(PortPage &page, QWidget *parent) : QFrame(parent), page_(page)
 {
     QVBoxLayout *column = formsync::frameColumn(this, "framPort", QStringLiteral("Port settings"));
 
@@ -240,7 +238,6 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     connect(cmdModRefresh_, &QPushButton::clicked, &page_, &PortPage::cmdModRefresh_Click, Qt::QueuedConnection);
     connect(cmdWritePort_, &QPushButton::clicked, &page_, &PortPage::cmdWritePort_Click, Qt::QueuedConnection);
     connect(&page_, &PortPage::changed, this, &PortFrame::refresh);
-    connect(&core.ucProgress, &StatusProgress::changed, this, &PortFrame::refreshWriteButton);
 
     refresh();
 }
@@ -251,13 +248,6 @@ QCheckBox *PortFrame::makeInclude(int i, const QString &what)
     chkIncGrpMod_[std::size_t(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.values().include[std::size_t(i)] = ticked; });
     return box;
-}
-
-void PortFrame::refreshWriteButton()
-{
-    // No second write while one runs; an absent port is never written.
-    const bool running = core_ && pagewrite::runActive(*core_);
-    cmdWritePort_->setEnabled(page_.state().writeEnabled && !running);
 }
 
 void PortFrame::refresh()
@@ -295,7 +285,8 @@ void PortFrame::refresh()
         chkIncGrpMod_[i]->setChecked(s.include[i]);
     chkIncGrpMod_[portinclude::Gains]->setVisible(s.gainsIncludeVisible);
     cmdModRefresh_->setVisible(s.refreshVisible);
-    refreshWriteButton();
+    // An absent port is never written.
+    cmdWritePort_->setEnabled(s.writeEnabled);
 }
 
 } // namespace halvane

@@ -1,7 +1,5 @@
 #include "mainwindow/ui/simframe.h"
 
-#include "link/consolecore.h"
-#include "mainwindow/pagewrite.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -53,7 +51,7 @@ QString dayName(int d)
 
 } // namespace
 
-SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
+SimFrame::SimFrame(SimPage &page, QWidget *parent) : QFrame(parent), page_(page)
 {
     QVBoxLayout *column = formsync::frameColumn(this, "framSim", QStringLiteral("SIM settings"));
 
@@ -241,7 +239,6 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     connect(cmdSimRefresh_, &QPushButton::clicked, &page_, &SimPage::cmdSimRefresh_Click, Qt::QueuedConnection);
     connect(cmdWriteSIM_, &QPushButton::clicked, &page_, &SimPage::cmdWriteSIM_Click, Qt::QueuedConnection);
     connect(&page_, &SimPage::changed, this, &SimFrame::refresh);
-    connect(&core.ucProgress, &StatusProgress::changed, this, &SimFrame::refreshWriteButton);
 
     refresh();
 }
@@ -252,13 +249,6 @@ QCheckBox *SimFrame::makeInclude(int i, const QString &what)
     chkIncGrpSim_[std::size_t(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.chkIncGrpSim_Click(i, ticked); });
     return box;
-}
-
-void SimFrame::refreshWriteButton()
-{
-    // No second write while one runs.
-    const bool running = core_ && pagewrite::runActive(*core_);
-    cmdWriteSIM_->setEnabled(!running);
 }
 
 void SimFrame::refresh()
@@ -315,7 +305,6 @@ void SimFrame::refresh()
     for (std::size_t i = 0; i < chkIncGrpSim_.size(); ++i)
         chkIncGrpSim_[i]->setChecked(s.include[i]);
     cmdSimRefresh_->setVisible(s.refreshVisible);
-    refreshWriteButton();
 }
 
 } // namespace halvane

@@ -103,6 +103,8 @@ private slots:
     void readEditAndWriteSimAndPort();
     void paneFollowsTheKeyboardHighlight();
     void groupSimSlotWrittenToGsmMembers();
+    void writeKeepsTheKeyboardOnThePage_data();
+    void writeKeepsTheKeyboardOnThePage();
 };
 
 void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
@@ -262,6 +264,51 @@ void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
     QVERIFY2(c.writeWith(c.simFrame().writeButton(), gw), qPrintable(gw.failure()));
     QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
     QCOMPARE(c.prompt.count(), 0);
+}
+
+// A write started from the keyboard leaves the focus on its button while it runs and after it
+// ends: an Enter pressed meanwhile lands on the page, never on the toolbar's Disconnect key.
+void TestSettingsPagesE2E::writeKeepsTheKeyboardOnThePage_data()
+{
+    QTest::addColumn<bool>("sim");
+    QTest::newRow("Write Port Setting") << false;
+    QTest::newRow("Write SIM Setting") << true;
+}
+
+void TestSettingsPagesE2E::writeKeepsTheKeyboardOnThePage()
+{
+    QFETCH(bool, sim);
+    FakeGateway gw;
+    QVERIFY(listenWithFirstPort(gw));
+    Console c(gw.port());
+    QVERIFY2(c.openAndReadFirstPort(gw), qPrintable(gw.failure()));
+    if (sim) {
+        gw.expect(QStringLiteral("R_SIM112")).sendLine(QStringLiteral("A_SIM112,") + kSimFields);
+        c.clickNode(QStringLiteral("SIM112"));
+        QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.sim(1, 1, 2).CallerId.isEmpty(); }),
+                 qPrintable(gw.failure()));
+        c.finishRead();
+    }
+    QPushButton *write = sim ? c.simFrame().writeButton() : c.portFrame().writeButton();
+    QVERIFY(write->isVisible() && write->isEnabled());
+
+    // Pressed with the space bar; the gateway takes its time to answer.
+    const qsizetype sent = gw.lines().size();
+    write->setFocus();
+    QTest::keyClick(write, Qt::Key_Space);
+    QVERIFY(c.pumpUntil([&] { return c.writeTimer().isActive() && gw.lines().size() > sent; }));
+    QCOMPARE(c.w().focusWidget(), write);
+
+    QTest::keyClick(c.w().focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(c.core().objSpool.isConnected());
+    QVERIFY(c.writeTimer().isActive());
+
+    gw.sendNow("OK\r");
+    QVERIFY(c.pumpUntil([&] { return !c.writeTimer().isActive(); }));
+    QVERIFY(c.core().objSpool.isConnected());
+    QCOMPARE(c.w().focusWidget(), write);
+    QCOMPARE(gw.lines().size(), sent + 1); // one write, and Enter started no other
 }
 
 QTEST_MAIN(TestSettingsPagesE2E)

@@ -147,7 +147,6 @@ public:
     {
         log.add(QStringLiteral("main.dtpDate"), date.toString(QStringLiteral("yyyy-MM-dd")));
     }
-    void setWeekdayIndex(int index) override { log.add(QStringLiteral("main.cmbDay"), QString::number(index)); }
     void setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
                     const QString &prefix) override
     {
