@@ -64,6 +64,8 @@ public:
     QString countText() const { return countText_; }     // lblCount
     int progressMaximum() const { return progressMax_; } // prgStatus
     int progressValue() const { return progressValue_; }
+    // The share of the run done, in per cent: what lblCount says and the bar shows.
+    int progressPercent() const;
 
     // --- the window's actions --------------------------------------------------------------------
     // Load: page 0, Back disabled, "All data".
