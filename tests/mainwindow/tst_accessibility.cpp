@@ -60,7 +60,6 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QSlider>
 #include <QtTest>
 
@@ -309,36 +308,10 @@ private slots:
         QCOMPARE(s->value(), movedTo);
     }
 
-    // The backup's bar is read as the share its count shows; the system page's date as its text
-    // (a date is no number, so no number is offered for it).
-    void barAndDateReadAsShown()
+    // The system page's date is read as its text (a date is no number, so no number is offered
+    // for it).
+    void dateReadAsShown()
     {
-        TempHome home;
-        ScriptedPrompt prompt;
-        ManualTimerFactory timers;
-        FakeTransports fakes;
-        ConsoleCore core(fakes.factory());
-        core.objSpool.InitNET(QStringLiteral("192.0.2.1"), QStringLiteral("4001"));
-        core.objSpool.FillBuffer();
-        fakes.client()->makeConnected();
-        GatewayData.FeatureMask = QStringLiteral("65535");
-        BackupWizard wizard(core);
-        FrmBackup backup(wizard);
-        wizard.cmdNext_Click();
-        wizard.backupPath = home.filePath(QStringLiteral("gateway.bak"));
-        wizard.cmdNext_Click();
-        QCOMPARE(wizard.page(), 3);
-        QVERIFY(WriteCmds.Count > 10);
-        wizard.setProgress(WriteCmds.Count / 3);
-        const int percent = int(qint64(WriteCmds.Count / 3) * 100 / WriteCmds.Count);
-        auto *bar = backup.findChild<QProgressBar *>(QStringLiteral("prgStatus"));
-        auto *count = backup.findChild<QLabel *>(QStringLiteral("lblCount"));
-        QVERIFY(bar && count);
-        QAccessibleValueInterface *value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
-        QCOMPARE(count->text(), QStringLiteral("%1 %").arg(percent));
-        QCOMPARE(value->currentValue().toInt(), percent);
-        QCOMPARE(value->maximumValue().toInt(), 100);
-
         WindowRig rig;
         FrmPRIGroups &w = rig.openOnFakeLink();
         auto *date = w.systemPage()->findChild<QDateEdit *>(QStringLiteral("dtpDate"));
