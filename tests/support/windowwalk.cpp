@@ -595,6 +595,20 @@ QStringList hiddenValues(QWidget *window)
     return out;
 }
 
+QRect sliderHandleRect(QSlider *slider, int value)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = value;
+    opt.sliderValue = value;
+    opt.tickPosition = slider->tickPosition();
+    opt.tickInterval = slider->tickInterval();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+}
+
 namespace {
 
 // The number a shown text says ("+3" is 3, "80 %" is 80); false when it holds none.
@@ -614,17 +628,7 @@ bool shownNumber(const QString &text, double &out)
 // The label drawn under a slider at the place of a position (its scale's text there), or null.
 QLabel *scaleLabelAt(QSlider *slider, int value)
 {
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.orientation = slider->orientation();
-    opt.minimum = slider->minimum();
-    opt.maximum = slider->maximum();
-    opt.sliderPosition = value;
-    opt.sliderValue = value;
-    opt.tickPosition = slider->tickPosition();
-    opt.tickInterval = slider->tickInterval();
-    const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, &opt, slider);
-    const int x = QStyle::sliderPositionFromValue(opt.minimum, opt.maximum, value, slider->width() - handle) + handle / 2;
+    const int x = sliderHandleRect(slider, value).center().x();
     const QPoint tick = slider->mapToGlobal(QPoint(x, slider->height()));
     const int reach = 2 * slider->fontMetrics().height();
     QLabel *best = nullptr;

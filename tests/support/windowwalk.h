@@ -39,6 +39,8 @@
 #include <QString>
 #include <QStringList>
 
+class QRect;
+class QSlider;
 class QWidget;
 
 namespace halvane::test {
@@ -85,6 +87,8 @@ QStringList overlappingWidgets(QWidget *window);
 QStringList overflowingWidgets(QWidget *window);
 QStringList hiddenValues(QWidget *window);
 QStringList valuesNotAsShown(QWidget *window);
+// Where a slider draws its handle at a position, in the slider's coordinates.
+QRect sliderHandleRect(QSlider *slider, int value);
 // The widget of the window drawn over part of w (null when none): what a look finds covering it.
 QWidget *coveringWidget(QWidget *window, QWidget *w);
 // "ClassName#objectName < parent ..." for a finding.
