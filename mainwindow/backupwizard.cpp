@@ -331,12 +331,17 @@ void BackupWizard::close()
     emit changed();
 }
 
+int BackupWizard::progressPercent() const
+{
+    return progressMax_ > 0 ? int((qint64(progressValue_) * 100) / progressMax_) : 0;
+}
+
 void BackupWizard::setProgress(int value)
 {
     if (value > progressMax_ || value < 0)
         return;
     progressValue_ = value;
-    countText_ = QString::number(progressMax_ > 0 ? (qint64(value) * 100) / progressMax_ : 0) + QStringLiteral(" %");
+    countText_ = QString::number(progressPercent()) + QStringLiteral(" %");
     emit changed();
 }
 

@@ -63,8 +63,10 @@ public:
     // Page 3.
     QString statusText() const { return statusText_; }   // lblStatus
     QString countText() const { return countText_; }     // lblCount
-    int progressMaximum() const { return progressMax_; } // prgStatus
+    int progressMaximum() const { return progressMax_; }
     int progressValue() const { return progressValue_; }
+    // The share of the run done, in per cent: what lblCount says and the bar shows.
+    int progressPercent() const;
 
     // --- the window's actions --------------------------------------------------------------------
     // Load (every opening): page 0, Back disabled, "Backup", "All data", no group ticked, both

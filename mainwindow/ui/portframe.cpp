@@ -1,5 +1,6 @@
 #include "mainwindow/ui/portframe.h"
 
+#include "controls/ui/shownvalue.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -33,15 +34,15 @@ using formsync::textBox;
 
 namespace {
 
-// The scale under a slider: each of its texts (the scale as given, split at its blanks) stands
-// centred under its tick mark, however wide the slider is drawn.
+// The scale under a slider: each of its texts stands centred under its tick mark, however wide
+// the slider is drawn.
 class TickScale : public QWidget {
 public:
-    TickScale(QSlider *slider, const QString &scale, QWidget *parent) : QWidget(parent), slider_(slider)
+    TickScale(ScaleSlider *slider, QWidget *parent) : QWidget(parent), slider_(slider)
     {
         setObjectName(slider->objectName() + QStringLiteral("Scale"));
-        setAccessibleName(scale.simplified());
-        for (const QString &text : scale.split(u' ', Qt::SkipEmptyParts)) {
+        setAccessibleName(slider->scaleTexts().join(u' '));
+        for (const QString &text : slider->scaleTexts()) {
             auto *label = new QLabel(text, this);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignCenter);
@@ -98,13 +99,14 @@ private:
         }
     }
 
-    QSlider *slider_;
+    ScaleSlider *slider_;
     QList<QLabel *> labels_;
 };
 
-// A gain frame: two sliders with their captions and scales.
-QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale, const QString &rxScale, QSlider *&tx,
-                     QSlider *&rx, const char *txName, const char *rxName, QWidget *parent)
+// A gain frame: two sliders with their captions and scales. A screen reader reads a slider by the
+// scale's text at its handle.
+QGroupBox *makeGainFrame(const char *name, const QString &txScale, const QString &rxScale, QSlider *&tx, QSlider *&rx,
+                         const char *txName, const char *rxName, QWidget *parent)
 {
     auto *frame = new QGroupBox(parent);
     frame->setObjectName(QLatin1String(name));
@@ -112,16 +114,13 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(0);
     auto make = [&](QSlider *&s, const char *objectName, const QString &caption, const QString &scale, int row) {
-        s = new QSlider(Qt::Horizontal, frame);
-        s->setObjectName(QLatin1String(objectName));
-        s->setRange(0, positions - 1);
-        s->setPageStep(1);
-        s->setTickPosition(QSlider::TicksBelow);
-        s->setTickInterval(1);
-        s->setAccessibleDescription(scale.simplified());
-        grid->addWidget(buddyCaption(caption, s, frame), row, 0);
-        grid->addWidget(s, row, 1);
-        grid->addWidget(new TickScale(s, scale, frame), row + 1, 1);
+        auto *slider = new ScaleSlider(scale, frame);
+        s = slider;
+        slider->setObjectName(QLatin1String(objectName));
+        slider->setAccessibleDescription(slider->scaleTexts().join(u' '));
+        grid->addWidget(buddyCaption(caption, slider, frame), row, 0);
+        grid->addWidget(slider, row, 1);
+        grid->addWidget(new TickScale(slider, frame), row + 1, 1);
     };
     make(tx, txName, QStringLiteral("TX vol."), txScale, 0);
     make(rx, rxName, QStringLiteral("RX vol."), rxScale, 2);
@@ -176,9 +175,9 @@ PortFrame::PortFrame(PortPage &page, QWidget *parent) : QFrame(parent), page_(pa
            QStringLiteral("the intercall timer"));
 
     grid->addWidget(makeInclude(portinclude::Gains, QStringLiteral("the gains")), row, 0, Qt::AlignTop);
-    framRX_TX_[0] = makeGainFrame("framRX_TX0", 7, QStringLiteral("-3 -2 -1  0 +1 +2 +3"), QStringLiteral("-6 -4 -2  0 +2 +4 +6"),
+    framRX_TX_[0] = makeGainFrame("framRX_TX0", QStringLiteral("-3 -2 -1  0 +1 +2 +3"), QStringLiteral("-6 -4 -2  0 +2 +4 +6"),
                               SldTXvol_, SldRXvol_, "SldTXvol", "SldRXvol", general);
-    framRX_TX_[1] = makeGainFrame("framRX_TX1", 5, QStringLiteral("-25  -20  -15  -10  +3"),
+    framRX_TX_[1] = makeGainFrame("framRX_TX1", QStringLiteral("-25  -20  -15  -10  +3"),
                               QStringLiteral("-25  -20   -15   -10  -3"), SldTX_SE_, SldRX_SE_, "SldTX_SE", "SldRX_SE",
                               general);
     // One place for both makes' gains: the page shows one of the two frames.

@@ -1,5 +1,6 @@
 #include "monitor/ui/frmcolors.h"
 
+#include "controls/ui/shownvalue.h"
 #include "monitor/monitorform.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ void FrmColors::syncSwatches()
                                                                 "QPushButton:focus { border: 2px dotted black; }")
                                                      .arg(cssColour(legend_.swatch(i))));
         // The colour a swatch shows is told in words too.
-        swatches_[std::size_t(i)]->setAccessibleDescription(colourWords(legend_.swatch(i)));
+        changeAccessibleDescription(swatches_[std::size_t(i)], colourWords(legend_.swatch(i)));
     }
 }
 

@@ -15,11 +15,10 @@
 #include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
+#include "support/windowwalk.h"
 
 #include <QLabel>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 using namespace halvane;
@@ -773,17 +772,7 @@ void TestSettingsFrames::gainScalesStandUnderTheirTicks()
         QCOMPARE(texts.size(), slider->maximum() - slider->minimum() + 1);
         for (int v = slider->minimum(); v <= slider->maximum(); ++v) {
             slider->setValue(v);
-            QStyleOptionSlider opt;
-            opt.initFrom(slider);
-            opt.orientation = slider->orientation();
-            opt.minimum = slider->minimum();
-            opt.maximum = slider->maximum();
-            opt.sliderPosition = v;
-            opt.sliderValue = v;
-            const QRect handle =
-                slider->style()
-                    ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider)
-                    .translated(slider->mapTo(&frame, QPoint(0, 0)));
+            const QRect handle = sliderHandleRect(slider, v).translated(slider->mapTo(&frame, QPoint(0, 0)));
             const int centre = texts.at(v)->mapTo(&frame, texts.at(v)->rect().center()).x();
             QVERIFY2(centre >= handle.left() - 2 && centre <= handle.right() + 2,
                      qPrintable(QStringLiteral("%1 %2 at %3, handle %4-%5")
