@@ -29,7 +29,8 @@ FrmColors::FrmColors(MonitorForm &monitor, QWidget *parent) : QDialog(parent), l
     setModal(true);
     if (QWidget *main = QApplication::activeWindow())
         setWindowIcon(main->windowIcon());
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    // The legend alone is white: the colour dialog it opens is its child and keeps its own look.
+    setStyleSheet(QStringLiteral("QDialog#frmColors { background: white; }"));
 
     auto *column = new QVBoxLayout(this);
     auto *hint = new QLabel(ColourLegend::hint(), this);
