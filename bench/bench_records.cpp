@@ -3,7 +3,9 @@
 // Storing: records stored as the download stores them, each in its own durable transaction (WAL,
 // full synchronous commits: the record is on the disk before it is acknowledged), and in batches
 // (the records that arrive in one pass of the event loop share one commit). Reported as records
-// per second. The link delivers at most about 90 records a second. A durable commit costs one
+// per second, for both routes of the store: "handle" (on the SQLite handle of the Qt connection,
+// taken where the Qt SQLite driver runs the console's own SQLite library) and "qtsql" (through
+// QtSql statements, forced here as a Qt whose driver carries its own SQLite gets it). The link delivers at most about 90 records a second. A durable commit costs one
 // flush of the disk, so the single-record figure is bounded by the disk's flush time.
 //
 // The durable single stores (each with the unit's remembered reply, as the download stores them)
@@ -98,6 +100,19 @@ std::vector<CdrColumns> sampleCalls(int n, quint32 seed)
     for (int i = 0; i < n; ++i)
         calls.push_back(sampleCall(rng));
     return calls;
+}
+
+// The route named by a benchmark argument: 0 the handle, 1 QtSql statements. False (the benchmark
+// skipped) when the handle is asked for and this run's Qt SQLite driver does not share the console's
+// library.
+bool useRoute(benchmark::State &state, std::int64_t route)
+{
+    CallRecordDb::forceQtSqlStores(route == 1);
+    state.SetLabel(route == 1 ? "qtsql" : "handle");
+    if (route == 1 || CallRecordDb::handleStoresSound())
+        return true;
+    state.SkipWithError("the Qt SQLite driver runs another SQLite library here");
+    return false;
 }
 
 // Times store(db) once per iteration against a new, empty database (made and closed untimed) and
@@ -223,6 +238,8 @@ void BM_StoreEachDurable(benchmark::State &state)
 {
     using Clock = std::chrono::steady_clock;
     const int n = int(state.range(0));
+    if (!useRoute(state, state.range(1)))
+        return;
     const std::vector<CdrColumns> calls = sampleCalls(n, 7);
     // As the download stores them: each call with the reply it came in, remembered for its unit.
     std::vector<UnitReply> replies;
@@ -288,6 +305,8 @@ void BM_StoreBatched(benchmark::State &state)
 {
     const int batch = int(state.range(0));
     const int n = 100000;
+    if (!useRoute(state, state.range(1)))
+        return;
     const std::vector<CdrColumns> calls = sampleCalls(n, 11);
     timeStores(state, n, [&](CallRecordDb &db) {
         for (int i = 0; i < n; i += batch) {
@@ -310,6 +329,7 @@ struct PageFixture {
     PageFixture()
     {
         home::setOverride(home.path());
+        CallRecordDb::forceQtSqlStores(false);
         CDRDbPath = home.filePath(QStringLiteral("Data/CDRBENCH.db"));
         GatewayData.GatewayESN = QStringLiteral("BENCH");
         CdrMax = QStringLiteral("1000000");
@@ -389,13 +409,14 @@ int main(int argc, char **argv)
     halvane::bench::preferOffscreen();
     QApplication app(argc, argv);
     benchmark::RegisterBenchmark("BM_StoreEachDurable", BM_StoreEachDurable)
-        ->Arg(singleRecords())
+        ->ArgsProduct({{singleRecords()}, {0, 1}})
+        ->ArgNames({"records", "route"})
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
     benchmark::RegisterBenchmark("BM_StoreBatched", BM_StoreBatched)
-        ->Arg(100)
-        ->Arg(1000)
+        ->ArgsProduct({{100, 1000}, {0, 1}})
+        ->ArgNames({"batch", "route"})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);

@@ -205,7 +205,10 @@ void Connection::ConnectChange(const QString &sKey, bool fShowDialog)
     setConnected(true);
     core_.objSpool.FillBuffer();
     watchTransport();
-    core_.monitor().linkChanged();
+    // A serial link is open now; a TCP client's link comes up later and a server's with its
+    // gateway: each tells the monitor then, once.
+    if (core_.objSpool.isConnected())
+        core_.monitor().linkChanged();
 }
 
 void Connection::disconnectNow()
@@ -274,16 +277,16 @@ void Connection::watchTransport()
     Transport *t = core_.objSpool.transport();
     if (t == watched_.data() && watchConn_)
         return;
-    if (watchConn_)
-        disconnect(watchConn_);
-    if (acceptConn_)
-        disconnect(acceptConn_);
-    watchConn_ = {};
-    acceptConn_ = {};
+    for (QMetaObject::Connection *c : {&watchConn_, &acceptConn_, &upConn_}) {
+        if (*c)
+            disconnect(*c);
+        *c = {};
+    }
     watched_ = t;
     if (t) {
         watchConn_ = connect(t, &Transport::peerClosed, this, &Connection::onPeerLeft);
         acceptConn_ = connect(t, &Transport::connectionRequest, this, &Connection::onPeerAccepted);
+        upConn_ = connect(t, &Transport::connected, this, [this] { core_.monitor().linkChanged(); });
     }
 }
 

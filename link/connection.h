@@ -171,6 +171,7 @@ private:
     QPointer<Transport> watched_;
     QMetaObject::Connection watchConn_;
     QMetaObject::Connection acceptConn_;
+    QMetaObject::Connection upConn_;   // a TCP client's link came up
     // The caption before the gateway was named in it (valid while peerShown_): by the dialog of a
     // TCP link, or when a server accepted its gateway. It comes back when the link closes.
     bool peerShown_ = false;

@@ -89,10 +89,10 @@ public:
     // --- live updates from the gateway's state replies and events (plain texts) ---
     // TxtSystemVer of the system page: the gateway's system version.
     virtual void setSystemVersion(const QString &text) {}
-    // dtpDate of the system page: the gateway's date (always a valid date).
+    // dtpDate of the system page takes the date of a clock report (always a valid date), and the
+    // weekday list cmbDay follows the date it shows. Nothing else of the clock frame moves: the
+    // hours, minutes and notification boxes the operator edits change only by InitTime.
     virtual void setDatePicker(const QDate &date) {}
-    // cmbDay of the system page: ListIndex 0 (Sunday) to 6 (Saturday), -1 no selection.
-    virtual void setWeekdayIndex(int index) {}
     // One port row of the routing page, port 1 to 32: chkTSLPort(port) ticked when enabled, the
     // Tag and Caption of lblTSLBch(port), the text of txtTSLPRF(port). May throw when the page has
     // no such row; the record then goes no further.

@@ -44,6 +44,19 @@ bool matches(const QString &text, const char *pattern)
     return text::matchesStar(text, QString::fromLatin1(pattern));
 }
 
+// Whether a read batch read the clock or the notification mask: its last item, or one before it
+// (the system page's first read asks the clock, then the version, and ends on the version).
+bool readClockOrMailMask(const CmdList &q)
+{
+    const int n = int(qMin<qsizetype>(q.Count, q.Items.size()));
+    for (int i = 0; i < n; ++i) {
+        const QString &key = q.Items.at(i).Key;
+        if (matches(key, "*EML*") || matches(key, "*CLK*"))
+            return true;
+    }
+    return false;
+}
+
 void send(ConsoleCore &core, const QString &key)
 {
     core.objSpool.SendCommand(key, false);
@@ -174,7 +187,7 @@ void ConsoleCore::prgLoading_progressTimeEnd(std::int32_t /*tCode*/)
             view.ShowData(QStringLiteral("SIM"), getIndexs(key.mid(5)));
         if (matches(key, "*SYS*") || matches(key, "*ISD*"))
             view.ShowIsdnSetting();
-        if (matches(key, "*EML*") || matches(key, "*CLK*"))
+        if (readClockOrMailMask(ReadCmds))
             view.InitTime();
         if (matches(key, "*PRT*") || matches(key, "*PRF*") || matches(key, "*BCH*") || matches(key, "*DST*")
             || matches(key, "*DAC*"))

@@ -127,7 +127,8 @@ void RealTimeUpdate::clock(const QStringList &arrData) const
         monitor.setClockLabels(element(arrData, 4), element(arrData, 5), QStringLiteral("00"), dayFirst);
     }
 
-    // The system page's date picker and weekday list, only for a date that names a day and month.
+    // The system page's date picker (its weekday list follows the date), only for a date that
+    // names a day and month.
     const QString day = element(arrData, 0);
     const QString month = element(arrData, 1);
     if (text::val(day) == 0 || text::val(month) == 0)
@@ -141,11 +142,6 @@ void RealTimeUpdate::clock(const QStringList &arrData) const
     if (!date.isValid())
         throw std::invalid_argument("date");
     core.mainView().setDatePicker(date);
-
-    const std::int32_t weekday = wholeNumber(element(arrData, 3)) - 1;
-    if (weekday < -1 || weekday > 6)
-        throw std::out_of_range("weekday");
-    core.mainView().setWeekdayIndex(int(weekday));
 }
 
 void RealTimeUpdate::channel(const QStringList &arrData) const

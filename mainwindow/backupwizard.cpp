@@ -87,11 +87,19 @@ QString BackupWizard::groupCaption(int group)
 
 void BackupWizard::Form_Load()
 {
+    // Every opening starts as the first one: nothing typed or ticked before is kept. A run still
+    // going is not touched; its progress shows again as it steps.
     page_ = 0;
     backEnabled_ = false;
     nextEnabled_ = true;
     backupSelected = true;
     customData = false;
+    groups = {};
+    backupPath.clear();
+    restorePath.clear();
+    statusText_ = QStringLiteral("End");
+    countText_.clear();
+    progressValue_ = 0;
     emit changed();
 }
 
@@ -107,6 +115,16 @@ void BackupWizard::cmdNext_Click()
     if ((p == 1 && backupPath.trimmed().isEmpty()) || (p == 2 && restorePath.trimmed().isEmpty())) {
         info(QStringLiteral("Path not found !"));
         return;
+    }
+    // The backup file is made before the path page is left: one that cannot be made is told
+    // here, and the page stays with its path to mend.
+    std::unique_ptr<QSaveFile> file;
+    if (p == 1 && backupSelected) {
+        file = createBackupFile();
+        if (!file) {
+            emit backupPathRefused();
+            return;
+        }
     }
     if (p == 0) {
         page_ = backupSelected ? 1 : 2;
@@ -124,7 +142,7 @@ void BackupWizard::cmdNext_Click()
     emit changed();
     if (page_ == 3) {
         if (backupSelected)
-            runBackup();
+            runBackup(std::move(file));
         else
             runRestore();
         emit changed();
@@ -204,16 +222,32 @@ void BackupWizard::startRun(const QString &panelText)
     startLoadedWrite(core_, QStringLiteral("backup"), 3000, panelText);
 }
 
-bool BackupWizard::runBackup()
+std::unique_ptr<QSaveFile> BackupWizard::createBackupFile()
 {
-    if (!transferprompts::mayStart(core_))
-        return false;
-
-    // The file first: one that cannot be created stops the backup before anything is queued.
     QString why;
     std::unique_ptr<QSaveFile> file = openPrivateFile(backupPath, &why);
-    if (!file) {
+    if (!file)
         info(QStringLiteral("Can't create the backup file:\r\n") + backupPath + QStringLiteral("\r\n") + why);
+    return file;
+}
+
+bool BackupWizard::runBackup()
+{
+    return runBackup(nullptr);
+}
+
+bool BackupWizard::runBackup(std::unique_ptr<QSaveFile> file)
+{
+    if (!transferprompts::mayStart(core_)) {
+        if (file)
+            file->cancelWriting(); // nothing is made
+        return false;
+    }
+
+    // The file first: one that cannot be created stops the backup before anything is queued.
+    if (!file)
+        file = createBackupFile();
+    if (!file) {
         statusText_ = QStringLiteral("The backup did not start.");
         return false;
     }
@@ -297,12 +331,17 @@ void BackupWizard::close()
     emit changed();
 }
 
+int BackupWizard::progressPercent() const
+{
+    return progressMax_ > 0 ? int((qint64(progressValue_) * 100) / progressMax_) : 0;
+}
+
 void BackupWizard::setProgress(int value)
 {
     if (value > progressMax_ || value < 0)
         return;
     progressValue_ = value;
-    countText_ = QString::number(progressMax_ > 0 ? (qint64(value) * 100) / progressMax_ : 0) + QStringLiteral(" %");
+    countText_ = QString::number(progressPercent()) + QStringLiteral(" %");
     emit changed();
 }
 

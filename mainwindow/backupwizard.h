@@ -7,12 +7,13 @@
 // command file, with "C_RBT" after it when its last routing-table line is a port or B-channel line.
 //
 //     BackupWizard wizard(core);           // the backup file of the console, for its whole life
-//     wizard.Form_Load();                  // page 0, "Backup", "All data"
+//     wizard.Form_Load();                  // page 0, "Backup", "All data", empty paths
 //     wizard.cmdNext_Click();              // page 1
 //     wizard.backupPath = "/tmp/gw.bak";
 //     wizard.cmdNext_Click();              // page 3: the backup runs
 //
-// The file is created, readable by its owner only, before any read is queued; it replaces the old
+// The file is created, readable by its owner only, when Next leaves the path page (a file that
+// cannot be made keeps the page, its path editable) and before any read is queued; it replaces the old
 // backup only when the run completes. An aborted or failed run leaves the previous backup as it
 // was. The window may close while a run goes on: the run and its file belong to this object.
 #pragma once
@@ -62,11 +63,14 @@ public:
     // Page 3.
     QString statusText() const { return statusText_; }   // lblStatus
     QString countText() const { return countText_; }     // lblCount
-    int progressMaximum() const { return progressMax_; } // prgStatus
+    int progressMaximum() const { return progressMax_; }
     int progressValue() const { return progressValue_; }
+    // The share of the run done, in per cent: what lblCount says and the bar shows.
+    int progressPercent() const;
 
     // --- the window's actions --------------------------------------------------------------------
-    // Load: page 0, Back disabled, "All data".
+    // Load (every opening): page 0, Back disabled, "Backup", "All data", no group ticked, both
+    // paths empty.
     void Form_Load();
     void cmdNext_Click();
     void cmdBack_Click();
@@ -79,7 +83,8 @@ public:
     static QVector<QueueEntry> backupReads(const std::array<bool, kGroups> &groups);
 
     // Runs a backup of the chosen groups into backupPath, or a restore of restorePath; false when
-    // nothing was started (after a box).
+    // nothing was started (after a box). Next on the path page makes the backup file first and
+    // stays there when it cannot.
     bool runBackup();
     bool runRestore();
 
@@ -96,9 +101,15 @@ public:
 signals:
     // Anything the window shows changed.
     void changed();
+    // The backup file could not be made: the path page stays, its path to be mended.
+    void backupPathRefused();
 
 private:
     std::array<bool, kGroups> chosenGroups() const;
+    // The backup file at backupPath, owner-only, not yet replacing anything; null after a box
+    // that says why it cannot be made.
+    std::unique_ptr<QSaveFile> createBackupFile();
+    bool runBackup(std::unique_ptr<QSaveFile> file);
     void startRun(const QString &panelText = QString());
 
     ConsoleCore &core_;

@@ -84,8 +84,21 @@ void FileLoadForm::cmdBrows_Click()
         emit changed();
 }
 
-bool FileLoadForm::templateRefused()
+bool FileLoadForm::fieldsRefused()
 {
+    // "Time out: ... milliseconds": a whole number from 1 to what the box holds.
+    const QString ms = text::trimBlanks(timeOut);
+    const bool zero = text::isDigits(ms) && !text::digitsAbove(ms, 0);
+    if (!text::isDigits(ms) || zero || text::digitsAbove(ms, kMaxTimeOut)) {
+        info(QStringLiteral("The Time out must be a whole number of milliseconds from 1 to %1.").arg(kMaxTimeOut));
+        return true;
+    }
+    // With "Command" every command begins with the command text: without one only the indexes
+    // (or the file's lines) would go out.
+    if (useCommand && text::trimBlanks(command).isEmpty()) {
+        info(QStringLiteral("The Command is empty: with \"Command\" ticked every command begins with it."));
+        return true;
+    }
     if (mode() != CmdFileRequest::Ranges)
         return false;
     if (text::trimBlanks(ends[0]).isEmpty()) {
@@ -112,7 +125,7 @@ bool FileLoadForm::cmdWrite_Click()
     if (!transferprompts::mayStart(core_))
         return false;
     WriteCmds.clear();
-    if (templateRefused())
+    if (fieldsRefused())
         return false;
 
     CmdFileRequest r;
@@ -137,11 +150,8 @@ bool FileLoadForm::cmdWrite_Click()
         return false;
     }
 
-    // The time each command may take; a value that is not a number above 0 is the default.
-    std::int32_t perItem = text::toInt32(text::val(timeOut)).value_or(0);
-    if (perItem <= 0)
-        perItem = 3000;
-    startLoadedWrite(core_, QStringLiteral("file"), perItem);
+    // The time each command may take, checked above.
+    startLoadedWrite(core_, QStringLiteral("file"), text::trimBlanks(timeOut).toInt());
     return true;
 }
 

@@ -8,10 +8,11 @@
 //     form.useCommand = true;
 //     form.cmdWrite_Click();        // true: the run started and the window hides
 //
-// Refused with a box and nothing queued: an empty first End of a template, a template that would
-// make more than 301 commands, an "Active ports only" template whose first two indexes reach a
-// port position below 1, and whatever the loader itself refuses (a step of 0, numbers outside 16
-// bits, a file that cannot be read).
+// Refused with a box and nothing queued: a time-out that is not a whole number of milliseconds
+// from 1 to 999999, "Command" ticked with a blank command, an empty first End of a template, a
+// template that would make more than 301 commands, an "Active ports only" template whose first two
+// indexes reach a port position below 1, and whatever the loader itself refuses (a step of 0,
+// numbers outside 16 bits, a file that cannot be read).
 #pragma once
 
 #include <QObject>
@@ -28,6 +29,8 @@ class FileLoadForm : public QObject {
 public:
     // The most commands a template (modes 2 and 3) makes at once.
     static constexpr int kMaxGenerated = 301;
+    // The longest time-out the six-character box holds, in milliseconds.
+    static constexpr int kMaxTimeOut = 999999;
 
     explicit FileLoadForm(ConsoleCore &core, QObject *parent = nullptr);
 
@@ -47,7 +50,7 @@ public:
     QString data;              // txtCMD(4) "D A T A"
     bool activeOnly = true;    // chkPPR "Active ports only"
     QString response;          // txtResponse
-    QString timeOut = QStringLiteral("3000"); // txtTimeOut, milliseconds
+    QString timeOut = QStringLiteral("3000"); // txtTimeOut, milliseconds (blanks around allowed)
 
     // 2 x "Command" + "File": 0 to 3.
     int mode() const { return (useCommand ? 2 : 0) + (useFile ? 1 : 0); }
@@ -67,7 +70,8 @@ signals:
     void changed();
 
 private:
-    bool templateRefused();
+    // The boxes a Write refuses before it builds anything (one box, nothing queued).
+    bool fieldsRefused();
 
     ConsoleCore &core_;
 };

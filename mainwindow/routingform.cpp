@@ -575,6 +575,8 @@ void RoutingForm::cmdTslWritePrefixes_Click()
     if (!beginWrite(3))
         return;
     const RoutingCommands commands = WritePrefixTable(prefixDigits_, prefixRows());
+    if (commands.isEmpty())
+        return; // refused with the builder's box
     // The accepted blocks are parsed back into the grid from its first row.
     prefixes_->rIndex = 1;
     write(commands);
@@ -601,6 +603,8 @@ void RoutingForm::cmdTslWriteAccE1_Click()
     if (!beginWrite(4))
         return;
     const RoutingCommands commands = WriteAccessToGsm(access_[1], access_[2], accessRows(*accessGsm_));
+    if (commands.isEmpty())
+        return; // refused with the builder's box
     accessGsm_->rIndex = 1;
     write(commands);
 }
@@ -611,6 +615,8 @@ void RoutingForm::cmdWriteDela_Click()
         return;
     const RoutingCommands commands =
         WriteAccessToE1(accessMode_, numList_[0], access_[0], numList_[1], accessRows(*accessE1_));
+    if (commands.isEmpty())
+        return; // refused with the builder's box
     accessE1_->rIndex = 1;
     write(commands, 20000);
 }

@@ -219,6 +219,9 @@ BuiltCommand buildIsdnCommand(const IsdnPageValues &page)
 
     if (!text::isEmptyOrDigits(page.alertTimer))
         return refused(QStringLiteral("Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )"));
+    // "(0-250 x 0.1 Sec )": checked whatever the processing mode, since the box is written either way.
+    if (text::digitsAbove(page.alertTimer, 250))
+        return refused(QStringLiteral("Error: Timer 'Alerting' takes values from 0 to 250 (x 0.1 Sec )."));
     QString alert = page.alertTimer;
     PadString(alert, 3, QStringLiteral("0"), false);
 

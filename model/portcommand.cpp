@@ -15,6 +15,8 @@ constexpr int kTxCodes[] = {250, 252, 254, 0, 2, 4, 6};
 constexpr int kRxCodes[] = {99, 83, 67, 51, 35, 19, 9};
 // Switching values by entry; the mode is value / 8.
 constexpr int kSwitchValues[] = {0, 32, 8, 40, 24};
+// The entry "SIM Swapping", the one mode that uses the swapping time.
+constexpr int kSimSwappingEntry = 1;
 
 PortCommandResult refuse(const QString &message)
 {
@@ -146,6 +148,13 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
         return refuse(digitsMessage("Inter digit pause"));
     if (inc[SimSwitching] && !text::isEmptyOrDigits(swap))
         return refuse(digitsMessage("SIM Swapping"));
+    // "SIM Swapping (1-255 min)", in every form: the top always; 0 only while "SIM Swapping" is
+    // chosen, since the greyed box of the other modes still sends what the gateway reported.
+    if (inc[SimSwitching]) {
+        const bool zero = !swap.isEmpty() && !text::digitsAbove(swap, 0); // "0", "00", ...
+        if (text::digitsAbove(swap, 255) || (zero && v.simSwitchingIndex == kSimSwappingEntry))
+            return refuse(QStringLiteral("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 ."));
+    }
 
     // 5. The relax time in 20 ms units: whole milliseconds (half to even), the remainder dropped.
     QString relax;

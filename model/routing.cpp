@@ -36,6 +36,37 @@ QString number(double v)
     return text::numberText(v + 0.0); // never "-0"
 }
 
+const QString kPrefixDigitsRange = QStringLiteral("'Maximum prefix length' value mast be between 1 and 10 .");
+
+// A grid cell the page's help bounds to a number from 0 to `high`: empty, or digits up to it.
+bool cellWithin(const QString &cell, std::int64_t high)
+{
+    return text::isEmptyOrDigits(cell) && !text::digitsAbove(cell, high);
+}
+
+// The refusal of a grid cell: the column as headed, its row and what the help label allows.
+bool refuseCell(const char *column, int row, const char *allowed)
+{
+    refuse(QStringLiteral("'") + QLatin1String(column) + QStringLiteral("' of row ") + QString::number(row)
+           + u' ' + QLatin1String(allowed));
+    return true;
+}
+
+// The checks of an access list, row by row: "- Max length of number is 14 digit ." and "- Value of
+// 'Access to E1' must to be 0 or 1 (disable /enable) ." (an empty flag sends nothing). True when a
+// row was refused (after its box).
+bool accessRowsRefused(const QVector<AccessRow> &rows, const char *numberColumn)
+{
+    for (int r = 0; r < rows.size() && r < kTslTableRows; ++r) {
+        const AccessRow &row = rows.at(r);
+        if (row[0].size() > 14)
+            return refuseCell(numberColumn, r + 1, "may hold at most 14 digits .");
+        if (!row[1].isEmpty() && row[1] != u"0" && row[1] != u"1")
+            return refuseCell("Enable/Disable (1/0)", r + 1, "must be 0 or 1 .");
+    }
+    return false;
+}
+
 // Appends the blocks of a 512-row table: block b carries rows 8 (b - 1) + 1 to 8 b.
 template <typename Row, typename RowText>
 void appendBlocks(RoutingCommands &out, const QVector<Row> &rows, const QString &code, int blockDigits,
@@ -123,7 +154,7 @@ RoutingCommands WriteTslPorts(const TslPortsValues &v)
     }
     const double digits = text::val(v.prefixDigits);
     if (digits < 1 || digits > 10) {
-        refuse(QStringLiteral("'Maximum prefix length' value mast be between 1 and 10 ."));
+        refuse(kPrefixDigitsRange);
         return {};
     }
     // A mode digit no option stands for would go out as 3: refused instead.
@@ -163,6 +194,13 @@ RoutingCommands WriteTslPorts(const TslPortsValues &v)
 
 RoutingCommands WriteTslChannels(const TslChannelsValues &v)
 {
+    // "-Max number of cause is 255.": an empty cause sends nothing.
+    for (int k = 0; k < kTslClearingCauses; ++k) {
+        if (!cellWithin(v.causes[std::size_t(k)], 255)) {
+            refuseCell("Cause", k + 1, "must be a number between 0 and 255 .");
+            return {};
+        }
+    }
     RoutingCommands out;
     out.reserve(34);
     for (int n = 1; n <= kTslChannels; ++n) {
@@ -182,9 +220,37 @@ RoutingCommands WriteTslChannels(const TslChannelsValues &v)
 
 RoutingCommands WritePrefixTable(const QString &prefixDigits, const QVector<PrefixRow> &rows)
 {
+    // The header carries the "Maximum prefix length ( 1 -10)" of the first tab as typed; an empty
+    // box (that tab not read) still sends an empty length.
+    const QString length = text::trimBlanks(prefixDigits);
+    const bool lengthFits =
+        length.isEmpty() || (text::isDigits(length) && text::digitsAbove(length, 0) && !text::digitsAbove(length, 10));
+    if (!lengthFits) {
+        refuse(kPrefixDigitsRange);
+        return {};
+    }
+    // The help label: prefix groups and the MNP routing code are numbers from 0 to 255.
+    struct Column {
+        int index;
+        const char *heading;
+        const char *allowed;
+    };
+    static const Column bounded[] = {
+        {1, "High Priority", "must be a prefix group between 0 and 255 ."},
+        {2, "Low Priority", "must be a prefix group between 0 and 255 ."},
+        {3, "MNP routing code", "must be a number between 0 and 255 ."},
+    };
+    for (int r = 0; r < rows.size() && r < kTslTableRows; ++r) {
+        for (const Column &c : bounded) {
+            if (!cellWithin(rows.at(r)[std::size_t(c.index)], 255)) {
+                refuseCell(c.heading, r + 1, c.allowed);
+                return {};
+            }
+        }
+    }
     RoutingCommands out;
     out.reserve(1 + kTslBlocks);
-    out.append({QStringLiteral("C_PRF00,") + text::trimBlanks(prefixDigits), QStringLiteral("Prefixes digits for test")});
+    out.append({QStringLiteral("C_PRF00,") + length, QStringLiteral("Prefixes digits for test")});
     appendBlocks(out, rows, QStringLiteral("C_PRF"), 2, QStringLiteral("Prefixes block: "), [](const PrefixRow &r) {
         return u',' + r[0] + u',' + r[1] + u',' + r[2] + u',' + r[3];
     });
@@ -198,6 +264,8 @@ RoutingCommands ErasePrefixTable()
 
 RoutingCommands WriteAccessToGsm(int modeIndex, int unlistedIndex, const QVector<AccessRow> &rows)
 {
+    if (accessRowsRefused(rows, "Incoming ISDN Call(CLIP)"))
+        return {};
     RoutingCommands out;
     out.reserve(1 + kTslBlocks);
     out.append({QStringLiteral("C_IIL000,%1,%2").arg(modeIndex).arg(unlistedIndex),
@@ -210,6 +278,8 @@ RoutingCommands WriteAccessToGsm(int modeIndex, int unlistedIndex, const QVector
 RoutingCommands WriteAccessToE1(int accessModeIndex, int numberList, int unlistedIndex, int callback,
                                 const QVector<AccessRow> &rows)
 {
+    if (accessRowsRefused(rows, "Incoming GSM Call(CLIP)"))
+        return {};
     RoutingCommands out;
     out.reserve(1 + kTslBlocks);
     out.append({QStringLiteral("C_ICL000,%1,%2,%3,%4").arg(accessModeIndex).arg(numberList).arg(unlistedIndex).arg(callback),

@@ -112,7 +112,8 @@ struct TslChannelsValues {
     std::array<QString, kTslClearingCauses> causes{}; // column 2 of the clearing-cause grid
 };
 
-// The 34 commands of tab 2 (no checks).
+// The 34 commands of tab 2, or none after one information box (title "info") when a clearing cause
+// is not empty or a number from 0 to 255 ("-Max number of cause is 255.").
 RoutingCommands WriteTslChannels(const TslChannelsValues &v);
 
 // ---- Tabs 3 to 5: prefix table and access lists --------------------------------------------------------
@@ -123,15 +124,19 @@ using PrefixRow = std::array<QString, 4>;
 using AccessRow = std::array<QString, 2>;
 
 // The prefix write: "C_PRF00," and the prefix digits (blanks trimmed), then 64 blocks of 8 rows.
-// Rows beyond the 512th are not written; missing rows go out empty. 65 commands.
+// Rows beyond the 512th are not written; missing rows go out empty. 65 commands, or none after one
+// information box (title "info"): prefix digits that are neither empty nor a whole number from 1
+// to 10, or a high or low priority or MNP routing code that is neither empty nor 0 to 255 (the
+// box names the column and the row).
 RoutingCommands WritePrefixTable(const QString &prefixDigits, const QVector<PrefixRow> &rows);
 // The erase of the gateway's prefix table: one command "C_PRF00".
 RoutingCommands ErasePrefixTable();
 // "Access to GSM": header "C_IIL000," mode "," unlisted, then 64 blocks ("C_IIL001" ...) of
-// flag "," number per row. 65 commands.
+// flag "," number per row. 65 commands, or none after one information box (title "info") for a
+// number longer than 14 characters or a flag other than "", "0" and "1" (column and row named).
 RoutingCommands WriteAccessToGsm(int modeIndex, int unlistedIndex, const QVector<AccessRow> &rows);
 // "Access to E1": header "C_ICL000," access mode "," number list "," unlisted "," callback, then
-// 64 blocks as "Access to GSM". 65 commands.
+// 64 blocks as "Access to GSM", with the same checks. 65 commands or none.
 RoutingCommands WriteAccessToE1(int accessModeIndex, int numberList, int unlistedIndex, int callback,
                                 const QVector<AccessRow> &rows);
 

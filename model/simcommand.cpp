@@ -35,6 +35,13 @@ QString digitsMessage(const char *name)
     return QStringLiteral("ERROR: '") + QLatin1String(name) + QStringLiteral("' must hold digits only .");
 }
 
+// A numeric field above the range its label gives.
+QString rangeMessage(const char *name, int high)
+{
+    return QStringLiteral("ERROR: '") + QLatin1String(name) + QStringLiteral("' must to be in the ranges: 0-")
+           + QString::number(high) + QStringLiteral(" .");
+}
+
 QString twoDigits(const QString &s)
 {
     return s.size() >= 2 ? s : QString(2 - s.size(), u'0') + s;
@@ -160,12 +167,22 @@ SimCommandResult build(const QString &key, SimPageValues &v, bool validate, bool
         return refuse(fieldBreakMessage("Predial"));
     if (v.include[Pin] && text::holdsFieldBreak(v.pin))
         return refuse(fieldBreakMessage("PIN Code"));
+    // "PIN Code (1-8 Digits)": a blank PIN keeps its blank form (a single blank in the single-SIM line).
+    if (v.include[Pin] && !text::trimBlanks(v.pin).isEmpty() && (!text::isDigits(v.pin) || v.pin.size() > 8))
+        return refuse(QStringLiteral("ERROR: 'PIN Code' must to be 1-8 digits ."));
+    // The ranges the labels give: recharge 0-65535 units, billing interval 0-255 sec, cost 0-255 units.
     if (v.include[Recharge] && !text::isEmptyOrDigits(v.monthlyContract))
         return refuse(digitsMessage("Periodic SIM - recharge value"));
+    if (v.include[Recharge] && text::digitsAbove(v.monthlyContract, 65535))
+        return refuse(rangeMessage("Periodic SIM - recharge value", 65535));
     if (v.include[BillingTime] && !text::isEmptyOrDigits(v.billingTime))
         return refuse(digitsMessage("Billing time interval"));
+    if (v.include[BillingTime] && text::digitsAbove(v.billingTime, 255))
+        return refuse(rangeMessage("Billing time interval", 255));
     if (v.include[BillingCost] && !text::isEmptyOrDigits(v.billingCost))
         return refuse(digitsMessage("Cost per billing interval"));
+    if (v.include[BillingCost] && text::digitsAbove(v.billingCost, 255))
+        return refuse(rangeMessage("Cost per billing interval", 255));
     if (cellLockSent && !text::isDigits(cellLock))
         return refuse(digitsMessage("BCCH Lock"));
     if (v.include[Network]) {

@@ -40,6 +40,11 @@ BuiltCommand buildClockCommand(const ClockValues &v)
         return {QString(), QStringLiteral("Error: the date is not valid."), kInfo};
     if (!text::isEmptyOrDigits(v.hours) || !text::isEmptyOrDigits(v.minutes))
         return {QString(), QStringLiteral("Error: Time (hh : mm) takes digits only."), kInfo};
+    // "hh : mm": an hour the gateway would take for 25 or a minute for 61 never goes out.
+    if (text::digitsAbove(v.hours, 23))
+        return {QString(), QStringLiteral("Error: Time (hh : mm) takes hours from 0 to 23."), kInfo};
+    if (text::digitsAbove(v.minutes, 59))
+        return {QString(), QStringLiteral("Error: Time (hh : mm) takes minutes from 0 to 59."), kInfo};
 
     const QString year = QString::number(v.date.year()).mid(2, 2);
     const QStringList fields = {twoDigits(QString::number(v.date.day())), twoDigits(QString::number(v.date.month())),

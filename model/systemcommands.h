@@ -31,8 +31,8 @@ struct ClockValues {
 
 // "C_CLK" day "," month "," year "," weekday "," hours "," minutes: day, month, hours and minutes
 // shorter than two characters get one "0" in front, the year is its last two digits and the weekday
-// is the date's own (1 Sunday to 7 Saturday). Refused: an invalid date, hours or minutes that are
-// not digits only.
+// is the date's own (1 Sunday to 7 Saturday); an empty box goes out as "0". Refused: an invalid
+// date, hours or minutes that are not digits only, an hour above 23 or a minute above 59.
 BuiltCommand buildClockCommand(const ClockValues &values);
 
 // InitTime: what the clock frame shows of the gateway's clock and notification mask; nullopt when

@@ -515,4 +515,15 @@ bool isEmptyOrDigits(QStringView s)
     return s.isEmpty() || isDigits(s);
 }
 
+bool digitsAbove(QStringView digits, std::int64_t high)
+{
+    std::int64_t value = 0;
+    for (const QChar c : digits) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > high)
+            return true;
+    }
+    return false;
+}
+
 } // namespace halvane::text

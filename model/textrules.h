@@ -86,6 +86,9 @@ bool holdsFieldBreak(QStringView s);
 bool isDigits(QStringView s);
 // True for an empty text or one that isDigits: a numeric field left empty keeps the gateway's value.
 bool isEmptyOrDigits(QStringView s);
+// True when a text of ASCII digits (isEmptyOrDigits) names a value above high; leading zeros count
+// for nothing, and a text of any length is read without overflow.
+bool digitsAbove(QStringView digits, std::int64_t high);
 
 } // namespace text
 } // namespace halvane

@@ -76,6 +76,11 @@ QString DtmfDialler::errorText()
     return QStringLiteral("Error send number!!");
 }
 
+void DtmfDialler::showError()
+{
+    prompts().message({errorText(), boxTitle(), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+}
+
 QString DtmfDialler::refusedText()
 {
     return QStringLiteral("The number to dial may hold only the digits 0 to 9, *, #, A to D and P for a "
@@ -95,12 +100,6 @@ DtmfDialler::DtmfDialler(ConsoleCore &core, TonePlayer *player, QObject *parent)
     connect(tmrProgres_.get(), &TickTimer::tick, this, &DtmfDialler::tmrProgres_Timer);
     connect(tmrPauseSend_.get(), &TickTimer::tick, this, &DtmfDialler::tmrPauseSend_Timer);
     connect(tmrTone_.get(), &TickTimer::tick, this, &DtmfDialler::tmrTone_Timer);
-    // The link opened, closed or failed (a line sent, code 4, leaves the link as it was: every
-    // line on a network link reports it, and the controls need not follow).
-    connect(&core_.objSpool, &CSpooling::onSplAction, this, [this](std::int32_t splCode) {
-        if (splCode != 4)
-            linkChanged();
-    });
     loadStoredNumbers();
     tmrPauseSend_->stop();
 }
@@ -261,8 +260,11 @@ bool DtmfDialler::linkOpen() const
 void DtmfDialler::linkChanged()
 {
     if (!linkOpen() && (sending_ || tmrPauseSend_->isActive() || !waitingKeys_.isEmpty())) {
-        // Nothing goes out on a link that is gone: the running text ends here, without its finish.
+        // Nothing goes out on a link that is gone: the running text ends here, without its finish,
+        // and the operator hears of it as of any failed send. The box waits until whoever closed
+        // the link has returned.
         EndProgress_AfterClick();
+        QMetaObject::invokeMethod(this, [] { showError(); }, Qt::QueuedConnection);
         return;
     }
     emit changed();
@@ -369,7 +371,7 @@ void DtmfDialler::finish()
             sentDigits_ = sentDigits_.right(kMaxSentDigits);
         emit changed();
     } else {
-        prompts().message({errorText(), boxTitle(), Prompt::Icon::Information, Prompt::OkOnly, Prompt::Ok});
+        showError();
     }
     finishing_ = false;
     // Closed or stopped by the gateway while the box was open: nothing more follows.

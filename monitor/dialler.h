@@ -19,7 +19,8 @@
 // Texts are checked before a command is built: anything but the keypad keys and "P" is refused
 // with a box (title "DTMF") and nothing is sent. Without an open link nothing is sent either: the
 // keypad, the "Send" buttons and the port list are disabled, and a link lost during a text ends it
-// at once (as the gateway's "A_TGN" does). Keys "A" to "D" sound the "*" tone on the keypad and no
+// at once (as the gateway's "A_TGN" does) with the failed send's box "Error send number!!". The
+// connection tells the dialler of every change of the link, through the monitor window. Keys "A" to "D" sound the "*" tone on the keypad and no
 // tone in a dialled text (the gateway sends their own tones). A keypad key pressed while a send or a pause runs
 // waits its turn: it goes out once the running text has ended, and its own send never moves the
 // running text on. The progress tick finishes a send only after the last of its tones has played.
@@ -100,8 +101,9 @@ public:
     void loadStoredNumbers();
     // The control is hidden: the tones' audio output may go (nothing else stops).
     void hidden();
-    // The link may have opened or closed: the controls follow it, and a text running on a link
-    // that is gone ends without its finish.
+    // The link may have opened or closed (the connection says so through the monitor window): the
+    // controls follow it, and a text running on a link that is gone ends without its finish, with
+    // the box "Error send number!!" once the caller has returned.
     void linkChanged();
     // Whether the link to the gateway is open (nothing is sent without it).
     bool linkOpen() const;
@@ -147,6 +149,8 @@ signals:
     void OnExit();
 
 private:
+    // The box of a failed send: "Error send number!!", title "DTMF".
+    static void showError();
     void sendTones(const QString &keys);
     void stopTones();
     // The first key of tonesLeft_: focused, played, and the tone timer set to its length.

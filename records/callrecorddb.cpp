@@ -2,11 +2,12 @@
 
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
+#include "records/sqlitelibrary.h"
 
 #include <QAtomicInteger>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,6 +17,8 @@
 #include <sqlite3.h>
 
 namespace halvane {
+
+Q_DECLARE_LOGGING_CATEGORY(lcRecords)
 
 namespace {
 
@@ -91,13 +94,59 @@ QString text(const QVariant &v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// Binds a text to a prepared statement, a null text as an empty one (never as a missing value).
+void bindText(QSqlQuery &q, int index, const QString &value)
+{
+    q.bindValue(index, value.isNull() ? QStringLiteral("") : value);
+}
+
 // The column the rows of table SMS or LOG are picked by: "port", or none for every port.
 QString portColumn(const QString &port)
 {
     return port.isEmpty() ? QString() : quoted(QStringLiteral("port"));
 }
 
-// The SQLite connection behind a QtSql one (null for any other driver).
+// The SQLite libraries of this run, read once from an in-memory connection of the Qt driver.
+const SqliteLibraries &runLibraries()
+{
+    static const SqliteLibraries libs = [] {
+        const QString name = nextConnectionName();
+        SqliteLibraries read;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open())
+                read = sqliteLibraries(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return read;
+    }();
+    return libs;
+}
+
+bool qtSqlStoresForced = false;
+
+// Says once in a run how calls are stored, and why.
+void logStoreRoute(CallRecordDb::StoreRoute route)
+{
+    static bool logged = false;
+    if (logged)
+        return;
+    logged = true;
+    const QString libs = describe(runLibraries());
+    if (route == CallRecordDb::StoreRoute::SqliteHandle)
+        qCInfo(lcRecords).noquote() << "calls are stored on the SQLite handle of the Qt connection:" << libs;
+    else if (qtSqlStoresForced)
+        qCInfo(lcRecords).noquote() << "calls are stored through QtSql statements (forced):" << libs;
+    else
+        qCWarning(lcRecords).noquote() << "calls are stored through QtSql statements, the Qt SQLite driver does not "
+                                          "share the console's SQLite library:"
+                                       << libs;
+}
+
+// The SQLite connection behind a QtSql one (null for any other driver). It may be driven with the
+// console's SQLite calls only when CallRecordDb::handleStoresSound().
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
@@ -143,18 +192,22 @@ private:
 
 struct CallRecordDb::Statements {
     explicit Statements(const QSqlDatabase &db)
-        : handle(sqliteHandle(db)), readCalls(db), count(db), lastId(db), insertSms(db), insertLog(db)
+        : storeCall(db), storeReply(db), readCalls(db), count(db), lastId(db), insertSms(db), insertLog(db)
     {
-        for (QSqlQuery *q : {&readCalls, &count, &lastId, &insertSms, &insertLog})
+        for (QSqlQuery *q : {&storeCall, &storeReply, &readCalls, &count, &lastId, &insertSms, &insertLog})
             q->setForwardOnly(true);
     }
-    // The durable store: BEGIN, one INSERT per call, one remembered reply per unit, COMMIT.
-    sqlite3 *handle;
+    // The durable store: BEGIN, one INSERT per call, one remembered reply per unit, COMMIT. On the
+    // handle (null on the QtSql route):
+    sqlite3 *handle = nullptr;
     RawStatement begin;
     RawStatement insertCall;
     RawStatement rememberReply;
     RawStatement commit;
     RawStatement rollback;
+    // Through QtSql, in the connection's transaction:
+    QSqlQuery storeCall;
+    QSqlQuery storeReply;
     QSqlQuery readCalls;
     QSqlQuery count;
     QSqlQuery lastId;
@@ -213,21 +266,20 @@ CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextC
     if (!schemaOk)
         return;
 
-    st_ = std::make_unique<Statements>(QSqlDatabase::database(connection_, false));
-    sqlite3 *handle = st_->handle;
-    if (!handle) {
-        failText(QStringLiteral("not an SQLite database connection"));
-        st_.reset();
-        return;
-    }
+    const QSqlDatabase db = QSqlDatabase::database(connection_, false);
+    st_ = std::make_unique<Statements>(db);
+    // A connection the driver made is driven with the console's SQLite calls only when both run
+    // on one SQLite library.
+    sqlite3 *handle = sqliteHandle(db);
+    route_ = !qtSqlStoresForced && handle && handleStoresSound() ? StoreRoute::SqliteHandle
+                                                                 : StoreRoute::QtSqlStatements;
+    logStoreRoute(route_);
+    if (route_ == StoreRoute::SqliteHandle)
+        st_->handle = handle;
     const bool prepared =
-        st_->begin.prepare(handle, QStringLiteral("BEGIN"))
-        && st_->insertCall.prepare(handle, QStringLiteral("INSERT INTO CDR (") + cdrColumnList() +
-                                               QStringLiteral(") VALUES (") + placeholders(kCdrColumns) + u')')
-        && st_->rememberReply.prepare(handle, QStringLiteral("INSERT OR REPLACE INTO %1 (\"unit\",\"reply\") VALUES (?,?)")
-                                                  .arg(kLastTable))
-        && st_->commit.prepare(handle, QStringLiteral("COMMIT"))
-        && st_->rollback.prepare(handle, QStringLiteral("ROLLBACK"))
+        prepareStore(QStringLiteral("INSERT INTO CDR (") + cdrColumnList() + QStringLiteral(") VALUES (") +
+                         placeholders(kCdrColumns) + u')',
+                     QStringLiteral("INSERT OR REPLACE INTO %1 (\"unit\",\"reply\") VALUES (?,?)").arg(kLastTable))
         && st_->readCalls.prepare(QStringLiteral("SELECT rowid,") + cdrColumnList() +
                                   QStringLiteral(" FROM CDR WHERE rowid IN (") + placeholders(kReadBatch) + u')')
         && st_->count.prepare(QStringLiteral("SELECT COUNT(*) FROM CDR"))
@@ -236,13 +288,37 @@ CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextC
             "INSERT INTO SMS (\"port\",\"sim\",\"recvTime\",\"resvNum\",\"MSG\") VALUES (?,?,?,?,?)"))
         && st_->insertLog.prepare(QStringLiteral("INSERT INTO LOG (\"port\",\"sim\",\"Log\",\"time\") VALUES (?,?,?,?)"));
     if (!prepared) {
-        lastError_ = QSqlDatabase::database(connection_, false).lastError().text();
         if (lastError_.trimmed().isEmpty())
-            failSqlite();
+            lastError_ = db.lastError().text();
+        if (lastError_.trimmed().isEmpty())
+            lastError_ = QStringLiteral("database error");
         st_.reset();
         return;
     }
     open_ = true;
+}
+
+bool CallRecordDb::handleStoresSound()
+{
+    return sharesConsoleSqlite(runLibraries());
+}
+
+void CallRecordDb::forceQtSqlStores(bool force)
+{
+    qtSqlStoresForced = force;
+}
+
+bool CallRecordDb::prepareStore(const QString &insertCall, const QString &rememberReply)
+{
+    Statements &st = *st_;
+    if (route_ == StoreRoute::QtSqlStatements)
+        return (st.storeCall.prepare(insertCall) || fail(st.storeCall)) &&
+               (st.storeReply.prepare(rememberReply) || fail(st.storeReply));
+    sqlite3 *handle = st.handle;
+    return (st.begin.prepare(handle, QStringLiteral("BEGIN")) && st.insertCall.prepare(handle, insertCall) &&
+            st.rememberReply.prepare(handle, rememberReply) && st.commit.prepare(handle, QStringLiteral("COMMIT")) &&
+            st.rollback.prepare(handle, QStringLiteral("ROLLBACK"))) ||
+           failSqlite();
 }
 
 CallRecordDb::~CallRecordDb()
@@ -281,6 +357,13 @@ bool CallRecordDb::failSqlite()
     if (lastError_.trimmed().isEmpty())
         lastError_ = QStringLiteral("database error");
     return false;
+}
+
+bool CallRecordDb::failStore(const QSqlQuery &q)
+{
+    // SQLite's own words, as the handle route reports them (QtSql adds its own after them).
+    lastError_ = q.lastError().databaseText();
+    return lastError_.trimmed().isEmpty() ? fail(q) : false;
 }
 
 bool CallRecordDb::exec(const QString &sql)
@@ -325,6 +408,12 @@ std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<C
         failText(lastError_.isEmpty() ? QStringLiteral("database not open") : lastError_);
         return std::nullopt;
     }
+    return route_ == StoreRoute::SqliteHandle ? storeOnHandle(rows, replies) : storeThroughQtSql(rows, replies);
+}
+
+std::optional<std::vector<qint64>> CallRecordDb::storeOnHandle(const std::vector<CdrColumns> &rows,
+                                                               const std::vector<UnitReply> &replies)
+{
     // Straight on the SQLite handle: the download stores each record in a durable commit of its
     // own, and the QtSql layer (a statement prepared for every BEGIN and COMMIT, a placeholder
     // name made for every bound value) cost as much again as the insert itself.
@@ -352,6 +441,41 @@ std::optional<std::vector<qint64>> CallRecordDb::insertCalls(const std::vector<C
             st.rollback.run();
         return std::nullopt;
     }
+    return ids;
+}
+
+std::optional<std::vector<qint64>> CallRecordDb::storeThroughQtSql(const std::vector<CdrColumns> &rows,
+                                                                   const std::vector<UnitReply> &replies)
+{
+    // The same statements in the same order and transaction as on the handle.
+    Statements &st = *st_;
+    // The rowid is read while the insert is still active.
+    auto run = [this](QSqlQuery &q, std::vector<qint64> *ids) {
+        const bool ok = q.exec() || failStore(q);
+        if (ok && ids)
+            ids->push_back(q.lastInsertId().toLongLong());
+        q.finish();
+        return ok;
+    };
+    std::vector<qint64> ids;
+    ids.reserve(rows.size());
+    const bool ok = inTransaction([&] {
+        for (const CdrColumns &row : rows) {
+            for (int c = 0; c < kCdrColumns; ++c)
+                bindText(st.storeCall, c, row[std::size_t(c)]);
+            if (!run(st.storeCall, &ids))
+                return false;
+        }
+        for (const UnitReply &reply : replies) {
+            bindText(st.storeReply, 0, reply.unit);
+            bindText(st.storeReply, 1, reply.reply);
+            if (!run(st.storeReply, nullptr))
+                return false;
+        }
+        return true;
+    });
+    if (!ok)
+        return std::nullopt;
     return ids;
 }
 
@@ -543,15 +667,23 @@ bool CallRecordDb::copyTo(const QString &target, qint64 *lastId)
 bool CallRecordDb::stripCopy(const QString &target)
 {
     // A copy is the calls, messages and log: what the download remembers stays here. Its page is
-    // zeroed, not merely freed.
-    sqlite3 *copy = nullptr;
-    const bool opened =
-        sqlite3_open_v2(QFile::encodeName(target).constData(), &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    const QByteArray drop = QStringLiteral("PRAGMA secure_delete=ON; DROP TABLE IF EXISTS %1").arg(kLastTable).toUtf8();
-    const bool ok = opened && sqlite3_exec(copy, drop.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok)
-        failText(copy ? QString::fromUtf8(sqlite3_errmsg(copy)) : QStringLiteral("the copy could not be opened"));
-    sqlite3_close(copy);
+    // zeroed, not merely freed. The copy is opened through QtSql like the database itself.
+    const QString name = connection_ + QStringLiteral(".copy");
+    bool ok = false;
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        copy.setDatabaseName(target);
+        if (!copy.open()) {
+            failText(copy.lastError().text());
+        } else {
+            QSqlQuery q(copy);
+            ok = (q.exec(QStringLiteral("PRAGMA secure_delete=ON")) &&
+                  q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kLastTable))) ||
+                 fail(q);
+        }
+        copy.close();
+    }
+    QSqlDatabase::removeDatabase(name);
     return ok;
 }
 
@@ -560,7 +692,7 @@ bool CallRecordDb::insertTexts(QSqlQuery &q, std::initializer_list<const QString
     return inTransaction([&] {
         int i = 0;
         for (const QString *v : values)
-            q.bindValue(i++, v->isNull() ? QStringLiteral("") : *v);
+            bindText(q, i++, *v);
         const bool ok = q.exec() || fail(q);
         q.finish();
         return ok;

@@ -10,9 +10,11 @@
 // CDR, SMS and LOG is TEXT compared without regard to letter case, rows keep their arrival order
 // (rowid). The file runs in WAL mode with full synchronous commits, so a committed row survives a
 // crash or power loss. Every statement is prepared; column names come only from the fixed list of
-// the sixteen CDR columns. Calls are stored through the connection's SQLite handle with
-// statements prepared once (the download commits each record on its own, so the per-store cost
-// counts); everything else goes through QtSql.
+// the sixteen CDR columns. Calls are stored with statements prepared once (the download commits
+// each record on its own, so the per-store cost counts): straight on the connection's SQLite
+// handle where the Qt SQLite driver runs on the console's own SQLite library, through QtSql
+// statements otherwise (records/sqlitelibrary.h); both store the same rows and remembered replies
+// in the same transaction. Everything else goes through QtSql.
 //
 //     CallRecordDb db(path);
 //     if (auto rowid = db.insertCall(columns)) ...; else qWarning() << db.lastError();
@@ -79,8 +81,20 @@ public:
     CallRecordDb(const CallRecordDb &) = delete;
     CallRecordDb &operator=(const CallRecordDb &) = delete;
 
+    // How calls are stored: on the SQLite handle of the QtSql connection, or through QtSql
+    // statements.
+    enum class StoreRoute { SqliteHandle, QtSqlStatements };
+
+    // Whether the Qt SQLite driver of this run shares the console's SQLite library, so that calls
+    // may be stored on its handle. Read once, from a connection of its own.
+    static bool handleStoresSound();
+    // For tests and benchmarks: while set, databases opened store calls through QtSql statements
+    // even where the handle would be sound.
+    static void forceQtSqlStores(bool force);
+
     bool isOpen() const { return open_; }
     QString path() const { return path_; }
+    StoreRoute storeRoute() const { return route_; }
     // The latest failure, for messages (never holds row values).
     QString lastError() const { return lastError_; }
 
@@ -148,6 +162,15 @@ private:
     bool inTransaction(const std::function<bool()> &work);
     // Records the connection's latest error for lastError().
     bool failSqlite();
+    // Records the error of a store's statement as SQLite words it.
+    bool failStore(const QSqlQuery &q);
+    // Prepares the store of the route chosen; false (lastError() set) on failure.
+    bool prepareStore(const QString &insertCall, const QString &rememberReply);
+    // The store of insertCalls on either route.
+    std::optional<std::vector<qint64>> storeOnHandle(const std::vector<CdrColumns> &rows,
+                                                     const std::vector<UnitReply> &replies);
+    std::optional<std::vector<qint64>> storeThroughQtSql(const std::vector<CdrColumns> &rows,
+                                                         const std::vector<UnitReply> &replies);
     // Removes the download's own table from a fresh copy at target.
     bool stripCopy(const QString &target);
     // Binds the texts (null as "") to a prepared insert and runs it in its own transaction.
@@ -166,6 +189,7 @@ private:
     QString connection_;
     QString lastError_;
     bool open_ = false;
+    StoreRoute route_ = StoreRoute::QtSqlStatements;
     std::unique_ptr<Statements> st_;
 };
 

@@ -178,7 +178,23 @@ bool SmsWindow::SendSMS()
         return false;
     WriteCmds.Expect = kSmsWriteTag;
     startWrite(center_.core(), items, QStringLiteral("write"), kSendItemMs);
+    sentMessage_ = message_;
     return true;
+}
+
+bool SmsWindow::hasUnsentMessage() const
+{
+    return !message_.trimmed().isEmpty() && message_ != sentMessage_;
+}
+
+bool SmsWindow::mayDiscardMessage()
+{
+    if (!hasUnsentMessage())
+        return true;
+    return prompts().message({QStringLiteral("The message has not been sent.") + kCrLf
+                                  + QStringLiteral("Close the window and discard it?"),
+                              QStringLiteral("Warning"), Prompt::Icon::Warning, Prompt::YesNo, Prompt::No})
+           == Prompt::Yes;
 }
 
 void SmsWindow::cmdOpen_Click()

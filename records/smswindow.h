@@ -75,6 +75,11 @@ public:
     bool SendSMS();
     // "...": the numbers file chosen in the open dialog goes into bulkPath.
     void cmdOpen_Click();
+    // Whether the message box holds a message (more than blanks) that no send has queued.
+    bool hasUnsentMessage() const;
+    // Whether the window may go now: yes without an unsent message, else the operator's answer
+    // to discarding it (No by default).
+    bool mayDiscardMessage();
 
     // --- module status ------------------------------------------------------------------------------
     QString statusText() const { return status_; } // lblStatus
@@ -130,6 +135,7 @@ private:
     int port_;
     int format_ = 0;
     QString message_;
+    QString sentMessage_;   // the message the last send queued
     QString counter_;
     bool rightToLeft_ = false;
     QString status_ = QStringLiteral("- -");

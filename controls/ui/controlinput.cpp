@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPixmap>
+#include <QRegion>
 #include <QStyleHints>
 #include <QWidget>
 
@@ -277,31 +278,69 @@ void prepareDrawnButton(QWidget *w, ClickTracker &clicks)
     clicks.setInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
 }
 
+namespace {
+
+// The first widget after (before) from in its focus chain that takes pred, going round; null when
+// none does.
+template <typename Pred>
+QWidget *nextInChain(QWidget *from, bool next, Pred pred)
+{
+    for (QWidget *c = next ? from->nextInFocusChain() : from->previousInFocusChain(); c && c != from;
+         c = next ? c->nextInFocusChain() : c->previousInFocusChain()) {
+        if (pred(c))
+            return c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void focusSibling(QWidget *w, bool next)
 {
     QWidget *parent = w->parentWidget();
     if (!parent)
         return;
-    auto eligible = [&](QWidget *c) {
+    QWidget *found = nextInChain(w, next, [&](QWidget *c) {
         return c != w && c->parentWidget() == parent && c->metaObject() == w->metaObject() && c->isEnabled() &&
                c->isVisibleTo(parent) && (c->focusPolicy() & Qt::TabFocus);
-    };
-    QWidget *found = nullptr;
-    if (next) {
-        for (QWidget *c = w->nextInFocusChain(); c && c != w; c = c->nextInFocusChain())
-            if (eligible(c)) {
-                found = c;
-                break;
-            }
-    } else {
-        for (QWidget *c = w->previousInFocusChain(); c && c != w; c = c->previousInFocusChain())
-            if (eligible(c)) {
-                found = c;
-                break;
-            }
-    }
+    });
     if (found)
         found->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+bool coveredInWindow(const QWidget *w)
+{
+    const QWidget *window = w->window();
+    const QRect mine(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget *a = w; a != window && a->parentWidget(); a = a->parentWidget()) {
+        const QObjectList &siblings = a->parentWidget()->children();
+        // Siblings are listed in their stacking order: those after a are drawn over it.
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(a)) + 1; i > 0 && i < siblings.size(); ++i) {
+            const auto *s = qobject_cast<const QWidget *>(siblings.at(i));
+            if (!s || s->isWindow() || !s->isVisible())
+                continue;
+            QRegion shape = s->mask().isEmpty() ? QRegion(s->rect()) : s->mask();
+            shape.translate(s->mapTo(window, QPoint(0, 0)));
+            const QRect both = shape.intersected(mine).boundingRect();
+            if (both.width() > 2 && both.height() > 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool focusNextUncovered(QWidget *window, bool next)
+{
+    QWidget *from = window->focusWidget() ? window->focusWidget() : window;
+    QWidget *found = nextInChain(from, next, [window](QWidget *c) {
+        return c != window && c->window() == window && !c->focusProxy() &&
+               (c->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && c->isEnabled() && c->isVisibleTo(window) &&
+               !coveredInWindow(c);
+    });
+    if (!found)
+        return false;
+    found->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 } // namespace halvane::controlinput

@@ -45,6 +45,15 @@ void installAccessibility();
 // its parent, in focus-chain order, wrapping around. Does nothing when there is none.
 void focusSibling(QWidget *w, bool next);
 
+// Whether w lies under a widget drawn in front of it in its window: a shown sibling of w, or of one
+// of its ancestors, stacked above it and overlapping it by more than a graze of two pixels (within
+// the sibling's shape, where it has one).
+bool coveredInWindow(const QWidget *w);
+// Tab in a window whose panels may lie over one another: moves the focus to the next (previous)
+// control of the window's focus chain that Tab reaches, shown and not covered (coveredInWindow).
+// False when there is none.
+bool focusNextUncovered(QWidget *window, bool next);
+
 // The Alt+key shortcut of a control's access key, grabbed again whenever its caption changes.
 class AccessKeyShortcut {
 public:

@@ -1,5 +1,7 @@
 #include "link/ui/coolprogresswidget.h"
 
+#include "controls/ui/shownvalue.h"
+
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -81,8 +83,8 @@ CoolProgressWidget::CoolProgressWidget(CoolProgressBar &logic, QWidget *parent)
     // A screen reader hears the text the bar shows; what the bar is for is its description (its
     // tooltip, where the host gives one).
     const auto exposeText = [this] {
-        if (logic_ && accessibleName() != logic_->captionText())
-            setAccessibleName(logic_->captionText());
+        if (logic_)
+            changeAccessibleName(this, logic_->captionText());
     };
     exposeText();
     connect(&logic, &CoolProgressBar::changed, this, [this, exposeText] {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSerialPortInfo>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -25,6 +26,9 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
+    // A wrapping text takes the width the dialog has (and wraps to it); left to itself it asks for
+    // a width that depends on what the dialog showed before.
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 20);
     return label;
 }
 
@@ -69,6 +73,16 @@ void fillCombo(QComboBox *combo, const QStringList &items, int index, bool devic
     }
     if (combo->currentIndex() != index)
         combo->setCurrentIndex(index);
+}
+
+// Drops what a layout and the layouts inside it remember of their sizes.
+void invalidateAll(QLayout *l)
+{
+    if (!l)
+        return;
+    l->invalidate();
+    for (int i = 0; i < l->count(); ++i)
+        invalidateAll(l->itemAt(i)->layout());
 }
 
 } // namespace
@@ -265,9 +279,8 @@ void FrmConnectionSelect::build()
     buttons->addWidget(m_cmdCancel);
     root->addLayout(buttons);
 
-    // One size for every mode: the widest frame, and never narrower than the long texts need.
+    // Never narrower than the long texts need; the size of each mode is set by fitMode.
     root->addStrut(qMax(470, fontMetrics().averageCharWidth() * 62));
-    root->setSizeConstraint(QLayout::SetFixedSize);
 
     // The operator's changes go to the form.
     connect(m_cmbConSelect, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -353,7 +366,27 @@ void FrmConnectionSelect::sync()
     setText(m_txtPass, f.password());
 
     m_syncing = false;
+    fitMode();
     applyFocusRequest();
+}
+
+void FrmConnectionSelect::fitMode()
+{
+    // One size per mode, whatever was shown before: as wide as the mode's fields need (the long
+    // texts at least), as high as they need at that width. A change of size re-centres the dialog.
+    // The layouts take the fields just shown or hidden into account now, not at their next pass.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        invalidateAll(w->layout());
+        w->updateGeometry();
+    }
+    QLayout *root = layout();
+    invalidateAll(root);
+    const QSize least = root->totalMinimumSize();
+    const int width = least.width();
+    const int height = root->hasHeightForWidth() ? root->totalHeightForWidth(width) : root->totalSizeHint().height();
+    const QSize size(width, std::max(height, least.height()));
+    if (size != this->size() || minimumSize() != size || maximumSize() != size)
+        setFixedSize(size);
 }
 
 void FrmConnectionSelect::applyFocusRequest()
@@ -379,7 +412,30 @@ void FrmConnectionSelect::applyFocusRequest()
 void FrmConnectionSelect::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    centre();
     applyFocusRequest();
+}
+
+void FrmConnectionSelect::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        centre();
+}
+
+void FrmConnectionSelect::centre()
+{
+    const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area;
+    if (owner && owner->isVisible())
+        area = owner->frameGeometry();
+    else if (const QScreen *s = screen())
+        area = s->availableGeometry();
+    if (area.isEmpty())
+        return;
+    QRect r = frameGeometry();
+    r.moveCenter(area.center());
+    move(r.topLeft());
 }
 
 bool FrmConnectionSelect::eventFilter(QObject *watched, QEvent *event)

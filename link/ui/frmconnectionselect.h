@@ -51,6 +51,8 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A new mode gives the dialog that mode's size: it stays centred on its window.
+    void resizeEvent(QResizeEvent *event) override;
 
 public slots:
     void reject() override;
@@ -60,6 +62,10 @@ private:
     void sync();
     void applyFocusRequest();
     void onOk();
+    // Gives the dialog the size of its mode.
+    void fitMode();
+    // Centres the dialog on the window it belongs to (on the screen when it has none).
+    void centre();
 
     ConnectionForm *m_form = nullptr;
     bool m_syncing = false;

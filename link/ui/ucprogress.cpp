@@ -1,5 +1,7 @@
 #include "link/ui/ucprogress.h"
 
+#include "controls/ui/shownvalue.h"
+
 #include <QHelpEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -121,9 +123,7 @@ UcProgressWidget::UcProgressWidget(StatusProgress &logic, QWidget *parent)
 
 void UcProgressWidget::syncAccessibleText()
 {
-    const QString text = logic_ ? logic_->accessibleText() : QString();
-    if (accessibleDescription() != text)
-        setAccessibleDescription(text);
+    changeAccessibleDescription(this, logic_ ? logic_->accessibleText() : QString());
 }
 
 QSize UcProgressWidget::sizeHint() const { return QSize(px(kControlWidth), px(kControlHeight)); }

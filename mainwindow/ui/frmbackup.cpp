@@ -108,6 +108,11 @@ FrmBackup::FrmBackup(BackupWizard &wizard, QWidget *parent) : QDialog(parent), w
             wizard_->restorePath = t;
     });
     connect(&wizard, &BackupWizard::changed, this, &FrmBackup::sync);
+    // A backup file that cannot be made: the path is there to be mended.
+    connect(&wizard, &BackupWizard::backupPathRefused, this, [this] {
+        txtBackupPath_->setFocus(Qt::OtherFocusReason);
+        txtBackupPath_->selectAll();
+    });
 
     wizard.Form_Load();
     sync();
@@ -203,6 +208,8 @@ QWidget *FrmBackup::page(int index)
         prgStatus_->setObjectName(QStringLiteral("prgStatus"));
         prgStatus_->setAccessibleName(QStringLiteral("Progress"));
         prgStatus_->setTextVisible(false);
+        // The bar counts in per cent, so a screen reader reads the share that lblCount shows.
+        prgStatus_->setRange(0, 100);
         lblCount_ = plainLabel(QString(), w);
         lblCount_->setObjectName(QStringLiteral("lblCount"));
         column->addWidget(lblStatus_);
@@ -234,8 +241,7 @@ void FrmBackup::sync()
     formsync::setText(txtPathRestore_, wz.restorePath);
     lblStatus_->setText(wz.statusText());
     lblCount_->setText(wz.countText());
-    prgStatus_->setMaximum(qMax(1, wz.progressMaximum()));
-    prgStatus_->setValue(wz.progressValue());
+    prgStatus_->setValue(wz.progressPercent());
     syncing_ = false;
 }
 

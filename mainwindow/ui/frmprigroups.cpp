@@ -440,12 +440,10 @@ void FrmPRIGroups::InitForm()
         // InitSmsStorageNames: comes with the SMS window.
     });
     step("history store", [] { startup::openHistoryStore(); });
-    step("firmware targets", [this] {
-        if (pageSystem_)
-            pageSystem_->fillMcuList(startup::btlMcuEntries());
-    });
+    // The ISDN, system, calls and routing pages are built when first used: buildPage is the one
+    // path that gives each the steps here that concern it (firmware targets, first entries,
+    // settings, layout, routing rows).
     step("first entries", [this] {
-        // The pages not built yet take this step when they are built.
         for (int i = 0; i < PageCount; ++i) {
             if (auto *p = qobject_cast<MainPageBase *>(pageSlot(i)))
                 p->selectFirstEntries();
@@ -459,18 +457,9 @@ void FrmPRIGroups::InitForm()
     step("settings", [this] {
         SettingsFile settings(home::resolve(QStringLiteral("Setting.xml")));
         startup::loadSettings(settings);
-        const startup::CdrPageValues values = startup::cdrPageValues();
-        cdrStartValues_ = std::make_unique<startup::CdrPageValues>(values);
-        if (pageSystem_)
-            pageSystem_->selectDateFormat(values.dateFormatIndex);
-        if (pageCalls_)
-            pageCalls_->showCdrSettings(values);
+        cdrStartValues_ = std::make_unique<startup::CdrPageValues>(startup::cdrPageValues());
     });
     step("layout", [this] { InitLayout(); });
-    step("routing rows", [this] {
-        if (pageRouting_)
-            pageRouting_->layoutRows();
-    });
     step("connection flags", [this] { core_->vars.g_Receiving = kFalse; });
     step("port lists", [this] {
         hstPortKeys_ = startup::portKeys();
@@ -512,8 +501,6 @@ void FrmPRIGroups::InitLayout()
     // The pages share one place; page 0 is shown.
     ShowMenuFrame(PagePorts);
     toolbar_->showPressed(QStringLiteral("main"));
-    if (pageRouting_)
-        pageRouting_->initGrids();
 }
 
 // ---- the trees ----------------------------------------------------------------------------------
@@ -592,8 +579,9 @@ MainPageBase *FrmPRIGroups::buildPage(int n)
         framMenu_->setCurrentWidget(p);
     delete slot;
 
-    // The start-up steps the page missed, in their order. The calls page shows the settings read
-    // at start, in the folder exports use now (one that fell back to the data folder moved it).
+    // The start-up steps of this page, in their order (InitForm leaves them to this one path). The
+    // calls page shows the settings read at start, in the folder exports use now (one that fell
+    // back to the data folder moved it).
     if (n == PageSystem)
         step("firmware targets", [this] { pageSystem_->fillMcuList(startup::btlMcuEntries()); });
     step("first entries", [p] { p->selectFirstEntries(); });
@@ -766,18 +754,10 @@ void FrmPRIGroups::setSystemVersion(const QString &text)
         p->setSystemVersion(text);
 }
 
-void FrmPRIGroups::setDatePicker(const QDate &)
+void FrmPRIGroups::setDatePicker(const QDate &date)
 {
-    // The whole clock frame follows a clock report, its time too: a page read that ends on another
-    // item (the system page's reads clock and version) still shows the time it read.
     if (SystemPage *p = systemPage())
-        p->InitTime();
-}
-
-void FrmPRIGroups::setWeekdayIndex(int)
-{
-    // The weekday list shows the weekday of the date shown, which is the one a clock write sends;
-    // the weekday the gateway reported beside the date is not shown.
+        p->setDatePicker(date);
 }
 
 bool FrmPRIGroups::callsPageVisible() const

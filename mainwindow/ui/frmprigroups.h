@@ -168,7 +168,6 @@ public:
     void setUpdateStatus(const QString &text) override;
     void setSystemVersion(const QString &text) override;
     void setDatePicker(const QDate &date) override;
-    void setWeekdayIndex(int index) override;
     bool callsPageVisible() const override;
     void refreshCallsReport() override;
     void setCaption(const QString &caption) override;

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/pages_debug.h"
 
 #include "controls/ui/autocombo.h"
+#include "controls/ui/shownvalue.h"
 #include "link/consolecore.h"
 #include "link/debuglog.h"
 #include "mainwindow/debugconsole.h"
@@ -428,7 +429,7 @@ void DebugPage::showForward()
     shpDBG_LED_->setLit(forward_->ledLit());
     const QString state = forward_->stateText();
     lblDBGNetState_->setText(state);
-    shpDBG_LED_->setAccessibleDescription(state.isEmpty() ? QStringLiteral("Off") : state);
+    changeAccessibleDescription(shpDBG_LED_, state.isEmpty() ? QStringLiteral("Off") : state);
 }
 
 } // namespace halvane

@@ -53,7 +53,7 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     stack_ = new QStackedLayout(place);
     // The port frame is the one shown at start (start-up shows the first port node before the
     // window appears); the SIM frame waits until it is first to be seen.
-    portFrame_ = new PortFrame(frames_->port(), trees.core(), place);
+    portFrame_ = new PortFrame(frames_->port(), place);
     stack_->addWidget(portFrame_);
     row->addWidget(place, 1);
 
@@ -82,7 +82,7 @@ SimFrame *PortsPage::simFrame() const
 {
     if (!simFrame_ && trees_) {
         // It draws its form as it stands (the form took every value from start-up on).
-        simFrame_ = new SimFrame(frames_->sim(), trees_->core(), place_);
+        simFrame_ = new SimFrame(frames_->sim(), place_);
         stack_->insertWidget(0, simFrame_);
         if (frames_->simFrameShown())
             stack_->setCurrentWidget(simFrame_);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/pages_system.h"
 
+#include "controls/ui/shownvalue.h"
 #include "mainwindow/firmwareform.h"
 #include "mainwindow/startup.h"
 #include "mainwindow/systemform.h"
@@ -70,7 +71,7 @@ QWidget *SystemPage::buildSettingTab()
     auto *grid = new QGridLayout(framTIME_);
     int row = 0;
 
-    dtpDate_ = new QDateEdit(framTIME_);
+    dtpDate_ = new DateField(framTIME_); // read by the date it shows
     dtpDate_->setObjectName(QStringLiteral("dtpDate"));
     dtpDate_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     dtpDate_->setCalendarPopup(true);
@@ -256,6 +257,11 @@ void SystemPage::setUpdateStatus(const QString &text)
 void SystemPage::InitTime()
 {
     form_->InitTime();
+}
+
+void SystemPage::setDatePicker(const QDate &date)
+{
+    form_->setDate(date);
 }
 
 void SystemPage::setSystemSettingsEnabled(bool on)

@@ -42,9 +42,13 @@ public:
     void setSystemVersion(const QString &text);
     // lblUpdateStatus (plain text).
     void setUpdateStatus(const QString &text);
-    // Fills the clock frame from GatewayData.SysTime (at a page read's end and at every clock
-    // report: the date with its own weekday, and the time).
+    // InitTime: the clock frame (date, weekday, time) and the notification boxes from
+    // GatewayData.SysTime and MailFlags, at the end of a read of the clock or the notification
+    // mask and when the page opens holding data.
     void InitTime();
+    // A clock report: dtpDate shows its date and the weekday list follows; the time and the
+    // notification boxes stay as they are.
+    void setDatePicker(const QDate &date);
 
     // The rights-governed part of the page: the time frame framTIME and the connection switch
     // buttons cmdConSwitch (the page as a whole is never disabled).

@@ -1,7 +1,6 @@
 #include "mainwindow/ui/portframe.h"
 
-#include "link/consolecore.h"
-#include "mainwindow/pagewrite.h"
+#include "controls/ui/shownvalue.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -35,15 +34,15 @@ using formsync::textBox;
 
 namespace {
 
-// The scale under a slider: each of its texts (the scale as given, split at its blanks) stands
-// centred under its tick mark, however wide the slider is drawn.
+// The scale under a slider: each of its texts stands centred under its tick mark, however wide
+// the slider is drawn.
 class TickScale : public QWidget {
 public:
-    TickScale(QSlider *slider, const QString &scale, QWidget *parent) : QWidget(parent), slider_(slider)
+    TickScale(ScaleSlider *slider, QWidget *parent) : QWidget(parent), slider_(slider)
     {
         setObjectName(slider->objectName() + QStringLiteral("Scale"));
-        setAccessibleName(scale.simplified());
-        for (const QString &text : scale.split(u' ', Qt::SkipEmptyParts)) {
+        setAccessibleName(slider->scaleTexts().join(u' '));
+        for (const QString &text : slider->scaleTexts()) {
             auto *label = new QLabel(text, this);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignCenter);
@@ -100,13 +99,14 @@ private:
         }
     }
 
-    QSlider *slider_;
+    ScaleSlider *slider_;
     QList<QLabel *> labels_;
 };
 
-// A gain frame: two sliders with their captions and scales.
-QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale, const QString &rxScale, QSlider *&tx,
-                     QSlider *&rx, const char *txName, const char *rxName, QWidget *parent)
+// A gain frame: two sliders with their captions and scales. A screen reader reads a slider by the
+// scale's text at its handle.
+QGroupBox *makeGainFrame(const char *name, const QString &txScale, const QString &rxScale, QSlider *&tx, QSlider *&rx,
+                         const char *txName, const char *rxName, QWidget *parent)
 {
     auto *frame = new QGroupBox(parent);
     frame->setObjectName(QLatin1String(name));
@@ -114,16 +114,13 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
     grid->setContentsMargins(6, 2, 6, 2);
     grid->setVerticalSpacing(0);
     auto make = [&](QSlider *&s, const char *objectName, const QString &caption, const QString &scale, int row) {
-        s = new QSlider(Qt::Horizontal, frame);
-        s->setObjectName(QLatin1String(objectName));
-        s->setRange(0, positions - 1);
-        s->setPageStep(1);
-        s->setTickPosition(QSlider::TicksBelow);
-        s->setTickInterval(1);
-        s->setAccessibleDescription(scale.simplified());
-        grid->addWidget(buddyCaption(caption, s, frame), row, 0);
-        grid->addWidget(s, row, 1);
-        grid->addWidget(new TickScale(s, scale, frame), row + 1, 1);
+        auto *slider = new ScaleSlider(scale, frame);
+        s = slider;
+        slider->setObjectName(QLatin1String(objectName));
+        slider->setAccessibleDescription(slider->scaleTexts().join(u' '));
+        grid->addWidget(buddyCaption(caption, slider, frame), row, 0);
+        grid->addWidget(slider, row, 1);
+        grid->addWidget(new TickScale(slider, frame), row + 1, 1);
     };
     make(tx, txName, QStringLiteral("TX vol."), txScale, 0);
     make(rx, rxName, QStringLiteral("RX vol."), rxScale, 2);
@@ -132,7 +129,7 @@ QGroupBox *makeGainFrame(const char *name, int positions, const QString &txScale
 
 } // namespace
 
-PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
+PortFrame::PortFrame(PortPage &page, QWidget *parent) : QFrame(parent), page_(page)
 {
     QVBoxLayout *column = formsync::frameColumn(this, "framPort", QStringLiteral("Port settings"));
 
@@ -178,9 +175,9 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
            QStringLiteral("the intercall timer"));
 
     grid->addWidget(makeInclude(portinclude::Gains, QStringLiteral("the gains")), row, 0, Qt::AlignTop);
-    framRX_TX_[0] = makeGainFrame("framRX_TX0", 7, QStringLiteral("-3 -2 -1  0 +1 +2 +3"), QStringLiteral("-6 -4 -2  0 +2 +4 +6"),
+    framRX_TX_[0] = makeGainFrame("framRX_TX0", QStringLiteral("-3 -2 -1  0 +1 +2 +3"), QStringLiteral("-6 -4 -2  0 +2 +4 +6"),
                               SldTXvol_, SldRXvol_, "SldTXvol", "SldRXvol", general);
-    framRX_TX_[1] = makeGainFrame("framRX_TX1", 5, QStringLiteral("-25  -20  -15  -10  +3"),
+    framRX_TX_[1] = makeGainFrame("framRX_TX1", QStringLiteral("-25  -20  -15  -10  +3"),
                               QStringLiteral("-25  -20   -15   -10  -3"), SldTX_SE_, SldRX_SE_, "SldTX_SE", "SldRX_SE",
                               general);
     // One place for both makes' gains: the page shows one of the two frames.
@@ -240,7 +237,6 @@ PortFrame::PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent) : QFram
     connect(cmdModRefresh_, &QPushButton::clicked, &page_, &PortPage::cmdModRefresh_Click, Qt::QueuedConnection);
     connect(cmdWritePort_, &QPushButton::clicked, &page_, &PortPage::cmdWritePort_Click, Qt::QueuedConnection);
     connect(&page_, &PortPage::changed, this, &PortFrame::refresh);
-    connect(&core.ucProgress, &StatusProgress::changed, this, &PortFrame::refreshWriteButton);
 
     refresh();
 }
@@ -251,13 +247,6 @@ QCheckBox *PortFrame::makeInclude(int i, const QString &what)
     chkIncGrpMod_[std::size_t(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.values().include[std::size_t(i)] = ticked; });
     return box;
-}
-
-void PortFrame::refreshWriteButton()
-{
-    // No second write while one runs; an absent port is never written.
-    const bool running = core_ && pagewrite::runActive(*core_);
-    cmdWritePort_->setEnabled(page_.state().writeEnabled && !running);
 }
 
 void PortFrame::refresh()
@@ -295,7 +284,8 @@ void PortFrame::refresh()
         chkIncGrpMod_[i]->setChecked(s.include[i]);
     chkIncGrpMod_[portinclude::Gains]->setVisible(s.gainsIncludeVisible);
     cmdModRefresh_->setVisible(s.refreshVisible);
-    refreshWriteButton();
+    // An absent port is never written.
+    cmdWritePort_->setEnabled(s.writeEnabled);
 }
 
 } // namespace halvane

@@ -1,15 +1,16 @@
 // The port settings frame framPort on screen: it mirrors PortPage (mainwindow/portpage.h) and hands
-// the operator's edits and clicks back to it. It decides nothing itself.
+// the operator's edits and clicks back to it. It decides nothing itself. A write running enables and
+// disables nothing here: the keyboard focus stays on the button that started it (the page refuses a
+// second write meanwhile).
 //
 // Hosting (the ports page does this):
 //
-//     auto *frame = new PortFrame(frames.port(), core, parent);  // PortPage and ConsoleCore outlive it
+//     auto *frame = new PortFrame(frames.port(), parent);  // the PortPage outlives it
 #pragma once
 
 #include "model/portcommand.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <array>
 
 class QCheckBox;
@@ -23,13 +24,12 @@ class QTabWidget;
 
 namespace halvane {
 
-class ConsoleCore;
 class PortPage;
 
 class PortFrame : public QFrame {
     Q_OBJECT
 public:
-    PortFrame(PortPage &page, ConsoleCore &core, QWidget *parent = nullptr);
+    explicit PortFrame(PortPage &page, QWidget *parent = nullptr);
 
     // Everything shown again from the page's state.
     void refresh();
@@ -58,10 +58,8 @@ public:
 
 private:
     QCheckBox *makeInclude(int i, const QString &what);
-    void refreshWriteButton();
 
     PortPage &page_;
-    QPointer<ConsoleCore> core_;
 
     QLabel *lblModCaption_ = nullptr;
     QLabel *lblModuleType_ = nullptr;

@@ -13,7 +13,10 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QPointer>
 #include <QWidget>
+
+#include <utility>
 
 namespace halvane {
 
@@ -93,6 +96,49 @@ QString titleOr(const QString &title)
     return title.isEmpty() ? applicationTitle() : title;
 }
 
+// A box or dialog over its owner window, made on the heap: should the owner go while the box is
+// open, the box goes with it (its exec returns) and is not destroyed a second time here.
+template <class Dialog>
+class OwnedDialog {
+public:
+    template <class... Args>
+    explicit OwnedDialog(Args &&...args) : dialog_(new Dialog(std::forward<Args>(args)...))
+    {
+    }
+    ~OwnedDialog() { delete dialog_.data(); }
+    OwnedDialog(const OwnedDialog &) = delete;
+    OwnedDialog &operator=(const OwnedDialog &) = delete;
+
+    Dialog *operator->() const { return dialog_.data(); }
+    Dialog &operator*() const { return *dialog_; }
+    // Still there (its owner did not take it along).
+    bool alive() const { return !dialog_.isNull(); }
+    // Runs the dialog; Rejected when it went while open.
+    int exec() { return alive() ? dialog_->exec() : QDialog::Rejected; }
+
+private:
+    QPointer<Dialog> dialog_;
+};
+
+// While a box is open: its owner window, brought to the front again when the box has closed.
+class OwnerScope {
+public:
+    explicit OwnerScope(QWidget *owner) : owner_(owner) {}
+    ~OwnerScope()
+    {
+        if (owner_ && owner_->isVisible()) {
+            owner_->raise();
+            owner_->activateWindow();
+        }
+    }
+    OwnerScope(const OwnerScope &) = delete;
+    OwnerScope &operator=(const OwnerScope &) = delete;
+    QWidget *get() const { return owner_.data(); }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
 } // namespace
 
 QtPrompt::QtPrompt(QWidget *parent) : m_parent(parent) {}
@@ -116,6 +162,15 @@ QWidget *QtPrompt::parentWidget() const
     return m_parent.data();
 }
 
+QWidget *QtPrompt::ownerWindow() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_parent.data();
+}
+
 QString QtPrompt::displayText(const QString &text)
 {
     QString shown = text;
@@ -127,33 +182,34 @@ QString QtPrompt::displayText(const QString &text)
 Prompt::Button QtPrompt::message(const Message &m)
 {
     ModalScope open;
-    ChoiceBox box(m_parent.data());
-    box.setWindowTitle(titleOr(m.title));
-    box.setIcon(toQt(m.icon));
+    OwnerScope owner(ownerWindow());
+    OwnedDialog<ChoiceBox> box(owner.get());
+    box->setWindowTitle(titleOr(m.title));
+    box->setIcon(toQt(m.icon));
     // Texts come from the gateway and from files: never let them be taken as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(displayText(m.text));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(displayText(m.text));
 
     const Buttons set = buttonSetOf(m);
     for (const ButtonMap &b : kButtons) {
         if (set & b.ours)
-            box.addButton(b.qt);
+            box->addButton(b.qt);
     }
-    box.setDefaultButton(toQt(defaultButtonOf(m)));
+    box->setDefaultButton(toQt(defaultButtonOf(m)));
     // The box sizes itself to its text; a short text must not leave its title cut. A row of the
     // box's grid that holds only a spacer gives the layout that minimum width.
-    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
-        grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+    if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+        grid->addItem(new QSpacerItem(titleBarWidth(box->windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     const Button onClose = closeButtonOf(m);
     if (onClose == NoButton)
-        box.mustChoose = true;
+        box->mustChoose = true;
     else
-        box.setEscapeButton(box.button(toQt(onClose)));
+        box->setEscapeButton(box->button(toQt(onClose)));
 
     box.exec();
-    const Button chosen = fromQt(box.standardButton(box.clickedButton()));
+    const Button chosen = box.alive() ? fromQt(box->standardButton(box->clickedButton())) : NoButton;
     if (chosen != NoButton)
         return chosen;
     return onClose != NoButton ? onClose : defaultButtonOf(m);
@@ -162,19 +218,20 @@ Prompt::Button QtPrompt::message(const Message &m)
 std::optional<QString> QtPrompt::fileDialog(const FileDialog &d, bool save)
 {
     ModalScope open;
-    QFileDialog dialog(m_parent.data(), d.title, d.directory, d.filter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    OwnerScope owner(ownerWindow());
+    OwnedDialog<QFileDialog> dialog(owner.get(), d.title, d.directory, d.filter);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The callers ask their own "already exists" question where one is wanted.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!d.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(d.defaultSuffix);
+        dialog->setDefaultSuffix(d.defaultSuffix);
     if (!d.fileName.isEmpty()) {
-        dialog.selectFile(d.directory.isEmpty() ? d.fileName : QDir(d.directory).filePath(d.fileName));
+        dialog->selectFile(d.directory.isEmpty() ? d.fileName : QDir(d.directory).filePath(d.fileName));
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
+    const QStringList files = dialog->selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
     return files.first();
@@ -193,12 +250,13 @@ std::optional<QString> QtPrompt::saveFile(const FileDialog &d)
 std::optional<QString> QtPrompt::folder(const QString &title, const QString &startFolder)
 {
     ModalScope open;
-    QFileDialog dialog(m_parent.data(), title, startFolder);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    if (dialog.exec() != QDialog::Accepted)
+    OwnerScope owner(ownerWindow());
+    OwnedDialog<QFileDialog> dialog(owner.get(), title, startFolder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
+    const QStringList chosen = dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;
     return chosen.first();
@@ -218,10 +276,11 @@ std::uint32_t QtPrompt::fromQColor(const QColor &colour)
 std::optional<std::uint32_t> QtPrompt::colour(std::uint32_t initial)
 {
     ModalScope open;
-    QColorDialog dialog(toQColor(initial), m_parent.data());
-    if (dialog.exec() != QDialog::Accepted)
+    OwnerScope owner(ownerWindow());
+    OwnedDialog<QColorDialog> dialog(toQColor(initial), owner.get());
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;
-    const QColor chosen = dialog.selectedColor();
+    const QColor chosen = dialog->selectedColor();
     if (!chosen.isValid())
         return std::nullopt;
     return fromQColor(chosen);
@@ -240,10 +299,11 @@ std::optional<Prompt::FontChoice> QtPrompt::font(const FontChoice &initial)
     start.setUnderline(initial.underline);
     start.setStrikeOut(initial.strikeOut);
 
-    QFontDialog dialog(start, m_parent.data());
-    if (dialog.exec() != QDialog::Accepted)
+    OwnerScope owner(ownerWindow());
+    OwnedDialog<QFontDialog> dialog(start, owner.get());
+    if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;
-    const QFont chosen = dialog.selectedFont();
+    const QFont chosen = dialog->selectedFont();
     FontChoice result;
     result.name = chosen.family();
     result.size = chosen.pointSizeF() > 0 ? chosen.pointSizeF() : initial.size;

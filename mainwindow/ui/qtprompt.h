@@ -1,6 +1,9 @@
 // QtPrompt: the Prompt the windows install, showing Qt's own message box and file, folder, colour
-// and font dialogs. Every box is modal to the parent widget (or to the application when none is
-// set) and holds a ModalScope while it is open.
+// and font dialogs. Every box opens over the window that raised it, chosen as the box opens: the
+// active modal window, else the active window, else the window the prompt was made with (the
+// main window). The box is that window's child, so it is centred on it, modal to it and
+// transient for it; when the box closes that window is in front again. Every box holds a
+// ModalScope while it is open.
 #pragma once
 
 #include "model/prompt.h"
@@ -27,9 +30,12 @@ class QtPrompt : public Prompt {
 public:
     explicit QtPrompt(QWidget *parent = nullptr);
 
-    // The window the boxes are centred on and modal to; nullptr: application modal.
+    // The window boxes open over when no window of the console is active (the main window);
+    // nullptr: none, the box stands alone.
     void setParentWidget(QWidget *parent);
     QWidget *parentWidget() const;
+    // The window a box opened now would open over (see above).
+    QWidget *ownerWindow() const;
 
     Button message(const Message &m) override;
     std::optional<QString> openFile(const FileDialog &d) override;

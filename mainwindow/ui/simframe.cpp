@@ -1,7 +1,5 @@
 #include "mainwindow/ui/simframe.h"
 
-#include "link/consolecore.h"
-#include "mainwindow/pagewrite.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -40,9 +38,10 @@ void setComboText(QComboBox *c, const QString &text)
         c->setEditText(text);
 }
 
+// A line of the time table as an operator reads it: "Time table line 1".
 QString intervalName(int k)
 {
-    return QStringLiteral("Interval ") + QString::number(k + 1);
+    return QStringLiteral("Time table line ") + QString::number(k + 1);
 }
 
 QString dayName(int d)
@@ -53,7 +52,7 @@ QString dayName(int d)
 
 } // namespace
 
-SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(parent), page_(page), core_(&core)
+SimFrame::SimFrame(SimPage &page, QWidget *parent) : QFrame(parent), page_(page)
 {
     QVBoxLayout *column = formsync::frameColumn(this, "framSim", QStringLiteral("SIM settings"));
 
@@ -166,16 +165,19 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
         const int r = k + 1;
         auto *on = new QCheckBox(QStringLiteral("Int_%1").arg(k + 1), table);
         on->setObjectName(QStringLiteral("chkTimeIntEnable%1").arg(k));
+        // Its caption is a code ("Int_1"): a screen reader says which line it is.
+        on->setAccessibleName(intervalName(k));
+        on->setAccessibleDescription(on->text());
         chkTimeIntEnable_[std::size_t(k)] = on;
         connect(on, &QCheckBox::clicked, this, [this, k](bool ticked) { page_.chkTimeIntEnable_Click(k, ticked); });
         tt->addWidget(on, r, 1);
         QLineEdit *from = textBox("txtTimeIntFrom", table, 5);
         from->setObjectName(QStringLiteral("txtTimeIntFrom%1").arg(k));
-        from->setAccessibleName(intervalName(k) + QStringLiteral(" from"));
+        from->setAccessibleName(intervalName(k) + QStringLiteral(", from"));
         from->setMaximumWidth(56);
         QLineEdit *to = textBox("txtTimeIntTo", table, 5);
         to->setObjectName(QStringLiteral("txtTimeIntTo%1").arg(k));
-        to->setAccessibleName(intervalName(k) + QStringLiteral(" to"));
+        to->setAccessibleName(intervalName(k) + QStringLiteral(", to"));
         to->setMaximumWidth(56);
         txtTimeIntFrom_[std::size_t(k)] = from;
         txtTimeIntTo_[std::size_t(k)] = to;
@@ -190,7 +192,7 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
             const int d = order[std::size_t(col)];
             auto *box = new QCheckBox(table);
             box->setObjectName(QStringLiteral("chkSIMDayOfWk_%1_%2").arg(k + 1).arg(d));
-            box->setAccessibleName(intervalName(k) + u' ' + dayName(d));
+            box->setAccessibleName(intervalName(k) + QStringLiteral(", ") + dayName(d));
             days_[std::size_t(k)][std::size_t(d)] = box;
             connect(box, &QCheckBox::clicked, this,
                     [this, k, d](bool ticked) { page_.values().day[std::size_t(k)][std::size_t(d)] = ticked; });
@@ -241,7 +243,6 @@ SimFrame::SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent) : QFrame(p
     connect(cmdSimRefresh_, &QPushButton::clicked, &page_, &SimPage::cmdSimRefresh_Click, Qt::QueuedConnection);
     connect(cmdWriteSIM_, &QPushButton::clicked, &page_, &SimPage::cmdWriteSIM_Click, Qt::QueuedConnection);
     connect(&page_, &SimPage::changed, this, &SimFrame::refresh);
-    connect(&core.ucProgress, &StatusProgress::changed, this, &SimFrame::refreshWriteButton);
 
     refresh();
 }
@@ -252,13 +253,6 @@ QCheckBox *SimFrame::makeInclude(int i, const QString &what)
     chkIncGrpSim_[std::size_t(i)] = box;
     connect(box, &QCheckBox::clicked, this, [this, i](bool ticked) { page_.chkIncGrpSim_Click(i, ticked); });
     return box;
-}
-
-void SimFrame::refreshWriteButton()
-{
-    // No second write while one runs.
-    const bool running = core_ && pagewrite::runActive(*core_);
-    cmdWriteSIM_->setEnabled(!running);
 }
 
 void SimFrame::refresh()
@@ -315,7 +309,6 @@ void SimFrame::refresh()
     for (std::size_t i = 0; i < chkIncGrpSim_.size(); ++i)
         chkIncGrpSim_[i]->setChecked(s.include[i]);
     cmdSimRefresh_->setVisible(s.refreshVisible);
-    refreshWriteButton();
 }
 
 } // namespace halvane

@@ -1,15 +1,16 @@
 // The SIM settings frame framSim on screen: it mirrors SimPage (mainwindow/simpage.h) and hands the
-// operator's edits and clicks back to it. It decides nothing itself.
+// operator's edits and clicks back to it. It decides nothing itself. A write running enables and
+// disables nothing here: the keyboard focus stays on the button that started it (the page refuses a
+// second write meanwhile).
 //
 // Hosting (the ports page does this):
 //
-//     auto *frame = new SimFrame(frames.sim(), core, parent);   // SimPage and ConsoleCore outlive it
+//     auto *frame = new SimFrame(frames.sim(), parent);   // the SimPage outlives it
 #pragma once
 
 #include "model/gatewaydata.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <array>
 
 class QCheckBox;
@@ -23,13 +24,12 @@ class QWidget;
 
 namespace halvane {
 
-class ConsoleCore;
 class SimPage;
 
 class SimFrame : public QFrame {
     Q_OBJECT
 public:
-    SimFrame(SimPage &page, ConsoleCore &core, QWidget *parent = nullptr);
+    explicit SimFrame(SimPage &page, QWidget *parent = nullptr);
 
     // Everything shown again from the page's state.
     void refresh();
@@ -60,10 +60,8 @@ public:
 
 private:
     QCheckBox *makeInclude(int i, const QString &what);
-    void refreshWriteButton();
 
     SimPage &page_;
-    QPointer<ConsoleCore> core_;
 
     QLabel *lblSimCaption_ = nullptr;
     QLineEdit *txtPhoneNum_ = nullptr;

@@ -1,5 +1,6 @@
 #include "monitor/ui/frmcolors.h"
 
+#include "controls/ui/shownvalue.h"
 #include "monitor/monitorform.h"
 
 #include <QApplication>
@@ -28,7 +29,8 @@ FrmColors::FrmColors(MonitorForm &monitor, QWidget *parent) : QDialog(parent), l
     setModal(true);
     if (QWidget *main = QApplication::activeWindow())
         setWindowIcon(main->windowIcon());
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    // The legend alone is white: the colour dialog it opens is its child and keeps its own look.
+    setStyleSheet(QStringLiteral("QDialog#frmColors { background: white; }"));
 
     auto *column = new QVBoxLayout(this);
     auto *hint = new QLabel(ColourLegend::hint(), this);
@@ -85,7 +87,7 @@ void FrmColors::syncSwatches()
                                                                 "QPushButton:focus { border: 2px dotted black; }")
                                                      .arg(cssColour(legend_.swatch(i))));
         // The colour a swatch shows is told in words too.
-        swatches_[std::size_t(i)]->setAccessibleDescription(colourWords(legend_.swatch(i)));
+        changeAccessibleDescription(swatches_[std::size_t(i)], colourWords(legend_.swatch(i)));
     }
 }
 

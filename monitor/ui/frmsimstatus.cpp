@@ -1,5 +1,7 @@
 #include "monitor/ui/frmsimstatus.h"
 
+#include "controls/ui/controlinput.h"
+#include "controls/ui/shownvalue.h"
 #include "controls/ui/ucequalizer.h"
 #include "link/consolecore.h"
 #include "link/ui/coolprogresswidget.h"
@@ -561,7 +563,9 @@ void FrmSimStatus::syncHeader()
     for (int i = 0; i < 3; ++i) {
         QLabel *led = systemLeds_[std::size_t(i)];
         led->setPixmap(ledPixmap(h.system[std::size_t(i)]));
-        led->setAccessibleName(QString::fromLatin1(lamps[i]) + QStringLiteral(" lamp: ") + ledWord(h.system[std::size_t(i)], QStringLiteral("no report")));
+        // A lamp that keeps its colour says nothing.
+        changeAccessibleName(led, QString::fromLatin1(lamps[i]) + QStringLiteral(" lamp: ") +
+                                      ledWord(h.system[std::size_t(i)], QStringLiteral("no report")));
     }
 }
 
@@ -726,6 +730,11 @@ void FrmSimStatus::showEvent(QShowEvent *e)
         r.moveCenter(screen->availableGeometry().center());
         move(r.topLeft());
     }
+}
+
+bool FrmSimStatus::focusNextPrevChild(bool next)
+{
+    return controlinput::focusNextUncovered(this, next);
 }
 
 bool FrmSimStatus::eventFilter(QObject *watched, QEvent *event)

@@ -106,6 +106,9 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab reaches only what can be seen: a control under a panel in front of it (the statistics
+    // panel over the dialler, the dialler over the cells) is passed over until it is in front.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Builds every part of the window (once) and shows in it what the form holds.

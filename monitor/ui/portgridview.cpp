@@ -3,6 +3,7 @@
 #include "monitor/monitormodel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
@@ -439,6 +440,44 @@ PortGridView::PortGridView(MonitorModel &model, QWidget *parent, bool followChan
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QTableView { background: transparent; }"));
     setFixedSize(gridSize());
+    reset();
+}
+
+void PortGridView::reset()
+{
+    QTableView::reset();
+    // What the cells say now is what a screen reader finds when it reads them.
+    told_.fill(QString(), MonitorModel::kPorts + 1);
+    for (int n = 1; n <= MonitorModel::kPorts; ++n)
+        told_[n] = gridModel_ ? PortGridModel::describe(n, model_.cell(n)) : QString();
+}
+
+void PortGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int col = topLeft.column(); col <= bottomRight.column(); ++col)
+            announceCell(PortGridModel::portOf(gridModel_->index(row, col)));
+    }
+}
+
+void PortGridView::announceCell(int n)
+{
+    if (n < 1 || n > MonitorModel::kPorts)
+        return;
+    const QString words = PortGridModel::describe(n, model_.cell(n));
+    if (words == told_[n])
+        return;
+    told_[n] = words;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *table = view ? view->tableInterface() : nullptr;
+    const QModelIndex i = gridModel_->indexOfPort(n);
+    if (QAccessibleInterface *cell = table ? table->cellAt(i.row(), i.column()) : nullptr) {
+        QAccessibleEvent changed(cell, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QRect PortGridView::enableBoxRect()

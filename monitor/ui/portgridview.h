@@ -11,6 +11,9 @@
 // enable box and the menu button at the bottom), and the cell is as wide as its longest row needs,
 // so no text the gateway's events give a cell is cut or laid over another element.
 //
+// A cell whose words change (its state, number, lamps...) tells assistive technology so: its
+// description-changed event is raised then, and only then.
+//
 // Keys: the arrow keys move between the cells, Tab (and Ctrl+Tab) leaves the grid; Space clicks
 // the current cell's enable box, Enter or the menu key opens its menu. Hovering a lamp, the
 // new-message picture, the enable box or the menu button shows that element's tooltip.
@@ -91,6 +94,8 @@ signals:
     void smsClicked(int n);
 
 protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles = {}) override;
+    void reset() override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -100,11 +105,15 @@ private:
     class Delegate;
 
     int portAt(const QPoint &viewportPos, QPoint *inCell = nullptr) const;
+    // Raises the description-changed event of cell n when its words differ from those last told.
+    void announceCell(int n);
 
     MonitorModel &model_;
     PortGridModel *gridModel_ = nullptr;
     int pressedMenu_ = 0;
     bool actionsEnabled_ = true;
+    // What each cell said last (index: port number).
+    QVector<QString> told_;
 };
 
 } // namespace halvane

@@ -4,12 +4,15 @@
 #include "controls/ui/transform.h"
 #include "monitor/statistics.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -151,6 +154,13 @@ StatisticsPanelWidget::StatisticsPanelWidget(StatisticsPanel &panel, QWidget *pa
     versions->hide();
     tabASR_->setCurrentIndex(0);
 
+    // Escape closes the panel, as "X" does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (panel_.panelVisible())
+            panel_.cmdShowBcch_Click();
+    });
+
     connect(&panel_, &StatisticsPanel::panelChanged, this, &StatisticsPanelWidget::sync);
     connect(&panel_, &StatisticsPanel::versionsChanged, this, &StatisticsPanelWidget::syncVersions);
     // A panel built after replies came in shows them as one built before would.
@@ -188,9 +198,22 @@ void StatisticsPanelWidget::setActionsEnabled(bool on)
 
 void StatisticsPanelWidget::sync()
 {
-    setVisible(panel_.panelVisible());
-    if (panel_.panelVisible())
+    const bool open = panel_.panelVisible();
+    const bool wasOpen = !isHidden();
+    if (open && !wasOpen) {
+        if (QWidget *had = window()->focusWidget(); had && !isAncestorOf(had))
+            focusBefore_ = had;
+    }
+    const bool hadFocus = isAncestorOf(QApplication::focusWidget());
+    setVisible(open);
+    if (open) {
         raise();
+        // In front, the panel takes the focus: its pages first.
+        if (!wasOpen && window() != this)
+            tabASR_->tabBar()->setFocus(Qt::OtherFocusReason);
+    } else if (hadFocus && focusBefore_) {
+        focusBefore_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void StatisticsPanelWidget::mousePressEvent(QMouseEvent *e)

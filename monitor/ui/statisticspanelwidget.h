@@ -3,9 +3,13 @@
 // statistics" and the grid (its columns as wide as the longest values); "Time table chart" hosts
 // the chart (a placeholder until one is set). "Tab 0", "BCCH Report" and "Slaves Version" are
 // built but kept out of the tab strip. The frame is dragged by its surface.
+//
+// Opened, the panel takes the focus (its tab strip) and gives it back where it was when it closes;
+// Escape closes it, as its "X" does.
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -48,6 +52,7 @@ private:
     StatisticsPanel &panel_;
     QTabWidget *tabASR_ = nullptr;
     RozoRudeWidget *grid_ = nullptr;
+    QPointer<QWidget> focusBefore_;
     QTreeWidget *lstSID_ = nullptr;
     QPushButton *cmdGetAllSTR_ = nullptr;
     QPushButton *cmdExportCsv_ = nullptr;

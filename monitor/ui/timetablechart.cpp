@@ -2,6 +2,7 @@
 
 #include "controls/controlcolour.h"
 #include "controls/ownerbutton.h"
+#include "controls/ui/shownvalue.h"
 #include "controls/propertybag.h"
 #include "controls/ui/ucbuttons.h"
 #include "monitor/cellcolours.h"
@@ -62,7 +63,7 @@ QPoint TimeTableChartView::toPixels(int xTwips, int yTwips)
 void TimeTableChartView::syncDescription()
 {
     if (chart_)
-        setAccessibleDescription(chart_->describe());
+        changeAccessibleDescription(this, chart_->describe());
 }
 
 void TimeTableChartView::paintEvent(QPaintEvent *)
@@ -247,7 +248,7 @@ void TimeTableChartPanel::sync()
         pal.setColor(QPalette::Window, c);
         swatch->setPalette(pal);
         swatch->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(c.name()));
-        swatch->setAccessibleDescription(colourWords(chart_->simColour(i)));
+        changeAccessibleDescription(swatch, colourWords(chart_->simColour(i)));
     }
     for (int d = 0; d < TimeTableChart::kDayButtons; ++d) {
         const bool down = chart_->selectedDay() == d;

@@ -108,9 +108,23 @@ FrmSMS::FrmSMS(SmsCenter &center, int port, QWidget *parent)
     connect(form_, &SmsWindow::fontChanged, this, &FrmSMS::applyFont);
     // The call records go with the main window: so does this window.
     connect(&center, &SmsCenter::closing, this, [this] { delete this; });
-    // Escape closes the window, as its close box does.
+    // Escape closes the window, as its close box does; a message typed and not sent goes only
+    // when the operator says so (asked once the key has been handled, one question at a time).
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(escape, &QShortcut::activated, this, [this] {
+        later([this](SmsWindow &f) {
+            if (askingToClose_)
+                return;
+            QPointer<FrmSMS> self(this);
+            askingToClose_ = true;
+            const bool discard = f.mayDiscardMessage();
+            if (!self)
+                return;
+            askingToClose_ = false;
+            if (discard)
+                close();
+        });
+    });
 
     for (SmsWindow::Box b : {SmsWindow::MessageBox, SmsWindow::ReceivedBox, SmsWindow::LogBox})
         applyFont(b);

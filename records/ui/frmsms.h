@@ -3,7 +3,8 @@
 // three tabs ("Send SMS", "Received SMS", "Log"), laid out in full at the platform's font (at least
 // 5280 x 5520 twips), and the window's own bar, centred over it while the module's status is
 // read. A box follows what it shows, however its text got there (typed, pasted or set by an
-// assistive tool). Escape closes the window. Every text from the gateway or the database is shown
+// assistive tool). Escape closes the window, asking first when a typed message was not sent.
+// Every text from the gateway or the database is shown
 // as plain text. Buttons that may open a box or a dialog act after their click has returned.
 //
 // openSmsWindow is the one opener: the port's window when it is open (shown again), else a new
@@ -74,6 +75,7 @@ private:
     SmsWindow *form_ = nullptr; // a child object: it goes with the window
     int lastTab_ = 0;
     bool syncing_ = false;
+    bool askingToClose_ = false;
 
     QTabWidget *tabSMS_ = nullptr;
     QLabel *lblStatus_ = nullptr;

@@ -201,6 +201,8 @@ private slots:
     void serverPeerLeavesAndComesBack();
     void clientPeerLeavesTheCaptionWithItsLink_data();
     void clientPeerLeavesTheCaptionWithItsLink();
+    void monitorHearsOfEachLinkChangeOnce_data();
+    void monitorHearsOfEachLinkChangeOnce();
 };
 
 // --- start-up and the dialog ------------------------------------------------------------------
@@ -1191,6 +1193,65 @@ void TestConnection::clientPeerLeavesTheCaptionWithItsLink()
     QVERIFY(prompt.allAnswered());
     QCOMPARE(c.view.title, how == QLatin1String("retry") ? named : plain);
     QCOMPARE(c.dialog.shown, 1);
+}
+
+// The monitor (and through it the dialler) hears of every opening and closing of the link once,
+// when it has happened: a TCP client's link when it comes up, not while it is being made.
+void TestConnection::monitorHearsOfEachLinkChangeOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("serial link opened") << "serial";
+    QTest::newRow("TCP link up") << "tcp";
+    QTest::newRow("gateway closes the TCP link") << "peer";
+    QTest::newRow("toolbar disconnects") << "toolbar";
+    QTest::newRow("socket error") << "error";
+    QTest::newRow("server: gateway accepted, then leaves") << "server";
+}
+
+void TestConnection::monitorHearsOfEachLinkChangeOnce()
+{
+    QFETCH(QString, how);
+    Console c;
+    ScriptedPrompt prompt;
+    if (how == QLatin1String("serial")) {
+        c.dialog.answer(comChoice());
+        c.conn.ConnectChange();
+        QVERIFY(c.core.objSpool.isConnected());
+        QCOMPARE(c.monitor.linkChanges, 1);
+    } else if (how == QLatin1String("tcp")) {
+        c.dialog.answer(netChoice());
+        c.conn.ConnectChange();
+        QCOMPARE(c.monitor.linkChanges, 0); // still being made
+        c.fakes.client()->makeConnected();
+        QCoreApplication::processEvents();
+        QVERIFY(c.core.objSpool.isConnected());
+        QCOMPARE(c.monitor.linkChanges, 1);
+    } else if (how == QLatin1String("server")) {
+        c.dialog.answer(netChoice(true));
+        c.conn.ConnectChange();
+        QCOMPARE(c.monitor.linkChanges, 0); // listening
+        c.fakes.server()->acceptPeer(QStringLiteral("192.0.2.50"), 40123);
+        QCoreApplication::processEvents();
+        QCOMPARE(c.monitor.linkChanges, 1);
+        c.fakes.server()->closeByPeer();
+        QCoreApplication::processEvents();
+        QCOMPARE(c.monitor.linkChanges, 2);
+    } else {
+        FakeTransport *t = c.connectedNet();
+        c.monitor.linkChanges = 0;
+        if (how == QLatin1String("peer")) {
+            t->closeByPeer();
+        } else if (how == QLatin1String("toolbar")) {
+            c.conn.ConnectChange();
+        } else {
+            prompt.answer(Prompt::Cancel); // "can't connect": no retry
+            t->fail(QStringLiteral("reset by peer"));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!c.core.objSpool.isConnected());
+        QCOMPARE(c.monitor.linkChanges, 1);
+    }
+    QVERIFY(prompt.allAnswered());
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -135,6 +135,41 @@ private slots:
         QVERIFY(keepShot(dlg, QStringLiteral("connection-modem.png")));
     }
 
+    // One size per mode, whatever the dialog showed before or its histories hold, and centred on
+    // the window it belongs to when it opens and each time its mode changes.
+    void oneSizePerModeCentred()
+    {
+        QWidget owner;
+        owner.setGeometry(40, 30, 1200, 700);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const auto sizes = [&owner](std::initializer_list<int> modes) {
+            QList<QSize> out;
+            FrmConnectionSelect dlg(kDevices, &owner);
+            showAndWait(dlg);
+            for (int mode : modes) {
+                child<QComboBox>(dlg, "cmbConSelect")->setCurrentIndex(mode);
+                QCoreApplication::processEvents();
+                out << dlg.size();
+                const QPoint off = dlg.frameGeometry().center() - owner.frameGeometry().center();
+                if (off.manhattanLength() > 2) {
+                    qWarning() << "mode" << mode << "off centre by" << off;
+                    return QList<QSize>();
+                }
+            }
+            return out;
+        };
+        const QList<QSize> first = sizes({0, 1, 2, 0});
+        QCOMPARE(first.size(), 4);
+        QCOMPARE(first.at(3), first.at(0));
+        // A later opening, in another mode first and with long history entries.
+        writeSetting(QStringLiteral("LastCon"), QStringLiteral("1"));
+        writeHistory(QStringLiteral("IPSave"), {QStringLiteral("relay-server-in-the-far-away-data-centre.example.net")});
+        writeHistory(QStringLiteral("OMDM"), {QStringLiteral("AT&F&C1&D2+CBST=71,0,1S0=0E0V1X4")});
+        const QList<QSize> later = sizes({1, 2, 0});
+        QCOMPARE(later, (QList<QSize>{first.at(1), first.at(2), first.at(0)}));
+    }
+
     void serverAndLoginFromSettings()
     {
         writeSetting(QStringLiteral("LastCon"), QStringLiteral("1"));

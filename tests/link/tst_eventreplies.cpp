@@ -117,9 +117,9 @@ void TestEventReplies::liveUpdate_data()
 
     // The clock (no connection installed: the monitor's labels only, day first).
     QTest::newRow("CLK") << "CLK" << L{"05", "02", "07", "3", "09", "30"} << none << none
-                         << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "main.cmbDay(2)"};
+                         << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)"};
     QTest::newRow("CLK day without zero") << "CLK" << L{"5", "2", "07", "1", "9", "3"} << none << none
-                                          << L{"monitor.clock(9:3:00 5/2/07)", "main.dtpDate(2007-02-05)", "main.cmbDay(0)"};
+                                          << L{"monitor.clock(9:3:00 5/2/07)", "main.dtpDate(2007-02-05)"};
     QTest::newRow("CLK day 0") << "CLK" << L{"0", "02", "07", "3", "09", "30"} << none << none
                                << L{"monitor.clock(09:30:00 0/02/07)"};
     QTest::newRow("CLK month 0") << "CLK" << L{"05", "00", "07", "3", "09", "30"} << none << none
@@ -135,7 +135,7 @@ void TestEventReplies::liveUpdate_data()
     QTest::newRow("CLK weekday out of range") << "CLK" << L{"05", "02", "07", "9", "09", "30"} << none << none
                                               << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)"};
     QTest::newRow("CLK no weekday") << "CLK" << L{"05", "02", "07", "", "09", "30"} << none << none
-                                    << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "main.cmbDay(-1)"};
+                                    << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)"};
     QTest::newRow("CLK failing picker") << "CLK" << L{"05", "02", "07", "3", "09", "30"} << none << "main.dtpDate"
                                         << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)"};
 
@@ -230,7 +230,7 @@ void TestEventReplies::clockThroughTheConnection()
     QCOMPARE(rig.log.calls.value(0), QStringLiteral("main.setTslChannel(0,1,7)"));
 
     QCOMPARE(rig.feed(QStringLiteral("A_CLK05,02,07,3,09,30")),
-             (QStringList{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "main.cmbDay(2)", "ack(1)"}));
+             (QStringList{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "ack(1)"}));
     QVERIFY(conn.clock() == (ClockLabels{"09", "30", "00", "07/02/05"}));
     QCOMPARE(conn.monitorDate(), QStringLiteral("05/02/07"));
 

@@ -46,6 +46,15 @@ struct Console : FakeLinkConsole {
 
     CSpooling &link() { return core.objSpool; }
 
+    // The debug console shows what it is given, unfiltered: the link's notices (they do not depend
+    // on the echo of sent lines, which stays off).
+    void showNotices()
+    {
+        core.debug.enableDebug = true;
+        core.debug.enableFilter = false;
+        core.debug.showSend = false;
+    }
+
     // A reply whose handler asks the operator (the event loop keeps running meanwhile) and notes
     // when the box closed.
     void askOn(const QString &code)
@@ -110,6 +119,7 @@ private slots:
     void bytesWaitingBehindABoxAreBounded();
     void staleEventDuringABoxIsDropped();
     void burstIsParsedOverSeveralPasses();
+    void bytesWaitingForTheNextPassAreBounded();
     void newLinkDuringABurst_data();
     void newLinkDuringABurst();
     void boxDuringABurstKeepsLinesWaiting();
@@ -209,9 +219,7 @@ void TestFraming::overlongLines()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, dropped);
     Console c;
-    c.core.debug.enableDebug = true;
-    c.core.debug.enableFilter = false;
-    c.core.debug.showSend = false; // the notice does not depend on the echo of sent lines
+    c.showNotices();
     FakeTransport *t = c.connectNet();
     QVERIFY(t);
     for (const QByteArray &chunk : chunks)
@@ -315,9 +323,7 @@ void TestFraming::linesDuringABoxWaitTheirTurn()
 void TestFraming::bytesWaitingBehindABoxAreBounded()
 {
     Console c;
-    c.core.debug.enableDebug = true;
-    c.core.debug.enableFilter = false;
-    c.core.debug.showSend = false;
+    c.showNotices();
     FakeTransport *t = c.connectNet();
     QVERIFY(t);
     ScriptedPrompt prompt;
@@ -391,6 +397,47 @@ void TestFraming::burstIsParsedOverSeveralPasses()
 
     QVERIFY(passesUntilDone(c.link()) >= 3);
     QCOMPARE(c.lines(), all + QStringList{"X_MORE"});
+}
+
+// The parser behind a burst, its next pass of the event loop still to come, while the gateway sends
+// more than the bound: what waits stays within the bound (no box is open, the same bound holds).
+// The bytes beyond it are dropped with the line they cut into, the debug console says so once, and
+// the line after the gap is parsed as usual.
+void TestFraming::bytesWaitingForTheNextPassAreBounded()
+{
+    Console c;
+    c.showNotices();
+    FakeTransport *t = c.connectNet();
+    QVERIFY(t);
+    QStringList all;
+    t->deliver(burstOf(CSpooling::kPassLines + 1, &all));
+    QVERIFY(c.link().hasWaitingInput()); // the next pass is asked for
+
+    // Chunks of seventeen 60,000-byte lines: four fit beside what still waits, the fifth does not.
+    const QByteArray line = 'F' + QByteArray(59998, 'f') + '\r';
+    QByteArray chunk;
+    for (int i = 0; i < 17; ++i)
+        chunk += line;
+    QVERIFY(4 * chunk.size() < CSpooling::kMaxWaitingBytes - 16);
+    QVERIFY(5 * chunk.size() > CSpooling::kMaxWaitingBytes);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^receive \\(too many bytes waiting\\) dropped")));
+    for (int i = 0; i < 5; ++i)
+        t->deliver(chunk);
+    t->deliver("A_CUT\rA_NEXT\r"); // room again; its first line is the one the gap cut into
+    QVERIFY(passesUntilDone(c.link()) >= 1);
+
+    QStringList kept;
+    qsizetype longLines = 0;
+    for (const QString &l : c.lines()) {
+        if (l.startsWith(u'F'))
+            ++longLines;
+        else
+            kept << l;
+    }
+    QCOMPARE(kept, all + QStringList{"A_NEXT"});
+    QCOMPARE(longLines, 4 * 17);
+    const QString log = c.core.debug.plainText();
+    QCOMPARE(log.count(QStringLiteral("Dropped %1 received bytes while a line was being handled").arg(chunk.size())), 1);
 }
 
 // The link closed or opened again while a burst is still being parsed: the old connection's lines

@@ -78,6 +78,7 @@ private slots:
     void unansweredMiddleItemAsks();
     void tickWhileAskingDoesNothing();
     void lastKeyDecidesTheFill();
+    void clockReadEarlierInTheBatchFillsTheClock();
     void routingTextShowsPercentage();
     void statusBatch_data();
     void statusBatch();
@@ -316,13 +317,28 @@ void TestReadQueue::lastKeyDecidesTheFill()
 {
     Rig rig;
     ScriptedPrompt prompt;
-    QVERIFY(rig.start({QStringLiteral("R_CLK"), QStringLiteral("R_SYS")}));
-    rig.reply(QStringLiteral("A_CLK,12,30,00"));
+    QVERIFY(rig.start({QStringLiteral("R_MOD12"), QStringLiteral("R_SYS")}));
+    rig.reply(QStringLiteral("A_MOD12,1,0"));
     QVERIFY(rig.runToIndex(1));
     rig.reply(QStringLiteral("A_SYS,1"));
     rig.timers.advance(2000);
     QCOMPARE(rig.fills(), QStringList{QStringLiteral("main.ShowIsdnSetting()")});
-    QCOMPARE(rig.sentLines(), (QStringList{QStringLiteral("R_CLK"), QStringLiteral("R_SYS")}));
+    QCOMPARE(rig.sentLines(), (QStringList{QStringLiteral("R_MOD12"), QStringLiteral("R_SYS")}));
+}
+
+// The system page's first read asks the clock, then the version: it ends on the version and still
+// fills the clock frame with the time it read (once).
+void TestReadQueue::clockReadEarlierInTheBatchFillsTheClock()
+{
+    Rig rig;
+    ScriptedPrompt prompt;
+    QVERIFY(rig.start({QStringLiteral("R_CLK"), QStringLiteral("R_SYS")}));
+    rig.reply(QStringLiteral("A_CLK,12,30,00"));
+    QVERIFY(rig.runToIndex(1));
+    QVERIFY(rig.fills().isEmpty()); // the clock report alone fills nothing
+    rig.reply(QStringLiteral("A_SYS,1"));
+    rig.timers.advance(2000);
+    QCOMPARE(rig.fills(), (QStringList{QStringLiteral("main.ShowIsdnSetting()"), QStringLiteral("main.InitTime()")}));
 }
 
 void TestReadQueue::routingTextShowsPercentage()

@@ -159,11 +159,11 @@ void TestStateReplies::replies_data()
                                        << L{"main.lblESN(<b>7</b>)", "monitor.lblESN(<b>7</b>)", "ack(1)"}
                                        << L{"esn=<b>7</b>"};
     QTest::newRow("A_CLK") << L{} << "A_CLK05,02,07,3,09,30" << false
-                           << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "main.cmbDay(2)", "ack(1)"}
+                           << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "ack(1)"}
                            << L{"clock.Day=05", "clock.Month=02", "clock.Year=07", "clock.WeekDay=3",
                                 "clock.Hour=09", "clock.Minute=30", "clock.Second="};
     QTest::newRow("C_CLK fed back") << L{} << "C_CLK05,02,07,3,09,30" << true
-                                    << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)", "main.cmbDay(2)"}
+                                    << L{"monitor.clock(09:30:00 05/02/07)", "main.dtpDate(2007-02-05)"}
                                     << L{"clock.Day=05", "clock.Minute=30"};
     QTest::newRow("A_CLK short") << L{} << "A_CLK0" << false << L{"monitor.clock(::00 0//)", "ack(1)"}
                                  << L{"clock.Day=0", "clock.Month=", "clock.Minute="};

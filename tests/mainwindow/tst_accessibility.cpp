@@ -40,6 +40,9 @@
 #include "monitor/ui/timetablechart.h"
 #include "records/callrecords.h"
 #include "records/ui/frmsms.h"
+#include "mainwindow/ui/portframe.h"
+#include "mainwindow/ui/simframe.h"
+#include "support/accessibleevents.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
@@ -52,9 +55,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QtTest>
 
 using namespace halvane;
@@ -256,6 +262,106 @@ private slots:
         QComboBox *field = w.callsPage()->fieldList();
         setByTool(field->lineEdit(), QStringLiteral("Port"));
         QCOMPARE(w.callsPage()->valueList()->count(), 1); // the blank entry: no call stored yet
+    }
+
+    // A gain slider is read by the text of its scale under the handle, from the scale's first text
+    // to its last; a value a tool sets moves the handle to the nearest text.
+    void gainSlidersReadTheirScale_data()
+    {
+        QTest::addColumn<int>("slider"); // 0, 1: first make's TX, RX; 2, 3: second make's
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<double>("setByTool");
+        QTest::addColumn<int>("movedTo");
+        QTest::addRow("first make, TX in the middle") << 0 << 3 << "0" << -3.0 << 3.0 << 1.0 << 4;
+        QTest::addRow("first make, RX at its left end") << 1 << 0 << "-6" << -6.0 << 6.0 << 3.0 << 4;
+        QTest::addRow("second make, TX at its right end") << 2 << 4 << "+3" << -25.0 << 3.0 << -17.0 << 2;
+        QTest::addRow("second make, RX") << 3 << 1 << "-20" << -25.0 << -3.0 << -100.0 << 0;
+    }
+    void gainSlidersReadTheirScale()
+    {
+        QFETCH(int, slider);
+        QFETCH(int, position);
+        QFETCH(QString, shown);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(double, setByTool);
+        QFETCH(int, movedTo);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        QString mask = QStringLiteral("65535"); // a login with every right: the page is enabled
+        w.connection().rights().applyLoginMask(mask);
+        PortFrame *frame = w.portsPage()->portFrame();
+        QSlider *s = std::array<QSlider *, 4>{frame->txSlider(), frame->rxSlider(), frame->txSeSlider(),
+                                              frame->rxSeSlider()}[std::size_t(slider)];
+        s->setValue(position);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(s);
+        QCOMPARE(iface->text(QAccessible::Value), shown);
+        QAccessibleValueInterface *value = iface->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toDouble(), shown.toDouble());
+        QCOMPARE(value->minimumValue().toDouble(), minimum);
+        QCOMPARE(value->maximumValue().toDouble(), maximum);
+        value->setCurrentValue(setByTool);
+        QCOMPARE(s->value(), movedTo);
+    }
+
+    // The system page's date is read as its text (a date is no number, so no number is offered
+    // for it).
+    void dateReadAsShown()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        auto *date = w.systemPage()->findChild<QDateEdit *>(QStringLiteral("dtpDate"));
+        QVERIFY(date);
+        date->setDate(QDate(2024, 3, 9));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(date);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("09/03/2024"));
+        QVERIFY(!iface->valueInterface());
+    }
+
+    // The SIM page's time table reads as lines: each line's box, times and days say which line.
+    void timeTableReadsAsLines()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        SimFrame *sim = w.portsPage()->simFrame();
+        const auto name = [sim](const QString &objectName) {
+            QWidget *c = sim->findChild<QWidget *>(objectName);
+            return c ? announcedName(c) : QStringLiteral("no ") + objectName;
+        };
+        QCOMPARE(name(QStringLiteral("chkTimeIntEnable0")), QStringLiteral("Time table line 1"));
+        QCOMPARE(name(QStringLiteral("chkTimeIntEnable3")), QStringLiteral("Time table line 4"));
+        QCOMPARE(name(QStringLiteral("txtTimeIntFrom1")), QStringLiteral("Time table line 2, from"));
+        QCOMPARE(name(QStringLiteral("txtTimeIntTo2")), QStringLiteral("Time table line 3, to"));
+        QCOMPARE(name(QStringLiteral("chkSIMDayOfWk_1_5")), QStringLiteral("Time table line 1, Monday"));
+        // The caption it shows stays with it.
+        QCOMPARE(sim->findChild<QCheckBox *>(QStringLiteral("chkTimeIntEnable0"))->accessibleDescription(),
+                 QStringLiteral("Int_1"));
+    }
+
+    // A screen reader hears a clock tick as the new second, from the top strip's clock and the
+    // status bar's time; nothing that kept its text is told again.
+    void clockTickTellsOnlyWhatChanged()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        w.show();
+        w.connection().showClockReport({QStringLiteral("28"), QStringLiteral("12"), QStringLiteral("24"),
+                                        QStringLiteral("7"), QStringLiteral("23"), QStringLiteral("58")});
+        w.connection().tmrEnableCmd_Timer(2); // the clock's tick
+        AccessibleEvents events;
+        w.connection().tmrEnableCmd_Timer(2);
+        w.connection().tmrEnableCmd_Timer(2);
+        QStringList told;
+        for (const AccessibleEvents::Event &e : events.all()) {
+            if (e.type == QAccessible::NameChanged || e.type == QAccessible::DescriptionChanged)
+                told << e.name + u'|' + e.description;
+        }
+        QCOMPARE(told, (QStringList{"Status bar|Disconnected; 23:58:02 - 24/12/28; Ready", "23:58:02|Gateway time",
+                                    "Status bar|Disconnected; 23:58:03 - 24/12/28; Ready", "23:58:03|Gateway time"}));
     }
 
     void connectionDialog()

@@ -105,12 +105,21 @@ struct Rig {
     {
         return pump(timers, [this] { return !writeTimer().isActive() && !core.ucProgress.timer(3).isActive(); });
     }
-    // Next on page 0, then on page 1 or 2: the run starts.
+    // The wizard opened, then Next on page 0 and on page 1 or 2: the run starts. The paths and
+    // groups the test set stand for what the operator types on the pages after opening.
     void next(bool backup)
     {
+        const QString backupPath = wizard.backupPath;
+        const QString restorePath = wizard.restorePath;
+        const bool custom = wizard.customData;
+        const Groups groups = wizard.groups;
         wizard.Form_Load();
         wizard.backupSelected = backup;
         wizard.cmdNext_Click();
+        wizard.backupPath = backupPath;
+        wizard.restorePath = restorePath;
+        wizard.customData = custom;
+        wizard.groups = groups;
         wizard.cmdNext_Click();
     }
     QString path(const QString &name) const { return home.filePath(name); }
@@ -320,19 +329,35 @@ private slots:
         QVERIFY(rig.prompt.allAnswered());
     }
 
-    // The file is created before anything is queued: one that cannot be stops the backup.
+    // The file is made when Next leaves the path page: one that cannot be made is told there, the
+    // page stays with Back and Next, nothing is queued, and a mended path goes on.
     void fileThatCannotBeCreated()
     {
         Rig rig;
         QVERIFY(rig.connect());
         rig.wizard.backupPath = rig.path(QStringLiteral("no/such/folder/gw.bak"));
         rig.prompt.answer(Prompt::Ok);
+        QSignalSpy refused(&rig.wizard, &BackupWizard::backupPathRefused);
         rig.next(true);
         QVERIFY(rig.prompt.at(0).text.startsWith(QStringLiteral("Can't create the backup file:")));
+        QCOMPARE(rig.wizard.page(), 1);
+        QVERIFY(rig.wizard.backEnabled());
+        QVERIFY(rig.wizard.nextEnabled());
+        QCOMPARE(refused.count(), 1);
         QVERIFY(!rig.core.ucProgress.timer(3).isActive());
         QCOMPARE(WriteCmds.Count, std::int16_t(0));
         QTest::qWait(20);
         QVERIFY(rig.gw.lines().isEmpty());
+
+        rig.gw.respond(QStringLiteral("R_CLK"), "A_CLK05,02,07,3,14,05\r");
+        rig.wizard.customData = true;
+        rig.wizard.groups = only({BackupWizard::System});
+        rig.wizard.backupPath = rig.path(QStringLiteral("gw.bak"));
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 3);
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), QByteArray("C_CLK05,02,07,3,14,05\r\n"));
+        QCOMPARE(rig.prompt.count(), 1);
 
         // A restore file that cannot be read says so, then that there is nothing to write.
         rig.wizard.restorePath = rig.path(QStringLiteral("missing.bak"));
@@ -341,6 +366,26 @@ private slots:
         QCOMPARE(rig.prompt.at(1).title, QStringLiteral("no file"));
         QCOMPARE(rig.prompt.at(2).text, QStringLiteral("No data to write!."));
         QVERIFY(rig.prompt.allAnswered());
+    }
+
+    // Every opening starts as the first one, whatever the last one left.
+    void openingStartsAfresh()
+    {
+        Rig rig;
+        rig.wizard.backupSelected = false;
+        rig.wizard.customData = true;
+        rig.wizard.groups = only({BackupWizard::Port, BackupWizard::Isdn});
+        rig.wizard.backupPath = rig.path(QStringLiteral("no/such/folder/gw.bak"));
+        rig.wizard.restorePath = rig.path(QStringLiteral("old.bak"));
+        rig.wizard.Form_Load();
+        QCOMPARE(rig.wizard.page(), 0);
+        QVERIFY(rig.wizard.backupSelected);
+        QVERIFY(!rig.wizard.customData);
+        QVERIFY(!rig.wizard.groupsEnabled());
+        QCOMPARE(rig.wizard.groups, Groups{});
+        QCOMPARE(rig.wizard.backupPath, QString());
+        QCOMPARE(rig.wizard.restorePath, QString());
+        QCOMPARE(rig.wizard.statusText(), QStringLiteral("End"));
     }
 };
 

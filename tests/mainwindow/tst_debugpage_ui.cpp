@@ -204,12 +204,23 @@ private slots:
         QTest::qWait(10);
         QCOMPARE(win.w().backupWindow(), first);
 
-        // Closed and opened again: page 0 and "All data".
+        // Closed and opened again: as at the first opening (page 0, "All data", nothing ticked, no
+        // path), so new typing is not added to the old path.
+        QTest::mouseClick(first->groupBox(3), Qt::LeftButton);
+        QTest::keyClicks(first->backupPathBox(), QStringLiteral("/no/such/folder/gw.bak"));
+        first->restorePathBox()->insert(QStringLiteral("old.bak")); // on its hidden page
         first->close();
         QTRY_VERIFY(!win.w().backupWindow());
         win.w().showBackupWizard();
-        QVERIFY(!win.w().backupWindow()->groupBox(0)->isEnabled());
+        FrmBackup *again = win.w().backupWindow();
+        QVERIFY(!again->groupBox(0)->isEnabled());
+        QVERIFY(!again->customOption()->isChecked());
+        QVERIFY(!again->groupBox(3)->isChecked());
+        QCOMPARE(again->backupPathBox()->text(), QString());
+        QCOMPARE(again->restorePathBox()->text(), QString());
         QCOMPARE(win.w().backupWizard().page(), 0);
+        QTest::keyClicks(again->backupPathBox(), QStringLiteral("gw.bak"));
+        QCOMPARE(win.w().backupWizard().backupPath, QStringLiteral("gw.bak"));
         QVERIFY(win.prompt.allAnswered());
     }
 

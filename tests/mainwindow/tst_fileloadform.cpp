@@ -113,13 +113,13 @@ private slots:
         rig.form.command = QStringLiteral("X");
         rig.form.ends = {QStringLiteral("9"), QString(), QString()};
         rig.form.data = QStringLiteral(" : ");
-        rig.form.timeOut = QStringLiteral("none");
+        rig.form.timeOut = QStringLiteral(" 250 ");
         rig.core.ucProgress.EndProgress(3);
         QVERIFY(rig.form.cmdWrite_Click());
         QCOMPARE(int(WriteCmds.Count), 6); // blank file lines too: each completes a command
         QCOMPARE(WriteCmds.Items[1].Key, QStringLiteral("X2:"));
         QCOMPARE(WriteCmds.Items[0].Caption, QStringLiteral("Wite from file Line: 0 ,Command: X1:R_CLK"));
-        QCOMPARE(rig.core.ucProgress.timer(3).interval(), 3000); // not a number: the default
+        QCOMPARE(rig.core.ucProgress.timer(3).interval(), 250); // blanks around the number are no fault
     }
 
     void refusals_data()
@@ -129,26 +129,49 @@ private slots:
         QTest::addColumn<QStringList>("ends");
         QTest::addColumn<QStringList>("startsAndSteps"); // start 0, start 1, step 0, step 1
         QTest::addColumn<QStringList>("texts");           // the boxes shown, in order
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("timeOut");
         const QString noData = QStringLiteral("No data to write!.");
         const QStringList ones{"1", "1", "1", "1"};
-        QTest::newRow("neither box") << false << false << QStringList{"8", "", ""} << ones << QStringList{noData};
+        const QStringList eight{"8", "", ""};
+        const QString timeOut = QStringLiteral("The Time out must be a whole number of milliseconds from 1 to 999999.");
+        const QString noCommand
+            = QStringLiteral("The Command is empty: with \"Command\" ticked every command begins with it.");
+        // The time-out and the command, checked before anything is built.
+        QTest::newRow("time-out abc") << false << true << eight << ones << QStringList{timeOut} << "R_MOD" << "abc";
+        QTest::newRow("time-out with a fraction") << false << true << eight << ones << QStringList{timeOut} << "R_MOD"
+                                                  << "1.5";
+        QTest::newRow("time-out 0") << false << true << eight << ones << QStringList{timeOut} << "R_MOD" << "0";
+        QTest::newRow("time-out past the box") << false << true << eight << ones << QStringList{timeOut} << "R_MOD"
+                                               << "1000000";
+        QTest::newRow("empty time-out, file") << true << false << eight << ones << QStringList{timeOut} << "R_MOD"
+                                              << "";
+        QTest::newRow("blank command") << false << true << eight << ones << QStringList{noCommand} << "  " << "3000";
+        QTest::newRow("blank command, file too") << true << true << eight << ones << QStringList{noCommand} << ""
+                                                 << "3000";
+        QTest::newRow("neither box") << false << false << eight << ones << QStringList{noData} << "R_MOD" << "3000";
         QTest::newRow("file with a blank path") << true << false << QStringList{"", "", ""} << ones
-                                                << QStringList{"No file to write!.", noData};
+                                                << QStringList{"No file to write!.", noData} << "R_MOD" << "3000";
         QTest::newRow("template without End 0")
             << false << true << QStringList{"", "4", ""} << ones
-            << QStringList{"The first index needs its End: without it the template makes no command."};
-        QTest::newRow("step 0") << false << true << QStringList{"8", "", ""} << QStringList{"1", "1", "0", "1"}
-                                << QStringList{"The step of an index range can't be 0.", noData};
+            << QStringList{"The first index needs its End: without it the template makes no command."} << "R_MOD"
+            << "3000";
+        QTest::newRow("step 0") << false << true << eight << QStringList{"1", "1", "0", "1"}
+                                << QStringList{"The step of an index range can't be 0.", noData} << "R_MOD" << "3000";
         QTest::newRow("past 16 bits") << false << true << QStringList{"40000", "", ""} << ones
-                                      << QStringList{"The index ranges must hold whole numbers from -32768 to 32767.", noData};
+                                      << QStringList{"The index ranges must hold whole numbers from -32768 to 32767.", noData}
+                                      << "R_MOD" << "3000";
         QTest::newRow("more than 301 commands") << false << true << QStringList{"400", "", ""} << ones
-                                                << QStringList{"A template makes at most 301 commands at once; this one makes 400."};
+                                                << QStringList{"A template makes at most 301 commands at once; this one makes 400."}
+                                                << "R_MOD" << "3000";
         QTest::newRow("302 commands") << false << true << QStringList{"302", "", ""} << ones
-                                      << QStringList{"A template makes at most 301 commands at once; this one makes 302."};
+                                      << QStringList{"A template makes at most 301 commands at once; this one makes 302."}
+                                      << "R_MOD" << "3000";
         QTest::newRow("port position below 1")
             << false << true << QStringList{"2", "4", ""} << QStringList{"0", "1", "1", "1"}
             << QStringList{"With \"Active ports only\" the first two indexes are a card (1 to 8) and a module (1 to 4); "
-                           "card 0 and module 1 name no port."};
+                           "card 0 and module 1 name no port."}
+            << "R_MOD" << "3000";
     }
 
     void refusals()
@@ -158,10 +181,13 @@ private slots:
         QFETCH(QStringList, ends);
         QFETCH(QStringList, startsAndSteps);
         QFETCH(QStringList, texts);
+        QFETCH(QString, command);
+        QFETCH(QString, timeOut);
         Rig rig;
         rig.form.useFile = useFile;
         rig.form.useCommand = useCommand;
-        rig.form.command = QStringLiteral("R_MOD");
+        rig.form.command = command;
+        rig.form.timeOut = timeOut;
         rig.form.ends = {ends.at(0), ends.at(1), ends.at(2)};
         rig.form.starts[0] = startsAndSteps.at(0);
         rig.form.starts[1] = startsAndSteps.at(1);
@@ -226,6 +252,18 @@ private slots:
 
         w.show();
         w.form().useCommand = true;
+        // A time-out typed as letters: one box, nothing sent, and the window stays open.
+        w.timeOutBox()->clear();
+        QTest::keyClicks(w.timeOutBox(), QStringLiteral("abc"));
+        rig.prompt.answer(Prompt::Ok);
+        QTest::mouseClick(w.writeButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.prompt.count(), 1);
+        QVERIFY(w.isVisible());
+        QVERIFY(rig.sent().isEmpty());
+        QCOMPARE(WriteCmds.Count, std::int16_t(0));
+
+        w.timeOutBox()->clear();
+        QTest::keyClicks(w.timeOutBox(), QStringLiteral("3000"));
         QTest::mouseClick(w.writeButton(), Qt::LeftButton);
         QTRY_VERIFY(!w.isVisible());
         QCOMPARE(int(WriteCmds.Count), 128);

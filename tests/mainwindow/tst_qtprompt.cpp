@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 
@@ -105,6 +106,9 @@ private slots:
     void messageBoxButtons_data();
     void messageBoxButtons();
     void messageBoxShowsPlainTextAndTitles();
+    void boxOpensOverTheWindowThatAsked_data();
+    void boxOpensOverTheWindowThatAsked();
+    void boxGoesWithItsWindow();
     void colourConversion_data();
     void colourConversion();
     void colourDialog();
@@ -223,6 +227,105 @@ void TestQtPrompt::messageBoxShowsPlainTextAndTitles()
     const QFontMetrics fm(QApplication::font());
     QVERIFY2(narrow.width >= fm.horizontalAdvance(applicationTitle()) + 8 * fm.height(),
              qPrintable(QString::number(narrow.width)));
+}
+
+// A box or dialog opens over the window that raised it (the active modal window, else the active
+// window, else the prompt's main window), as its child and transient for it, and that window is in
+// front again when it closes.
+void TestQtPrompt::boxOpensOverTheWindowThatAsked_data()
+{
+    QTest::addColumn<QString>("active"); // "main", "other", "modal" (over other) or "none"
+    QTest::addColumn<bool>("fileDialog");
+    QTest::newRow("main window active") << "main" << false;
+    QTest::newRow("another window active") << "other" << false;
+    QTest::newRow("a modal window open") << "modal" << false;
+    QTest::newRow("no window active") << "none" << false;
+    QTest::newRow("file dialog, another window active") << "other" << true;
+}
+
+void TestQtPrompt::boxOpensOverTheWindowThatAsked()
+{
+    QFETCH(QString, active);
+    QFETCH(bool, fileDialog);
+    QWidget main;
+    main.setGeometry(40, 40, 500, 400);
+    QWidget other;
+    other.setGeometry(600, 120, 400, 300);
+    QDialog modal(&other);
+    QtPrompt prompt(&main);
+
+    QWidget *expected = &main;
+    if (active == QLatin1String("none")) {
+        QTRY_VERIFY(!QApplication::activeWindow());
+    } else {
+        main.show();
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main) && QTest::qWaitForWindowExposed(&other));
+        expected = active == QLatin1String("main") ? &main : &other;
+        expected->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(expected));
+        if (active == QLatin1String("modal")) {
+            modal.open();
+            QVERIFY(QTest::qWaitForWindowActive(&modal));
+            expected = &modal;
+        }
+    }
+    QCOMPARE(prompt.ownerWindow(), expected);
+
+    QWidget *parent = nullptr;
+    QWindow *transient = nullptr;
+    bool seen = false;
+    onModal([&](QWidget *w) {
+        if (w == &modal)
+            return false; // the box is not up yet
+        seen = true;
+        parent = w->parentWidget();
+        transient = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        if (auto *box = qobject_cast<QMessageBox *>(w))
+            box->button(QMessageBox::Ok)->click();
+        else if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+        return true;
+    });
+    if (fileDialog)
+        QVERIFY(!prompt.openFile({"Open", QDir::tempPath(), QString(), "Text file (*.txt)", QString()}));
+    else
+        prompt.info(QStringLiteral("Write data complete successful.."));
+    QVERIFY(seen);
+    QCOMPARE(parent, expected);
+    if (active != QLatin1String("none")) {
+        QCOMPARE(transient, expected->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), expected);
+    }
+    QCOMPARE(modalDepth(), 0);
+}
+
+// A window that goes while its box is open takes the box along: the box answers as closed.
+void TestQtPrompt::boxGoesWithItsWindow()
+{
+    QtPrompt prompt;
+    auto *window = new QWidget;
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    bool seen = false;
+    onModal([&](QWidget *w) {
+        if (!qobject_cast<QMessageBox *>(w))
+            return false;
+        seen = w->parentWidget() == window;
+        delete window;
+        // A box left standing would wait for ever: it is closed, and the test sees it stood.
+        QTimer::singleShot(500, qApp, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        return true;
+    });
+    QCOMPARE(prompt.message({"Can't get data from the gateway", "Port 1", Prompt::Icon::Critical, Prompt::RetryCancel,
+                             Prompt::Retry}),
+             Prompt::Cancel);
+    QVERIFY(seen);
+    QCOMPARE(modalDepth(), 0);
 }
 
 void TestQtPrompt::colourConversion_data()

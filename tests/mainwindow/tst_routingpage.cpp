@@ -403,6 +403,29 @@ void TestRoutingPage::refusals()
              (QStringList{"'Waiting time for free port' value mast be between 0 and 25 .", "No change in the data!!"}));
     QVERIFY(!rig.core.ucProgress.timer(3).isActive());
 
+    // What the help labels of the other tabs bound is refused the same way: the causes of tab 2
+    // (then "No change in the data!!", as tab 1), the prefix table's codes (its one box; the grid's
+    // row cursor stays where it was).
+    GatewayData.bch(1).Enabled = QStringLiteral("1");
+    f.ucTslClearCause().setTextMatrix(5, 2, QStringLiteral("256"));
+    rig.prompt.clearRecord();
+    rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+    f.cmdTSLWrite_BCH_Click();
+    QCOMPARE(rig.prompt.texts(), (QStringList{"'Cause' of row 5 must be a number between 0 and 255 .",
+                                              "No change in the data!!"}));
+    RozoRude &prefixes = f.ucTslPrefixes();
+    prefixes.extenderTag = QStringLiteral("OK");
+    prefixes.rIndex = 17;
+    prefixes.setTextMatrix(2, 4, QStringLiteral("300"));
+    rig.prompt.clearRecord();
+    rig.prompt.answer(Prompt::Ok);
+    f.cmdTslWritePrefixes_Click();
+    QCOMPARE(rig.prompt.texts(), QStringList{"'MNP routing code' of row 2 must be a number between 0 and 255 ."});
+    QCOMPARE(prefixes.rIndex, std::int16_t(17));
+    QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+    pump(rig.timers, [] { return false; }, 50);
+    QVERIFY(rig.gw.lines().isEmpty());
+
     // The erase asks first; No sends nothing.
     rig.prompt.clearRecord();
     rig.prompt.answer(Prompt::No);

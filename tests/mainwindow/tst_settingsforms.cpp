@@ -131,6 +131,8 @@ private slots:
     void isdnRefusedOrDisconnected();
     void systemClockFillAndWrite();
     void systemClockWriteDisconnected();
+    void systemClockOutOfRange_data();
+    void systemClockOutOfRange();
     void linkModeAndReset_data();
     void linkModeAndReset();
     void firmwareGoodFile_data();
@@ -264,6 +266,42 @@ void TestSettingsForms::systemClockWriteDisconnected()
     QCOMPARE(prompt.at(0).text, QStringLiteral("the gateway not connected, you must to connect first."));
     QVERIFY(!c.home.exists(QStringLiteral("Setting.xml"))); // nothing stored
     QCOMPARE(CdrDateFormat, QString());
+}
+
+// "Time (hh : mm)" bounds its boxes: an impossible time is refused with a box, nothing goes out
+// and nothing is stored.
+void TestSettingsForms::systemClockOutOfRange_data()
+{
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("25 : 61") << "25" << "61" << "Error: Time (hh : mm) takes hours from 0 to 23.";
+    QTest::newRow("12 : 60") << "12" << "60" << "Error: Time (hh : mm) takes minutes from 0 to 59.";
+}
+
+void TestSettingsForms::systemClockOutOfRange()
+{
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(QString, message);
+    Console c;
+    QVERIFY2(c.logIn(), qPrintable(c.gw.failure()));
+    ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    const QString clockBefore = GatewayData.SysTime.Hour + u':' + GatewayData.SysTime.Minute;
+    c.system.setHours(hours);
+    c.system.setMinutes(minutes);
+    c.system.setDateFormatIndex(1);
+    c.system.cmdSetTime_Click();
+
+    QCOMPARE(prompt.count(), 1);
+    QCOMPARE(prompt.at(0).text, message);
+    QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
+    QVERIFY(!c.writeTimer().isActive());
+    c.pumpUntil([] { return false; }, 50);
+    QVERIFY(c.gw.lines().isEmpty());
+    QCOMPARE(GatewayData.SysTime.Hour + u':' + GatewayData.SysTime.Minute, clockBefore);
+    QVERIFY(CdrDateFormat != u"1");
 }
 
 void TestSettingsForms::linkModeAndReset_data()

@@ -15,11 +15,10 @@
 #include "support/fakelinkconsole.h"
 #include "support/recordingviews.h"
 #include "support/scriptedprompt.h"
+#include "support/windowwalk.h"
 
 #include <QLabel>
 #include <QSlider>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtTest>
 
 using namespace halvane;
@@ -144,6 +143,8 @@ private slots:
     void receivedSimWrittenBackUnchanged();
     void refreshReadsTheNode();
     void writeSim();
+    void writeSimOutsideItsLabels_data();
+    void writeSimOutsideItsLabels();
     void writeGroupSlot();
     void writePortAndGroup();
     void writeRefusals();
@@ -569,6 +570,53 @@ void TestSettingsFrames::writeSim()
     QCOMPARE(r.prompt.count(), 0);
 }
 
+// A value its label forbids brings one box naming the field and its range; nothing goes out.
+void TestSettingsFrames::writeSimOutsideItsLabels_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<int>("field"); // 0 PIN, 1 billing interval, 2 recharge value
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    const QString pin = QStringLiteral("ERROR: 'PIN Code' must to be 1-8 digits .");
+    QTest::newRow("PIN with letters") << "SIM213" << 0 << "12ab" << pin;
+    QTest::newRow("PIN of nine digits, group slot") << "SMM012" << 0 << "123456789" << pin;
+    QTest::newRow("billing interval 300") << "SIM213" << 1 << "300"
+                                          << "ERROR: 'Billing time interval' must to be in the ranges: 0-255 .";
+    QTest::newRow("recharge 65536") << "SIM213" << 2 << "65536"
+                                    << "ERROR: 'Periodic SIM - recharge value' must to be in the ranges: 0-65535 .";
+}
+
+void TestSettingsFrames::writeSimOutsideItsLabels()
+{
+    QFETCH(QString, node);
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Rig r;
+    r.drawTree(QStringLiteral("SIM213"));
+    if (node.startsWith(u"SMM"))
+        r.addGroup(QStringLiteral("01"), QStringLiteral("Group 1"), {"MOD12", "MOD21"}, node);
+    r.netUp();
+    storeSim(2, 1, 3, QStringLiteral("0123,1234,100,1,60,5,0,3,300,42501,0"));
+    if (node.startsWith(u"SMM"))
+        r.show(QStringLiteral("SMM"), {0, 1, 2});
+    else
+        r.show(QStringLiteral("SIM"), {2, 1, 3});
+    QString &text = field == 0 ? r.sim().values().pin
+                               : field == 1 ? r.sim().values().billingTime : r.sim().values().monthlyContract;
+    text = typed;
+    r.prompt.answer(Prompt::Ok);
+    r.sim().cmdWriteSIM_Click();
+
+    QCOMPARE(r.prompt.count(), 1);
+    QCOMPARE(r.prompt.at(0).text, message);
+    QCOMPARE(r.prompt.at(0).title, QStringLiteral("Quintar message"));
+    QCOMPARE(r.prompt.at(0).icon, Prompt::Icon::Information);
+    QVERIFY(r.sentLines().isEmpty());
+    QCOMPARE(WriteCmds.Count, std::int16_t(0));
+    QVERIFY(!r.core.ucProgress.timer(3).isActive());
+}
+
 void TestSettingsFrames::writeGroupSlot()
 {
     Rig r;
@@ -713,7 +761,7 @@ void TestSettingsFrames::noWriteBesideARun()
 void TestSettingsFrames::gainScalesStandUnderTheirTicks()
 {
     Rig r;
-    PortFrame frame(r.port(), r.core);
+    PortFrame frame(r.port());
     frame.resize(520, 520);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
@@ -724,17 +772,7 @@ void TestSettingsFrames::gainScalesStandUnderTheirTicks()
         QCOMPARE(texts.size(), slider->maximum() - slider->minimum() + 1);
         for (int v = slider->minimum(); v <= slider->maximum(); ++v) {
             slider->setValue(v);
-            QStyleOptionSlider opt;
-            opt.initFrom(slider);
-            opt.orientation = slider->orientation();
-            opt.minimum = slider->minimum();
-            opt.maximum = slider->maximum();
-            opt.sliderPosition = v;
-            opt.sliderValue = v;
-            const QRect handle =
-                slider->style()
-                    ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider)
-                    .translated(slider->mapTo(&frame, QPoint(0, 0)));
+            const QRect handle = sliderHandleRect(slider, v).translated(slider->mapTo(&frame, QPoint(0, 0)));
             const int centre = texts.at(v)->mapTo(&frame, texts.at(v)->rect().center()).x();
             QVERIFY2(centre >= handle.left() - 2 && centre <= handle.right() + 2,
                      qPrintable(QStringLiteral("%1 %2 at %3, handle %4-%5")

@@ -1,8 +1,8 @@
 // The SIM and port frames of page 0 end to end: the real window and transports against the fake
 // gateway over loopback TCP, the link's timers manual. A node read fills its frame; what the
 // operator types goes into the write; the gateway's "OK" completes the write and the record takes the
-// written values. Also a group's SIM slot written to every GSM member, and the frames' controls all
-// named for assistive tools.
+// written values. Also a group's SIM slots written to every GSM member (the arrow keys moving from
+// one slot to the next), and the frames' controls all named for assistive tools.
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
 #include "link/connection.h"
@@ -103,6 +103,8 @@ private slots:
     void readEditAndWriteSimAndPort();
     void paneFollowsTheKeyboardHighlight();
     void groupSimSlotWrittenToGsmMembers();
+    void writeKeepsTheKeyboardOnThePage_data();
+    void writeKeepsTheKeyboardOnThePage();
 };
 
 void TestSettingsPagesE2E::readEditAndWriteSimAndPort()
@@ -244,6 +246,69 @@ void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
     QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
     QCOMPARE(GatewayData.sim(2, 1, 1).BillingCost, QStringLiteral("5"));
     QCOMPARE(c.prompt.count(), 0);
+
+    // A phone number typed for slot 1 and not written; the Down key moves to "Group Sim 2", which
+    // the pane shows as its own slot: the typed number stays behind, and the write goes to SIM 2 of
+    // the members without it.
+    Console::type(c.simFrame().phone(), QStringLiteral("0777"));
+    GroupTreeView &tree = c.portsTree();
+    tree.setFocus();
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QCOMPARE(tree.model().selectedKey(), QStringLiteral("SMM012"));
+    QCOMPARE(c.simFrame().caption()->text(), QStringLiteral("Groups 1 Sim 2 - Ports : 2, 5, 9,  Setting"));
+    QVERIFY(c.simFrame().phone()->text().isEmpty());
+    gw.expect(QStringLiteral("C_SIM122") + tail)
+        .sendLine(QStringLiteral("OK"))
+        .expect(QStringLiteral("C_SIM212") + tail)
+        .sendLine(QStringLiteral("OK"));
+    QVERIFY2(c.writeWith(c.simFrame().writeButton(), gw), qPrintable(gw.failure()));
+    QCOMPARE(WriteCmds.Items[1].Caption, QStringLiteral("Port 5"));
+    QCOMPARE(c.prompt.count(), 0);
+}
+
+// A write started from the keyboard leaves the focus on its button while it runs and after it
+// ends: an Enter pressed meanwhile lands on the page, never on the toolbar's Disconnect key.
+void TestSettingsPagesE2E::writeKeepsTheKeyboardOnThePage_data()
+{
+    QTest::addColumn<bool>("sim");
+    QTest::newRow("Write Port Setting") << false;
+    QTest::newRow("Write SIM Setting") << true;
+}
+
+void TestSettingsPagesE2E::writeKeepsTheKeyboardOnThePage()
+{
+    QFETCH(bool, sim);
+    FakeGateway gw;
+    QVERIFY(listenWithFirstPort(gw));
+    Console c(gw.port());
+    QVERIFY2(c.openAndReadFirstPort(gw), qPrintable(gw.failure()));
+    if (sim) {
+        gw.expect(QStringLiteral("R_SIM112")).sendLine(QStringLiteral("A_SIM112,") + kSimFields);
+        c.clickNode(QStringLiteral("SIM112"));
+        QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !GatewayData.sim(1, 1, 2).CallerId.isEmpty(); }),
+                 qPrintable(gw.failure()));
+        c.finishRead();
+    }
+    QPushButton *write = sim ? c.simFrame().writeButton() : c.portFrame().writeButton();
+    QVERIFY(write->isVisible() && write->isEnabled());
+
+    // Pressed with the space bar; the gateway takes its time to answer.
+    const qsizetype sent = gw.lines().size();
+    write->setFocus();
+    QTest::keyClick(write, Qt::Key_Space);
+    QVERIFY(c.pumpUntil([&] { return c.writeTimer().isActive() && gw.lines().size() > sent; }));
+    QCOMPARE(c.w().focusWidget(), write);
+
+    QTest::keyClick(c.w().focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    QVERIFY(c.core().objSpool.isConnected());
+    QVERIFY(c.writeTimer().isActive());
+
+    gw.sendNow("OK\r");
+    QVERIFY(c.pumpUntil([&] { return !c.writeTimer().isActive(); }));
+    QVERIFY(c.core().objSpool.isConnected());
+    QCOMPARE(c.w().focusWidget(), write);
+    QCOMPARE(gw.lines().size(), sent + 1); // one write, and Enter started no other
 }
 
 QTEST_MAIN(TestSettingsPagesE2E)

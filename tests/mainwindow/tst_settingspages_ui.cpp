@@ -17,6 +17,7 @@
 #include "support/windowrig.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QSet>
 #include <QTabBar>
 #include <QComboBox>
@@ -147,12 +148,13 @@ void TestSettingsPagesUi::systemPageShowsTheGateway()
     Console c;
     QVERIFY2(c.start(QStringLiteral("1")), qPrintable(c.gw.failure()));
     SystemPage &page = *c.w().systemPage();
-    // The login's clock report reached the whole clock frame; the weekday list shows the date's
-    // own weekday (5 February 2007 was a Monday), not the one reported beside it.
+    // The login's clock report moved the date picker; the weekday list shows the date's own weekday
+    // (5 February 2007 was a Monday), not the one reported beside it. The time boxes wait for the
+    // page's own read.
     QCOMPARE(page.datePicker()->date(), QDate(2007, 2, 5));
     QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Monday "));
-    QCOMPARE(page.hoursBox()->text(), QStringLiteral("14"));
-    QCOMPARE(page.minutesBox()->text(), QStringLiteral("05"));
+    QCOMPARE(page.hoursBox()->text(), QString());
+    QCOMPARE(page.minutesBox()->text(), QString());
     QVERIFY(!page.weekdayList()->isEnabled());
     // A date the operator picks brings its own weekday.
     page.datePicker()->setFocus();
@@ -179,11 +181,27 @@ void TestSettingsPagesUi::systemPageShowsTheGateway()
     QCOMPARE(c.gw.lines(), QStringList{QStringLiteral("C_CLK29,02,24,5,23,59")});
     QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Thursday "));
 
+    // The operator edits the hour and a notification box; a clock report (here the gateway's own)
+    // moves the date and its weekday and leaves what the operator typed.
+    QCheckBox *mail = page.findChild<QCheckBox *>(QStringLiteral("chkEML2"));
+    QVERIFY(mail && !mail->isChecked());
+    page.hoursBox()->setFocus();
+    page.hoursBox()->selectAll();
+    QTest::keyClicks(page.hoursBox(), QStringLiteral("07"));
+    mail->setChecked(true);
+    c.gw.sendNow("A_CLK01,03,24,6,08,15\r");
+    QVERIFY(c.pumpUntil([&] { return page.datePicker()->date() == QDate(2024, 3, 1); }));
+    QCOMPARE(page.weekdayList()->currentText(), QStringLiteral("Friday "));
+    QCOMPARE(page.hoursBox()->text(), QStringLiteral("07"));
+    QCOMPARE(page.minutesBox()->text(), QStringLiteral("59"));
+    QVERIFY(mail->isChecked());
+
     // Opened again with data held: the clock frame is filled from the record.
     c.w().toolbar()->click(QStringLiteral("main"));
     c.w().toolbar()->click(QStringLiteral("system"));
-    QCOMPARE(page.hoursBox()->text(), QStringLiteral("23"));
-    QCOMPARE(page.minutesBox()->text(), QStringLiteral("59"));
+    QCOMPARE(page.hoursBox()->text(), QStringLiteral("08"));
+    QCOMPARE(page.minutesBox()->text(), QStringLiteral("15"));
+    QVERIFY(!mail->isChecked()); // the record's mask names no box
 
     // The firmware tab's status label follows the gateway's progress lines.
     c.gw.sendNow("Master Updating 40%\r");

@@ -31,6 +31,8 @@
 #include "support/windowrig.h"
 #include "support/windowwalk.h"
 
+#include <QAccessible>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -196,6 +198,16 @@ private slots:
         wizard.backupPath = home.filePath(QStringLiteral("gateway.bak"));
         wizard.cmdNext_Click();
         QCOMPARE(wizard.page(), 3);
+        // A third of the run done: the bar is read as the share its count shows.
+        QVERIFY(WriteCmds.Count > 10);
+        wizard.setProgress(WriteCmds.Count / 3);
+        const int percent = int(qint64(WriteCmds.Count / 3) * 100 / WriteCmds.Count);
+        auto *bar = backup.findChild<QProgressBar *>(QStringLiteral("prgStatus"));
+        QVERIFY(bar);
+        QCOMPARE(wizard.countText(), QStringLiteral("%1 %").arg(percent));
+        QAccessibleValueInterface *value = QAccessible::queryAccessibleInterface(bar)->valueInterface();
+        QCOMPARE(value->currentValue().toInt(), percent);
+        QCOMPARE(value->maximumValue().toInt(), 100);
         QVERIFY_WALK(backup, QStringLiteral("backup-page3"));
         QCOMPARE(prompt.count(), 0);
     }

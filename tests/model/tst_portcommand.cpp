@@ -1,6 +1,6 @@
 // The port write command against exact lines and messages: gains by the module's make, the CDMA
-// form, group keys, the include boxes, the ranges, the relax time, the switching codes and the
-// numbers refused before they could break a line.
+// form, group keys, the include boxes, the ranges (those of the labels too), the relax time, the
+// switching codes and the numbers refused before they could break a line.
 #include "model/gatewaydata.h"
 #include "model/portcommand.h"
 #include "support/programstate.h"
@@ -154,6 +154,31 @@ void TestPortCommand::lines_data()
                v.include[portinclude::SimSwitching] = false;
            })
         << "C_MOD11,,,,60,0,51,4,16,10,1,50,,0,,," << "";
+
+    // "SIM Swapping (1-255 min)": in every form; 0 is refused only while "SIM Swapping" is chosen
+    // (the greyed box of another mode sends back what the gateway reported).
+    const QString swapRange = msg("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 .");
+    QTest::newRow("swap 255, leading zero") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap = "0255"; })
+                                            << "C_MOD11,,,,60,0,51,4,16,10,1,50,96,0,0255,," << "";
+    QTest::newRow("swap 1") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap = "1"; })
+                            << "C_MOD11,,,,60,0,51,4,16,10,1,50,96,0,1,," << "";
+    QTest::newRow("swap empty keeps the gateway's") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap.clear(); })
+                                                    << "C_MOD11,,,,60,0,51,4,16,10,1,50,96,0,,," << "";
+    QTest::newRow("swap 0 with time table") << "MOD11" << true << Edit([](PortPageValues &v) {
+        v.simSwitchingIndex = 0;
+        v.simSwap = "0";
+    }) << "C_MOD11,,,,60,0,51,4,16,10,1,50,64,0,0,," << "";
+    QTest::newRow("swap 256") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap = "256"; }) << ""
+                              << swapRange;
+    QTest::newRow("swap 999 with time table") << "MOD11" << true << Edit([](PortPageValues &v) {
+        v.simSwitchingIndex = 0;
+        v.simSwap = "999";
+    }) << "" << swapRange;
+    QTest::newRow("swap 00 while swapping") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap = "00"; })
+                                            << "" << swapRange;
+    QTest::newRow("swap 300, group member unchecked") << "MDD11" << false
+                                                      << Edit([](PortPageValues &v) { v.simSwap = "300"; }) << ""
+                                                      << swapRange;
 }
 
 void TestPortCommand::lines()

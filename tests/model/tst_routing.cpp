@@ -1,6 +1,7 @@
 // The routing tables' write builders (line counts, first and last lines, the lines that carry a
-// page's values), their refusals, the port list of the prefix-group "Set", the drag-and-drop rule
-// of the B-channel labels and the read requests of each tab.
+// page's values), their refusals (the ranges the page's labels give), the port list of the
+// prefix-group "Set", the drag-and-drop rule of the B-channel labels and the read requests of each
+// tab.
 
 #include "model/routing.h"
 #include "support/scriptedprompt.h"
@@ -41,6 +42,8 @@ private slots:
     void channelsWrite();
     void tableWrites_data();
     void tableWrites();
+    void tableBounds_data();
+    void tableBounds();
     void prefixGroupPorts_data();
     void prefixGroupPorts();
     void dragAndDrop_data();
@@ -248,6 +251,89 @@ void TestRouting::tableWrites()
     QCOMPARE((QStringList{c.at(1).key, c.at(1).caption}), second);
     QCOMPARE((QStringList{c.at(64).key, c.at(64).caption}), last);
     QCOMPARE(ErasePrefixTable(), (RoutingCommands{{"C_PRF00", "Erase Prefixes"}}));
+}
+
+// What the page's help labels bound, checked before anything is built: the clearing causes
+// ("-Max number of cause is 255."), the prefix length of the first tab carried by the prefix write,
+// the prefix groups and MNP routing codes (0 to 255) and the access lists (numbers of at most 14
+// digits, flags 0 or 1). An empty cell sends nothing and passes; a refusal names the column, the
+// row and the range in one box titled "info".
+void TestRouting::tableBounds_data()
+{
+    QTest::addColumn<QString>("table"); // CCC causes, PRF prefix table, IIL / ICL access lists
+    QTest::addColumn<int>("row");       // 1-based
+    QTest::addColumn<int>("column");    // 1-based grid column
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("digits"); // the prefix length the prefix write carries
+    QTest::addColumn<QString>("message"); // empty: written
+
+    const QString length = QStringLiteral("'Maximum prefix length' value mast be between 1 and 10 .");
+    QTest::newRow("cause 255") << "CCC" << 16 << 2 << "255" << "" << "";
+    QTest::newRow("cause 256") << "CCC" << 5 << 2 << "256" << ""
+                               << "'Cause' of row 5 must be a number between 0 and 255 .";
+    QTest::newRow("cause not a number") << "CCC" << 1 << 2 << "1a" << ""
+                                        << "'Cause' of row 1 must be a number between 0 and 255 .";
+    QTest::newRow("high priority 255") << "PRF" << 512 << 2 << "255" << "4" << "";
+    QTest::newRow("prefix column is not bounded") << "PRF" << 3 << 1 << "12345678901" << "4" << "";
+    QTest::newRow("high priority 256") << "PRF" << 1 << 2 << "256" << "4"
+                                       << "'High Priority' of row 1 must be a prefix group between 0 and 255 .";
+    QTest::newRow("low priority 999") << "PRF" << 300 << 3 << "999" << "4"
+                                      << "'Low Priority' of row 300 must be a prefix group between 0 and 255 .";
+    QTest::newRow("MNP routing code -1") << "PRF" << 8 << 4 << "-1" << "4"
+                                         << "'MNP routing code' of row 8 must be a number between 0 and 255 .";
+    QTest::newRow("prefix length 10") << "PRF" << 1 << 2 << "1" << "10" << "";
+    QTest::newRow("prefix length empty: tab 1 not read") << "PRF" << 1 << 2 << "1" << "" << "";
+    QTest::newRow("prefix length 0") << "PRF" << 1 << 2 << "1" << "0" << length;
+    QTest::newRow("prefix length 11") << "PRF" << 1 << 2 << "1" << "11" << length;
+    QTest::newRow("prefix length 4x") << "PRF" << 1 << 2 << "1" << "4x" << length;
+    QTest::newRow("number of 14") << "IIL" << 2 << 1 << "12345678901234" << "" << "";
+    QTest::newRow("number of 15") << "IIL" << 2 << 1 << "123456789012345" << ""
+                                  << "'Incoming ISDN Call(CLIP)' of row 2 may hold at most 14 digits .";
+    QTest::newRow("flag 2") << "IIL" << 512 << 2 << "2" << ""
+                            << "'Enable/Disable (1/0)' of row 512 must be 0 or 1 .";
+    QTest::newRow("E1 flag 0") << "ICL" << 7 << 2 << "0" << "" << "";
+    QTest::newRow("E1 number of 15") << "ICL" << 7 << 1 << "123456789012345" << ""
+                                     << "'Incoming GSM Call(CLIP)' of row 7 may hold at most 14 digits .";
+    QTest::newRow("E1 flag x") << "ICL" << 9 << 2 << "x" << "" << "'Enable/Disable (1/0)' of row 9 must be 0 or 1 .";
+}
+
+void TestRouting::tableBounds()
+{
+    QFETCH(QString, table);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QString, cell);
+    QFETCH(QString, digits);
+    QFETCH(QString, message);
+
+    ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    RoutingCommands c;
+    int count = 65;
+    if (table == u"CCC") {
+        TslChannelsValues v;
+        v.causes[std::size_t(row - 1)] = cell;
+        c = WriteTslChannels(v);
+        count = 34;
+    } else if (table == u"PRF") {
+        QVector<PrefixRow> rows(kTslTableRows, PrefixRow{"0049", "1", "2", "3"});
+        rows[row - 1][std::size_t(column - 1)] = cell;
+        c = WritePrefixTable(digits, rows);
+    } else {
+        QVector<AccessRow> rows(kTslTableRows);
+        rows[row - 1][std::size_t(column - 1)] = cell;
+        c = table == u"IIL" ? WriteAccessToGsm(1, 0, rows) : WriteAccessToE1(0, 0, 1, 0, rows);
+    }
+    if (message.isEmpty()) {
+        QCOMPARE(c.size(), count);
+        QCOMPARE(prompt.count(), 0);
+        return;
+    }
+    QVERIFY(c.isEmpty());
+    QCOMPARE(prompt.count(), 1);
+    QCOMPARE(prompt.at(0).text, message);
+    QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
+    QCOMPARE(prompt.at(0).icon, Prompt::Icon::Information);
 }
 
 void TestRouting::prefixGroupPorts_data()

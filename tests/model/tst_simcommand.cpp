@@ -1,7 +1,7 @@
 // The SIM write command: both forms against exact lines and messages, the time table (two-digit
 // times, filled-in empty boxes, formats and ranges in both forms), the BCCH checks, the bundle value,
-// the include boxes, the fields refused before they could break a line, and what the builders keep
-// in the gateway record.
+// the include boxes, the fields refused before they could break a line or pass the bounds their
+// labels give, and what the builders keep in the gateway record.
 #include "model/gatewaydata.h"
 #include "model/simcommand.h"
 #include "support/programstate.h"
@@ -214,6 +214,20 @@ void TestSimCommand::lines_data()
                                   << msg("ERROR: 'BCCH Timer' must hold digits only .");
         row("operator with a letter") << form << Edit([](SimPageValues &v) { v.operatorId = QStringLiteral("42a"); })
                                       << "" << msg("ERROR: 'BCCH Operator ID' must hold digits only .");
+        // What the labels bound: "PIN Code (1-8 Digits)", "(0-65535 units)", "(0-255 sec)", "(0-255 units)".
+        row("PIN with letters") << form << Edit([](SimPageValues &v) { v.pin = QStringLiteral("12ab"); }) << ""
+                                << msg("ERROR: 'PIN Code' must to be 1-8 digits .");
+        row("PIN of nine digits") << form << Edit([](SimPageValues &v) { v.pin = QStringLiteral("123456789"); })
+                                  << "" << msg("ERROR: 'PIN Code' must to be 1-8 digits .");
+        row("PIN with a blank inside") << form << Edit([](SimPageValues &v) { v.pin = QStringLiteral(" 1234"); })
+                                       << "" << msg("ERROR: 'PIN Code' must to be 1-8 digits .");
+        row("recharge 65536")
+            << form << Edit([](SimPageValues &v) { v.monthlyContract = QStringLiteral("65536"); }) << ""
+            << msg("ERROR: 'Periodic SIM - recharge value' must to be in the ranges: 0-65535 .");
+        row("billing time 300") << form << Edit([](SimPageValues &v) { v.billingTime = QStringLiteral("300"); })
+                                << "" << msg("ERROR: 'Billing time interval' must to be in the ranges: 0-255 .");
+        row("cost 256") << form << Edit([](SimPageValues &v) { v.billingCost = QStringLiteral("256"); }) << ""
+                        << msg("ERROR: 'Cost per billing interval' must to be in the ranges: 0-255 .");
         row("typed top-up day") << form << Edit([](SimPageValues &v) { v.topUpDay = QStringLiteral("Monday"); }) << ""
                                 << msg("ERROR: 'Top Up Day' must be Disabled, Every Day or a day from 1 to 31 .");
         row("top-up day 32") << form << Edit([](SimPageValues &v) { v.topUpDay = QStringLiteral("32"); }) << ""
@@ -240,6 +254,26 @@ void TestSimCommand::lines_data()
                    : QString())
             << (in ? QString() : msg("ERROR: BCCH Lock must be in the ranges: 1-124 OR 512-885 OR 975-1024"));
     }
+    // The highest values the labels allow go out as typed, leading zeros and all.
+    QTest::newRow("label bounds reached")
+        << "S" << Edit([](SimPageValues &v) {
+               v.pin = QStringLiteral("12345678");
+               v.monthlyContract = QStringLiteral("00065535");
+               v.billingTime = QStringLiteral("255");
+               v.billingCost = QStringLiteral("255");
+           })
+        << "C_SIM213,0123,12345678,00065535,1,255,255,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207,"
+        << "";
+    QTest::newRow("out-of-range values in cleared boxes are never sent")
+        << "S" << Edit([](SimPageValues &v) {
+               v.pin = QStringLiteral("12ab");
+               v.monthlyContract = QStringLiteral("99999");
+               v.billingTime = QStringLiteral("300");
+               v.include[siminclude::Pin] = false;
+               v.include[siminclude::Recharge] = false;
+               v.include[siminclude::BillingTime] = false;
+           })
+        << "C_SIM213,0123,,,1,,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
     QTest::newRow("group form sends the cell lock: digits only")
         << "G" << Edit([](SimPageValues &v) {
                v.include[siminclude::Network] = false;

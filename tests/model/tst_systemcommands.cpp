@@ -36,7 +36,15 @@ void TestSystemCommands::clock_data()
     QTest::newRow("5 March 2024, 09:07") << QDate(2024, 3, 5) << "9" << "07" << "C_CLK05,03,24,3,09,07" << "";
     QTest::newRow("7 and 5 get a zero") << QDate(2024, 12, 21) << "7" << "5" << "C_CLK21,12,24,7,07,05" << "";
     QTest::newRow("empty hours send one 0") << QDate(2007, 2, 4) << "" << "30" << "C_CLK04,02,07,1,0,30" << "";
-    QTest::newRow("longer boxes as typed") << QDate(2031, 10, 15) << "123" << "59" << "C_CLK15,10,31,4,123,59" << "";
+    QTest::newRow("longer boxes as typed") << QDate(2031, 10, 15) << "023" << "059" << "C_CLK15,10,31,4,023,059" << "";
+    QTest::newRow("23:59, the latest") << QDate(2024, 3, 5) << "23" << "59" << "C_CLK05,03,24,3,23,59" << "";
+    QTest::newRow("both empty") << QDate(2024, 3, 5) << "" << "" << "C_CLK05,03,24,3,0,0" << "";
+    QTest::newRow("hour 24") << QDate(2024, 3, 5) << "24" << "00" << ""
+                             << "Error: Time (hh : mm) takes hours from 0 to 23.";
+    QTest::newRow("25 : 61: the hour first") << QDate(2024, 3, 5) << "25" << "61" << ""
+                                             << "Error: Time (hh : mm) takes hours from 0 to 23.";
+    QTest::newRow("minute 60") << QDate(2024, 3, 5) << "12" << "60" << ""
+                               << "Error: Time (hh : mm) takes minutes from 0 to 59.";
     QTest::newRow("hours not digits") << QDate(2024, 3, 5) << "9," << "07" << ""
                                       << "Error: Time (hh : mm) takes digits only.";
     QTest::newRow("minutes with a line break") << QDate(2024, 3, 5) << "9" << "0\r" << ""

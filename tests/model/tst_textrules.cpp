@@ -37,6 +37,8 @@ private slots:
     void trimBlanks();
     void commandFields_data();
     void commandFields();
+    void digitsAbove_data();
+    void digitsAbove();
     void isNumberText_data();
     void isNumberText();
 };
@@ -440,6 +442,27 @@ void TestTextRules::commandFields()
     QCOMPARE(text::holdsFieldBreak(text), breaksField);
     QCOMPARE(text::isDigits(text), digits);
     QCOMPARE(text::isEmptyOrDigits(text), digits || text.isEmpty());
+}
+
+// A digits field against the top of its range, whatever its length.
+void TestTextRules::digitsAbove_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<qint64>("high");
+    QTest::addColumn<bool>("above");
+    QTest::newRow("empty") << "" << qint64(0) << false;
+    QTest::newRow("at the top") << "255" << qint64(255) << false;
+    QTest::newRow("one above") << "256" << qint64(255) << true;
+    QTest::newRow("leading zeros") << "00065535" << qint64(65535) << false;
+    QTest::newRow("longer than any number") << QString(400, u'9') << qint64(65535) << true;
+}
+
+void TestTextRules::digitsAbove()
+{
+    QFETCH(QString, digits);
+    QFETCH(qint64, high);
+    QFETCH(bool, above);
+    QCOMPARE(text::digitsAbove(digits, high), above);
 }
 
 // Which texts are a number as a whole, with and without an exponent.

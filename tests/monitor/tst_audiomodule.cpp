@@ -1,8 +1,11 @@
 // The audio module: the console starts without the multimedia libraries and loads them with the
 // module when the first tone asks for the default output; a module that is missing, will not load
-// or lacks its factory gives no output (nothing plays), logged once.
+// or lacks its factory gives no output (nothing plays), logged once. An output that fails to open
+// leaves the dialler silent until it is hidden; shown again, it sounds once the output opens.
 #include "monitor/dtmfplayer.h"
 #include "support/mappedfiles.h"
+#include "support/scriptedprompt.h"
+#include "support/soundingdialler.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -57,6 +60,42 @@ private slots:
         QtTonePlayer player([&audio] { return audio.open(); });
         player.playTone(u'5');
         QVERIFY(!player.hasOutput());
+    }
+
+    // The output fails to open (no device, or a device that will not start): the dialler stays
+    // silent without asking again at every key; hidden and shown again with the output back, its
+    // keys sound again.
+    void outputBackAfterHiding_data()
+    {
+        QTest::addColumn<bool>("deviceFound"); // an output is found, but it will not start
+        QTest::newRow("no device") << false;
+        QTest::newRow("device busy") << true;
+    }
+
+    void outputBackAfterHiding()
+    {
+        QFETCH(bool, deviceFound);
+        test::SoundingDialler rig;
+        test::ScriptedPrompt prompt;
+        rig.outputs.found = deviceFound;
+        rig.outputs.starts = false;
+
+        rig.press(u'1');
+        rig.press(u'2');
+        QCOMPARE(rig.outputs.opened, 1);
+        QVERIFY(!rig.player.hasOutput());
+        QCOMPARE(rig.player.stream().queuedBytes(), 0);
+
+        rig.outputs.found = true;
+        rig.outputs.starts = true;
+        rig.dial.hidden();
+        rig.dial.loadStoredNumbers(); // shown again
+        rig.press(u'3');
+        QCOMPARE(rig.outputs.opened, 2);
+        QVERIFY(rig.player.hasOutput());
+        QCOMPARE(rig.outputs.source->read(dtmfTone(u'3').size()), dtmfTone(u'3'));
+        QCOMPARE(rig.dial.txtDTMF(), QStringLiteral("123"));
+        QCOMPARE(prompt.count(), 0);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "controls/ui/chameleonbutton.h"
 #include "support/fakelinkconsole.h"
 #include "support/scriptedprompt.h"
+#include "support/soundingdialler.h"
 
 #include <QComboBox>
 #include <QRegularExpression>
@@ -49,7 +50,8 @@ public:
     void stopTones() override {}
 };
 
-// The monitor's share of the parser: an "A_TGN" line reaches the dialler.
+// The monitor's share of the parser and the connection: an "A_TGN" line and every change of the
+// link reach the dialler.
 class DiallerMonitor : public MonitorView {
 public:
     DtmfDialler *dialler = nullptr;
@@ -57,6 +59,11 @@ public:
     {
         if (dialler)
             dialler->EndProgress_AfterClick();
+    }
+    void linkChanged() override
+    {
+        if (dialler)
+            dialler->linkChanged();
     }
 };
 
@@ -76,6 +83,13 @@ struct Rig : FakeLinkConsole {
     ~Rig() { core.setMonitor(nullptr); }
 
     bool anyTimerRuns() { return dial.progressTimer().isActive() || dial.pauseTimer().isActive() || dial.toneTimer().isActive(); }
+    // The gateway closes the link; the connection tells the monitor, as it does.
+    void linkLost()
+    {
+        fakes.client()->closeByPeer();
+        QCoreApplication::processEvents();
+        core.monitor().linkChanged();
+    }
 };
 
 const QString kError = QStringLiteral("Error send number!!");
@@ -431,59 +445,71 @@ private slots:
     // shown; hiding the dialler lets the output go, and the next tone opens it again.
     void everyKeySoundsOnceInOrder()
     {
-        struct Output : ToneOutput {
-            int *closed;
-            explicit Output(int *c) : closed(c) {}
-            ~Output() override { ++*closed; }
-            bool start(QIODevice *) override { return true; }
-        };
-        int opened = 0, closed = 0;
-        FakeLinkConsole link;
+        SoundingDialler rig;
         ScriptedPrompt prompt;
-        link.netUp();
-        QtTonePlayer player([&opened, &closed] {
-            ++opened;
-            return std::make_unique<Output>(&closed);
-        });
-        DtmfDialler dial(link.core, &player);
-        QCOMPARE(opened, 0); // nothing opens before the first tone
+        QCOMPARE(rig.outputs.opened, 0); // nothing opens before the first tone
 
         const QString keys = QStringLiteral("1234567890*#ABCD");
         for (QChar k : keys)
-            dial.ucNumber_MouseDown(k); // the first goes out, the others wait their turn
+            rig.dial.ucNumber_MouseDown(k); // the first goes out, the others wait their turn
         for (int i = 0; i < keys.size(); ++i) {
-            link.reply(QStringLiteral("END#"));
-            link.timers.advance(400); // this key's tone and finish; the next key goes out
+            rig.reply(QStringLiteral("END#"));
+            rig.timers.advance(400); // this key's tone and finish; the next key goes out
         }
         QCOMPARE(prompt.count(), 0);
-        QCOMPARE(link.sentLines().size(), keys.size());
-        QCOMPARE(dial.txtDTMF(), keys);
-        QCOMPARE(opened, 1);
-        QCOMPARE(closed, 0);
+        QCOMPARE(rig.sentLines().size(), keys.size());
+        QCOMPARE(rig.dial.txtDTMF(), keys);
+        QCOMPARE(rig.outputs.opened, 1);
+        QCOMPARE(rig.outputs.closed, 0);
 
         // What the output plays: the sixteen tones in order ("A" to "D" as "*"), then silence.
         QByteArray expected;
         for (QChar k : keys)
             expected += dtmfTone(DtmfDialler::soundOf(k, true));
-        QCOMPARE(player.stream().queuedBytes(), expected.size());
-        QCOMPARE(player.stream().read(expected.size() + 64), expected + QByteArray(64, '\0'));
+        QCOMPARE(rig.player.stream().queuedBytes(), expected.size());
+        QCOMPARE(rig.player.stream().read(expected.size() + 64), expected + QByteArray(64, '\0'));
 
-        dial.hidden();
-        QCOMPARE(closed, 1);
-        QVERIFY(!player.hasOutput());
-        dial.ucNumber_MouseDown(u'7');
-        QCOMPARE(opened, 2);
-        QCOMPARE(player.stream().queuedBytes(), dtmfTone(u'7').size());
+        rig.dial.hidden();
+        QCOMPARE(rig.outputs.closed, 1);
+        QVERIFY(!rig.player.hasOutput());
+        rig.dial.ucNumber_MouseDown(u'7');
+        QCOMPARE(rig.outputs.opened, 2);
+        QCOMPARE(rig.player.stream().queuedBytes(), dtmfTone(u'7').size());
+    }
+
+    // A long session on one output that plays as it goes: more tones than the stream's bound holds
+    // (about 12 s) go through one opening, and every key still sounds once, in order.
+    void longSessionKeepsSounding()
+    {
+        SoundingDialler rig;
+        ScriptedPrompt prompt;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^tone dropped")));
+
+        // After each key the output pulls one block (about 0.74 s): the key's tone, then silence.
+        constexpr qint64 kBlock = 16384;
+        const QString keys = QStringLiteral("1234567890*#");
+        QString pressed;
+        qsizetype played = 0;
+        while (played <= ToneStream::kMaxQueuedBytes) {
+            const QChar k = keys.at(pressed.size() % keys.size());
+            pressed += k;
+            rig.press(k);
+            QVERIFY(rig.outputs.source);
+            const QByteArray tone = dtmfTone(k);
+            QCOMPARE(rig.outputs.source->read(kBlock), tone + QByteArray(kBlock - tone.size(), '\0'));
+            played += tone.size();
+        }
+        QCOMPARE(rig.outputs.opened, 1);
+        QCOMPARE(rig.dial.txtDTMF(), pressed);
+        QCOMPARE(prompt.count(), 0);
     }
 
     // An output that stops pulling: the tones waiting stay within the stream's bound, and a tone
     // that no longer fits is dropped with a warning, not kept.
     void stalledOutputKeepsTheQueueBounded()
     {
-        struct Output : ToneOutput {
-            bool start(QIODevice *) override { return true; }
-        };
-        QtTonePlayer player([] { return std::make_unique<Output>(); });
+        OutputLog outputs;
+        QtTonePlayer player([&outputs] { return LoggedOutput::open(outputs); });
         const qsizetype tone = dtmfTone(u'1').size();
         const qsizetype fit = ToneStream::kMaxQueuedBytes / tone;
         for (qsizetype i = 0; i < fit; ++i)
@@ -495,28 +521,58 @@ private slots:
     }
 
     // Without an open link the dialler sends nothing, and a text that runs when the link goes ends
-    // there, without waiting on the dead link and without its error box.
+    // there, without waiting on the dead link: the operator is told once, with the failed send's
+    // box, after the closing has returned. A text that had ended is not told of.
+    void sendsOnlyOnAnOpenLink_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("endFirst"); // the gateway's "END#" and the finish before the loss
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<QString>("shown"); // txtDTMF afterwards
+        QTest::newRow("while its digits are sent") << QStringLiteral("12P3") << false << true << QString();
+        QTest::newRow("in its pause") << QStringLiteral("12P3") << true << true << QStringLiteral("12");
+        QTest::newRow("after it ended") << QStringLiteral("12") << true << false << QStringLiteral("12");
+    }
+
     void sendsOnlyOnAnOpenLink()
     {
+        QFETCH(QString, text);
+        QFETCH(bool, endFirst);
+        QFETCH(bool, told);
+        QFETCH(QString, shown);
         Rig rig;
         ScriptedPrompt prompt;
-        rig.dial.setDialText(QStringLiteral("12P3"));
+        rig.dial.setDialText(text);
         rig.dial.cmdDial_Click(0);
         QCOMPARE(rig.sentLines(), QStringList{"C_TGN21,1,12,"});
+        if (endFirst) {
+            rig.reply(QStringLiteral("END#"));
+            rig.timers.advance(500);
+            QVERIFY(!rig.dial.sending());
+            QCOMPARE(rig.dial.pauseTimer().isActive(), text.contains(u'P'));
+        }
         QSignalSpy changed(&rig.dial, &DtmfDialler::changed);
         // A line sent on the link is no change of the link: the controls are left alone.
         rig.fakes.client()->completeSend();
         QCoreApplication::processEvents();
         QVERIFY(changed.isEmpty());
-        rig.fakes.client()->closeByPeer();
-        QCoreApplication::processEvents();
+        if (told)
+            prompt.answer(Prompt::Ok);
+        rig.linkLost();
         QVERIFY(!changed.isEmpty());
         QVERIFY(!rig.dial.sending());
         QVERIFY(!rig.dial.controlsEnabled());
+        QCOMPARE(prompt.count(), 0); // not inside the closing
+        QCoreApplication::processEvents();
         rig.timers.advance(20000);
-        QCOMPARE(prompt.count(), 0);
-        QCOMPARE(rig.dial.txtDTMF(), QString());
+        QCOMPARE(prompt.count(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(prompt.last().text, kError);
+            QCOMPARE(prompt.last().title, QStringLiteral("DTMF"));
+        }
+        QCOMPARE(rig.dial.txtDTMF(), shown);
         QVERIFY(!rig.anyTimerRuns());
+        prompt.clearRecord();
 
         rig.fakes.client()->clearWritten();
         rig.dial.cmdDial_Click(0);

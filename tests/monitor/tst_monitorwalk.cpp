@@ -7,6 +7,7 @@
 #include "monitor/cellinfo.h"
 #include "monitor/dtmf.h"
 #include "monitor/monitorform.h"
+#include "monitor/monitormodel.h"
 #include "monitor/portactions.h"
 #include "monitor/statistics.h"
 #include "monitor/ui/cellinfowidget.h"
@@ -19,6 +20,7 @@
 #include "model/gatewaydata.h"
 #include "records/callrecords.h"
 #include "records/ui/frmsms.h"
+#include "support/accessibleevents.h"
 #include "support/faketransport.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
@@ -29,6 +31,7 @@
 #include "monitorwindowrig.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -174,6 +177,80 @@ private slots:
         rig.form.cmdDTMF_Click();
         QVERIFY(w.diallerWidget()->isVisible());
         QVERIFY_WALK_VALUES(w, QStringLiteral("monitor-dialler"));
+    }
+
+    // Panels in front of panels: with the statistics panel over the dialler, Tab walks the panel
+    // first and never the dialler under it (nor the cells); Escape puts the panel away and the
+    // dialler is in front, and in the Tab chain, again.
+    void panelsInFront()
+    {
+        MonitorRig rig;
+        rig.connect();
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
+        rig.form.cmdDTMF_Click();
+        w.button(QStringLiteral("cmdShowBcch"))->click();
+        QVERIFY(w.diallerWidget()->isVisible() && w.statisticsWidget()->isVisible());
+        QVERIFY(w.statisticsWidget()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY_WALK(w, QStringLiteral("monitor-statistics-over-dialler"));
+        // Round the whole chain: nothing of the dialler takes the focus, and Space sends nothing.
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(!w.diallerWidget()->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(describeWidget(QApplication::focusWidget())));
+            QVERIFY(QApplication::focusWidget() != w.grid());
+        }
+        // Escape from within the panel.
+        for (int i = 0; i < 40 && !w.statisticsWidget()->isAncestorOf(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!w.statisticsWidget()->isVisible());
+        QVERIFY(w.diallerWidget()->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY_WALK(w, QStringLiteral("monitor-dialler-in-front"));
+    }
+
+    // A screen reader on a cell hears its state change; the lamps and the clock that keep their
+    // texts say nothing, however often the gateway repeats them.
+    void changesAnnounced()
+    {
+        MonitorRig rig;
+        rig.connect();
+        MonitorWindowRig mon(rig);
+        FrmSimStatus &w = mon.w;
+        const auto lamps = [&rig](const char *com) {
+            rig.form.UpdateSimStatus(QStringLiteral("SYS"), {QStringLiteral("1"), QLatin1String(com), QStringLiteral("2"),
+                                                              QStringLiteral("2")});
+        };
+        const auto clock = [&rig](const char *second) {
+            rig.form.setClockLabels(QStringLiteral("12"), QStringLiteral("30"), QLatin1String(second),
+                                    QStringLiteral("09/03/24"));
+        };
+        lamps("2");
+        clock("15");
+        w.refreshNow();
+        const QString before = w.grid()->gridModel()->indexOfPort(2).data(Qt::AccessibleDescriptionRole).toString();
+
+        AccessibleEvents events;
+        rig.feed(QStringLiteral("I_ALR121,10")); // port 2 changes state
+        lamps("2");
+        clock("16");
+        w.refreshNow();
+        QVERIFY(w.grid()->gridModel()->indexOfPort(2).data(Qt::AccessibleDescriptionRole).toString() != before);
+        QCOMPARE(events.told(QAccessible::DescriptionChanged), QStringList{QStringLiteral("Port 2")});
+        QCOMPARE(events.told(QAccessible::NameChanged), QStringList{QStringLiteral("16")}); // the seconds
+        // Again, nothing new: nothing said.
+        events.clear();
+        rig.feed(QStringLiteral("I_ALR121,10"));
+        lamps("2");
+        clock("16");
+        w.refreshNow();
+        QCOMPARE(events.told(QAccessible::DescriptionChanged), QStringList());
+        QCOMPARE(events.told(QAccessible::NameChanged), QStringList());
+        // A lamp that changes colour says so, once.
+        lamps("0");
+        w.refreshNow();
+        QCOMPARE(events.told(QAccessible::NameChanged), QStringList{QStringLiteral("Com Port lamp: red")});
     }
 
     void statisticsWindowAndDialler()

@@ -494,6 +494,29 @@ private slots:
         QVERIFY(!panel->isVisible());
     }
 
+    // The statistics panel takes the focus when it opens (its pages), Escape closes it as its "X"
+    // does, and the focus goes back where it was.
+    void statisticsPanelTakesTheFocus()
+    {
+        MonitorRig rig;
+        rig.connect();
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
+        w.grid()->setFocus();
+        w.button(QStringLiteral("cmdShowBcch"))->click();
+        StatisticsPanelWidget *panel = w.statisticsWidget();
+        QVERIFY(panel->isVisible());
+        QCOMPARE(w.focusWidget(), panel->tabs()->tabBar());
+        QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!rig.form.statistics().panelVisible());
+        QCOMPARE(w.focusWidget(), w.grid());
+        // Escape with the panel closed leaves it closed.
+        QTest::keyClick(w.focusWidget(), Qt::Key_Escape);
+        QVERIFY(!rig.form.statistics().panelVisible());
+    }
+
     // The dialler takes the focus when it opens and Escape puts it away.
     void diallerTakesTheFocus()
     {

@@ -1,16 +1,21 @@
 // The gateway's call-record database: where it lives, the tables made in code, rows in arrival
 // order, filters compared without letter case and never pasted into SQL, the messages and log
-// rows the SMS side keeps there, the download's last record per unit, and a file that is not a
-// database.
+// rows the SMS side keeps there, the download's last record per unit, a file that is not a
+// database, and the two routes calls are stored by (on the SQLite handle only where the Qt
+// driver shares the console's SQLite library, through QtSql statements otherwise).
 #include "model/gatewaydata.h"
 #include "records/callrecorddb.h"
+#include "records/sqlitelibrary.h"
 #include "support/sidedatabase.h"
+#include "support/storeroutes.h"
 #include "support/temphome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QLoggingCategory>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 using namespace halvane;
@@ -28,6 +33,42 @@ CdrColumns call(const QString &port, const QString &direction, const QString &si
     return c;
 }
 
+// Tables CDR (with rowids) and CDR_LAST of the file at path as text, a missing value as "<null>";
+// read on a connection of its own.
+QStringList tableText(const QString &path)
+{
+    const QString name = QStringLiteral("dump");
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        for (const char *sql : {"SELECT rowid, * FROM CDR ORDER BY rowid", "SELECT * FROM CDR_LAST ORDER BY unit"}) {
+            if (!db.open() || !q.exec(QString::fromLatin1(sql)))
+                return {QStringLiteral("(unread)")};
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+                out << values.join(u'|');
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return out;
+}
+
+SqliteLibraries marks(const QString &driverVersion, const QString &driverSource, std::optional<bool> sameObject)
+{
+    SqliteLibraries l;
+    l.driverVersion = driverVersion;
+    l.driverSourceId = driverSource;
+    l.consoleVersion = QStringLiteral("3.40.1");
+    l.consoleSourceId = QStringLiteral("2022-12-28 14:03:47 df5c253c0b3dd24916e4ec7cf77d3db5294cc9fd45ae7b9c5e82ad8197f3alt1");
+    l.sameObject = sameObject;
+    return l;
+}
+
 } // namespace
 
 class TestCallRecordDb : public QObject {
@@ -35,7 +76,131 @@ class TestCallRecordDb : public QObject {
 
 private slots:
     void init() { CDRDbPath.clear(); }
-    void cleanup() { CDRDbPath.clear(); }
+    void cleanup()
+    {
+        CDRDbPath.clear();
+        useStoreRoute(false);
+    }
+
+    // The first database of a run says once, under "halvane.records", how calls are stored and
+    // which SQLite libraries the Qt driver and the console run. (First here: no database may be
+    // opened in this run before it.)
+    void storeRouteLoggedOnce()
+    {
+        static QStringList logged;
+        QLoggingCategory::setFilterRules(QStringLiteral("halvane.records.info=true"));
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
+                if (qstrcmp(context.category, "halvane.records") == 0)
+                    logged << text;
+            });
+        TempHome home;
+        bool handle = false;
+        {
+            CallRecordDb first(home.filePath(QStringLiteral("Data/CDRA.db")));
+            CallRecordDb second(home.filePath(QStringLiteral("Data/CDRB.db")));
+            handle = second.storeRoute() == CallRecordDb::StoreRoute::SqliteHandle;
+        }
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.front().startsWith(handle ? QStringLiteral("calls are stored on the SQLite handle")
+                                                  : QStringLiteral("calls are stored through QtSql statements")),
+                 qPrintable(logged.front()));
+        QVERIFY2(logged.front().contains(QStringLiteral("the Qt SQLite driver runs SQLite 3.")), qPrintable(logged.front()));
+    }
+
+    void libraryMarks_data()
+    {
+        const QString source = marks({}, {}, {}).consoleSourceId;
+        QTest::addColumn<SqliteLibraries>("libs");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("one library") << marks("3.40.1", source, true) << true;
+        QTest::newRow("no platform check") << marks("3.40.1", source, std::nullopt) << true;
+        QTest::newRow("an identical copy") << marks("3.40.1", source, false) << false;
+        QTest::newRow("another version") << marks("3.39.4", source, true) << false;
+        QTest::newRow("another build") << marks("3.40.1", source.left(20), std::nullopt) << false;
+        QTest::newRow("driver unread") << marks("", "", std::nullopt) << false;
+    }
+
+    // The handle is driven only when both sides run one SQLite library: the same version, the
+    // same source id and, where the platform tells, one loaded object.
+    void libraryMarks()
+    {
+        QFETCH(SqliteLibraries, libs);
+        QFETCH(bool, shared);
+        QCOMPARE(sharesConsoleSqlite(libs), shared);
+    }
+
+    // The marks this run reads: the driver's version as SQL reports it and, where the platform
+    // tells, the loaded objects, one exactly when both name one file.
+    void liveLibraryMarks()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("marks"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        const SqliteLibraries live = sqliteLibraries(db);
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT sqlite_version()")) && q.next());
+        QCOMPARE(live.driverVersion, q.value(0).toString());
+        QVERIFY(!live.driverSourceId.isEmpty() && !live.consoleVersion.isEmpty() && !live.consoleSourceId.isEmpty());
+#ifdef Q_OS_UNIX
+        QVERIFY(live.sameObject.has_value());
+        QVERIFY(!live.consoleObject.isEmpty());
+        if (!live.driverObject.isEmpty())
+            QCOMPARE(*live.sameObject, live.driverObject == live.consoleObject);
+#endif
+        QCOMPARE(CallRecordDb::handleStoresSound(), sharesConsoleSqlite(live));
+        q.finish();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("marks"));
+    }
+
+    // Both routes store the same rows with the same rowids, a null text as an empty one, the same
+    // remembered replies (a unit named twice keeps the later one) in the same transaction, and
+    // neither keeps anything of a refused store.
+    void bothRoutesStoreAlike()
+    {
+        if (!CallRecordDb::handleStoresSound())
+            QSKIP("the Qt SQLite driver runs another SQLite library here");
+        TempHome home;
+        CdrColumns sparse = call("9", "OUT");
+        sparse[ColBcch] = QString(); // null
+        QStringList results[2];
+        QStringList tables[2];
+        for (int qtSql = 0; qtSql < 2; ++qtSql) {
+            useStoreRoute(qtSql == 1);
+            const QString path = home.filePath(QStringLiteral("Data/CDR%1.db").arg(qtSql));
+            CallRecordDb db(path);
+            QCOMPARE(db.storeRoute(), qtSql ? CallRecordDb::StoreRoute::QtSqlStatements
+                                            : CallRecordDb::StoreRoute::SqliteHandle);
+            QStringList &r = results[qtSql];
+            auto note = [&](const std::optional<std::vector<qint64>> &ids) {
+                QStringList t;
+                for (qint64 id : ids.value_or(std::vector<qint64>{}))
+                    t << QString::number(id);
+                r << (ids ? t.join(u',') : QStringLiteral("failed: ") + db.lastError());
+            };
+            note(db.insertCalls({call("7", "IN", "A"), sparse},
+                                {{"13", "57,9,A"}, {"11", "8,9,X"}, {"13", "58,9,B"}}));
+            QVERIFY(runBeside(path, QStringLiteral("refusal"),
+                              QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CDR WHEN NEW.SimID = 'REFUSE' "
+                                             "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+            QSqlDatabase::removeDatabase(QStringLiteral("refusal"));
+            note(db.insertCalls({call("1", "IN", "B"), call("1", "IN", "REFUSE")}, {{"21", "1,9,REFUSE"}}));
+            const std::optional<qint64> single = db.insertCall(call("3", "OUT", "C"));
+            note(single ? std::optional(std::vector<qint64>{*single}) : std::nullopt);
+            note(db.insertCalls({}, {{"11", "9,9,Y"}}));
+            tables[qtSql] = tableText(path);
+        }
+        QCOMPARE(results[0], (QStringList{"1,2", "failed: refused", "3", ""}));
+        QCOMPARE(results[1], results[0]);
+        QCOMPARE(tables[0].size(), 5);
+        QCOMPARE(tables[0].filter(QStringLiteral("<null>")), QStringList());
+        QCOMPARE(tables[0].mid(3), (QStringList{"11|9,9,Y", "13|58,9,B"}));
+        QCOMPARE(tables[1], tables[0]);
+    }
 
     // Before a serial is known the no-serial database in the home folder is used, and CDRDbPath
     // names it from then on; an existing file is reused as it is.

@@ -3,8 +3,9 @@
 // database: that record is not acknowledged, stays on the gateway and is fetched by the next
 // pass. A confirmation that comes twice counts once. A new record carrying the number of the one
 // before is stored; a record the console stored but could not acknowledge before it stopped is
-// known when the gateway sends it again after a restart. The bar's timer is manual: the test
-// ticks it while real bytes flow.
+// known when the gateway sends it again after a restart. Every acknowledgement leaves only once
+// its record is committed. All of it runs on both routes of the store (on the SQLite handle and
+// through QtSql statements). The bar's timer is manual: the test ticks it while real bytes flow.
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "model/gatewaydata.h"
@@ -16,6 +17,7 @@
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
 #include "support/sidedatabase.h"
+#include "support/storeroutes.h"
 #include "support/temphome.h"
 
 #include <QSqlDatabase>
@@ -29,6 +31,24 @@ using namespace halvane;
 using namespace halvane::test;
 
 namespace {
+
+// Whether the database at path holds, committed, a record numbered id as the last stored one of
+// unit: read on a connection of its own, as another program sees the file.
+bool committedAsLast(const QString &path, const QString &unit, const QString &id)
+{
+    const QString name = QStringLiteral("watch");
+    bool committed = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery q(db);
+        committed = db.open() && q.prepare(QStringLiteral("SELECT reply FROM CDR_LAST WHERE unit = ?"));
+        q.addBindValue(unit);
+        committed = committed && q.exec() && q.next() && q.value(0).toString().startsWith(id + u',');
+    }
+    QSqlDatabase::removeDatabase(name);
+    return committed;
+}
 
 struct GatewayRecord {
     QString id;
@@ -99,6 +119,8 @@ struct Console {
     ManualTimerFactory &timers;
     int consoleSent = 0;
     int answersBefore = 0; // gateway replies sent before this console connected
+    // Acknowledgements that went out while their record was not committed.
+    QStringList uncommittedAcknowledgements;
 
     Console(FakeGateway &g, RecordKeeper &keeper, ManualTimerFactory &t) : gw(g), gateway(keeper), timers(t)
     {
@@ -107,8 +129,13 @@ struct Console {
         core.debug.showSend = true;
         core.debug.enableFilter = false;
         QObject::connect(&core.debug, &DebugLog::appended, &core.debug, [this](const DebugLog::Segment &s) {
-            if (s.colour == DebugLog::kSentColour)
-                ++consoleSent;
+            if (s.colour != DebugLog::kSentColour)
+                return;
+            ++consoleSent;
+            const QString line = s.text.trimmed();
+            if (line.startsWith(QStringLiteral("C_CDR")) &&
+                !committedAsLast(CDRDbPath, line.mid(5, 2), line.section(u',', 2)))
+                uncommittedAcknowledgements << line;
         });
         answersBefore = gateway.replies;
         gw.clearReceived();
@@ -181,7 +208,19 @@ struct Setup {
 class TestDownloadE2e : public QObject {
     Q_OBJECT
 
+    CallRecordDb::StoreRoute route_ = CallRecordDb::StoreRoute::SqliteHandle;
+
 private slots:
+    void initTestCase_data() { addStoreRoutes(); }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, qtSqlStatements);
+        if (!useStoreRoute(qtSqlStatements))
+            QSKIP("the Qt SQLite driver runs another SQLite library here");
+        route_ = qtSqlStatements ? CallRecordDb::StoreRoute::QtSqlStatements : CallRecordDb::StoreRoute::SqliteHandle;
+    }
+    void cleanupTestCase() { useStoreRoute(false); }
+
     void twoUnitsRefusedStoreRepeatedConfirmation()
     {
         Setup setup;
@@ -196,6 +235,7 @@ private slots:
 
         // The database refuses one record until the box about it has been seen.
         QVERIFY(console.records.database().isOpen());
+        QCOMPARE(console.records.database().storeRoute(), route_);
         const QString raw = QStringLiteral("refusal");
         QVERIFY(runBeside(CDRDbPath, raw,
                           QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CDR WHEN NEW.SimID = 'REFUSE' "
@@ -229,6 +269,7 @@ private slots:
         // Every acknowledgement went out once per stored record.
         QCOMPARE(gw.lines().filter(QStringLiteral("C_CDR")),
                  (QStringList{"C_CDR11,2,1", "C_CDR13,2,7", "C_CDR11,2,2"}));
+        QCOMPARE(console.uncommittedAcknowledgements, QStringList());
         QSqlDatabase::removeDatabase(raw);
     }
 
@@ -244,12 +285,14 @@ private slots:
                                     {QStringLiteral("57"), QStringLiteral("SIMB"), QStringLiteral("0301"),
                                      QStringLiteral("12351214031005")}}}});
         Console console(gw, gateway, setup.timers);
+        QCOMPARE(console.records.database().storeRoute(), route_);
         QVERIFY(console.connect());
         QVERIFY(console.runPass());
         QVERIFY(gateway.units().at(QStringLiteral("13")).empty());
         QCOMPARE(console.storedSimIds(), (QStringList{"SIMA", "SIMB"}));
         QCOMPARE(console.dl.CdrStored(), 2);
         QCOMPARE(gw.lines().filter(QStringLiteral("C_CDR")), (QStringList{"C_CDR13,2,57", "C_CDR13,2,57"}));
+        QCOMPARE(console.uncommittedAcknowledgements, QStringList());
     }
 
     // The console stops after storing a record and before its acknowledgement reaches the
@@ -265,9 +308,11 @@ private slots:
         gateway.loseAcknowledgements = true;
         {
             Console first(gw, gateway, setup.timers);
+            QCOMPARE(first.records.database().storeRoute(), route_);
             QVERIFY(first.connect());
             QVERIFY(first.runPass([&] { return gw.lines().contains(QStringLiteral("C_CDR13,2,57")); }));
             QCOMPARE(first.storedSimIds(), QStringList{"SIMA"});
+            QCOMPARE(first.uncommittedAcknowledgements, QStringList());
             // A remembered reply that names no unit is passed over with a warning.
             QVERIFY(first.records.database().insertCalls({}, {{QStringLiteral("ZZ"), QStringLiteral("1,2,3")}}));
         } // stopped here
@@ -281,6 +326,8 @@ private slots:
         QVERIFY(gateway.units().at(QStringLiteral("13")).empty());
         QCOMPARE(again.storedSimIds(), (QStringList{"SIMA", "SIMC"}));
         QCOMPARE(gw.lines().filter(QStringLiteral("C_CDR")), (QStringList{"C_CDR13,2,57", "C_CDR13,2,58"}));
+        // The repeat is acknowledged from the reply remembered in the file, committed before.
+        QCOMPARE(again.uncommittedAcknowledgements, QStringList());
     }
 };
 

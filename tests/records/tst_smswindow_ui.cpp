@@ -112,6 +112,60 @@ private slots:
         QTRY_VERIFY(w.isNull());
     }
 
+    // Escape with a typed message not sent asks before the message goes (No keeps the window and
+    // the text); with none, or one already sent, it closes as the close box does.
+    void escapeAsksBeforeDroppingAMessage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<int>("answer"); // Prompt::NoButton: no question
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("nothing typed") << QString() << false << int(Prompt::NoButton) << true;
+        QTest::newRow("blanks only") << QStringLiteral("  ") << false << int(Prompt::NoButton) << true;
+        QTest::newRow("typed, kept") << QStringLiteral("Call me") << false << int(Prompt::No) << false;
+        QTest::newRow("typed, discarded") << QStringLiteral("Call me") << false << int(Prompt::Yes) << true;
+        QTest::newRow("typed and sent") << QStringLiteral("Call me") << true << int(Prompt::NoButton) << true;
+    }
+
+    void escapeAsksBeforeDroppingAMessage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, sent);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        SmsRig rig;
+        QPointer<FrmSMS> w = openSmsWindow(rig.sms(), 7);
+        QVERIFY(w);
+        QTest::keyClicks(w->messageBox(), typed);
+        if (sent) {
+            w->form().phone = QStringLiteral("5550100");
+            w->form().cmdSEND_Click();
+            QVERIFY(rig.sent().last().startsWith(u"C_SMS23,"));
+        }
+        if (answer != Prompt::NoButton)
+            rig.prompt.answer(Prompt::Button(answer));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w->messageBox(), Qt::Key_Escape);
+        if (closes) {
+            QTRY_VERIFY(w.isNull());
+        } else {
+            QTRY_COMPARE(rig.prompt.count(), 1);
+            QTest::qWait(20);
+            QVERIFY(!w.isNull() && w->isVisible());
+            QCOMPARE(w->messageBox()->toPlainText(), typed);
+        }
+        if (answer == Prompt::NoButton) {
+            QCOMPARE(rig.prompt.count(), 0);
+        } else {
+            QCOMPARE(rig.prompt.count(), 1);
+            QCOMPARE(rig.prompt.at(0).title, QStringLiteral("Warning"));
+            QCOMPARE(rig.prompt.at(0).buttons, Prompt::YesNo);
+            QCOMPARE(rig.prompt.at(0).defaultButton, Prompt::No);
+        }
+        delete w.data();
+    }
+
     // A box's value is what it shows, however the text got there: set through the accessibility
     // interface (as an assistive tool does) or pasted.
     void boxesTakeTextsFromAnywhere()

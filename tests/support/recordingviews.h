@@ -147,7 +147,6 @@ public:
     {
         log.add(QStringLiteral("main.dtpDate"), date.toString(QStringLiteral("yyyy-MM-dd")));
     }
-    void setWeekdayIndex(int index) override { log.add(QStringLiteral("main.cmbDay"), QString::number(index)); }
     void setTslPort(int port, bool enabled, const QString &bchTag, const QString &bchCaption,
                     const QString &prefix) override
     {
@@ -223,12 +222,15 @@ public:
     void dialerEndProgress() override { log.add(QStringLiteral("monitor.dialerEndProgress")); }
     // Counted, not logged: every handler that reaches the monitor loads it first.
     void loadHidden() override { ++loads; }
+    // Counted, not logged: the connection's word that the link opened or closed.
+    void linkChanged() override { ++linkChanges; }
 
     CallLog &log;
     bool allAsr = false;
     bool allSid = false;
     bool mon = false;
     int loads = 0;
+    int linkChanges = 0;
     int lastRecordSize = 0;
 };
 

@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegion>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -273,6 +276,7 @@ QString WalkFindings::report() const
     add("Overlapping widgets:", overlaps);
     add("Widgets past their parent's edge:", overflows);
     add("Labels hiding their text:", hiddenValues);
+    add("Values not as shown:", values);
     return lines.isEmpty() ? QString() : QStringLiteral("\n") + lines.join(u'\n');
 }
 
@@ -385,6 +389,47 @@ QStringList squeezedControls(QWidget *window)
     return out;
 }
 
+QWidget *coveringWidget(QWidget *window, QWidget *w)
+{
+    // Points a few pixels inside w (a graze along an edge covers nothing), eight a side.
+    const QRect inner = QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(3, 3, -3, -3);
+    if (inner.isEmpty())
+        return nullptr;
+    const int stepX = std::max(1, inner.width() / 8);
+    const int stepY = std::max(1, inner.height() / 8);
+    for (int y = inner.top(); y <= inner.bottom(); y += stepY) {
+        for (int x = inner.left(); x <= inner.right(); x += stepX) {
+            QWidget *top = window->childAt(x, y);
+            if (top && top != w && !w->isAncestorOf(top) && !top->isAncestorOf(w))
+                return top;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Why a control that has the focus cannot be seen (empty: it can).
+QString unseen(QWidget *window, QWidget *w)
+{
+    if (!w->isVisible())
+        return QStringLiteral("hidden");
+    QRect shown(QPoint(0, 0), w->size());
+    for (QWidget *p = w; p && p != window; p = p->parentWidget()) {
+        QWidget *parent = p->parentWidget();
+        if (!parent)
+            break;
+        shown = QRect(shown.topLeft() + p->pos(), shown.size()).intersected(parent->rect());
+    }
+    if (shown.isEmpty())
+        return QStringLiteral("out of view");
+    if (QWidget *top = coveringWidget(window, w))
+        return QStringLiteral("covered by ") + describeWidget(top);
+    return {};
+}
+
+} // namespace
+
 QStringList tabGaps(QWidget *window, const QStringList &exempt)
 {
     QStringList out;
@@ -393,7 +438,7 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
     for (QWidget *w : shownWidgets(window)) {
         QWidget *t = focusTarget(w);
         if (!takesTab(t) || t->window() != window || exempt.contains(w->objectName()) ||
-            exempt.contains(t->objectName()) || wanted.contains(t))
+            exempt.contains(t->objectName()) || wanted.contains(t) || !unseen(window, t).isEmpty())
             continue;
         wanted << t;
     }
@@ -431,6 +476,8 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt)
             back = true;
             break;
         }
+        if (const QString why = unseen(window, now); !why.isEmpty())
+            out << QStringLiteral("Tab reaches ") + describeWidget(now) + QStringLiteral(", which is ") + why;
         visited << now;
     }
     if (!back) {
@@ -548,6 +595,137 @@ QStringList hiddenValues(QWidget *window)
     return out;
 }
 
+QRect sliderHandleRect(QSlider *slider, int value)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(slider);
+    opt.orientation = slider->orientation();
+    opt.minimum = slider->minimum();
+    opt.maximum = slider->maximum();
+    opt.sliderPosition = value;
+    opt.sliderValue = value;
+    opt.tickPosition = slider->tickPosition();
+    opt.tickInterval = slider->tickInterval();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider);
+}
+
+namespace {
+
+// The number a shown text says ("+3" is 3, "80 %" is 80); false when it holds none.
+bool shownNumber(const QString &text, double &out)
+{
+    static const QRegularExpression number(QStringLiteral("[-+]?\\d+(?:\\.\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return false;
+    QString n = m.captured(0);
+    if (n.startsWith(u'+'))
+        n.remove(0, 1);
+    out = n.toDouble();
+    return true;
+}
+
+// The label drawn under a slider at the place of a position (its scale's text there), or null.
+QLabel *scaleLabelAt(QSlider *slider, int value)
+{
+    const int x = sliderHandleRect(slider, value).center().x();
+    const QPoint tick = slider->mapToGlobal(QPoint(x, slider->height()));
+    const int reach = 2 * slider->fontMetrics().height();
+    QLabel *best = nullptr;
+    for (QLabel *l : slider->window()->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const QRect r(l->mapToGlobal(QPoint(0, 0)), l->size());
+        if (r.left() <= tick.x() && tick.x() <= r.right() && r.top() >= tick.y() - 2 && r.top() <= tick.y() + reach &&
+            (!best || r.top() < best->mapToGlobal(QPoint(0, 0)).y()))
+            best = l;
+    }
+    return best;
+}
+
+QString numberText(const QVariant &v)
+{
+    return v.isValid() ? QString::number(v.toDouble()) : QStringLiteral("nothing");
+}
+
+void checkSlider(QSlider *slider, QAccessibleInterface *iface, QStringList &out)
+{
+    QAccessibleValueInterface *value = iface->valueInterface();
+    QLabel *under = scaleLabelAt(slider, slider->value());
+    const QString shown = under ? under->text() : QString::number(slider->value());
+    const QString said = iface->text(QAccessible::Value);
+    double number = 0;
+    if (said != shown)
+        out << describeWidget(slider) + QStringLiteral(" shows") + quoted(shown) + QStringLiteral(" and is read as") +
+                   quoted(said);
+    if (value && shownNumber(shown, number) && value->currentValue().toDouble() != number)
+        out << describeWidget(slider) + QStringLiteral(" shows") + quoted(shown) + QStringLiteral(" and its value is ") +
+                   numberText(value->currentValue());
+    // The ends of a scale.
+    QLabel *low = scaleLabelAt(slider, slider->minimum());
+    QLabel *high = scaleLabelAt(slider, slider->maximum());
+    double lowNumber = 0;
+    double highNumber = 0;
+    if (value && low && high && shownNumber(low->text(), lowNumber) && shownNumber(high->text(), highNumber) &&
+        (value->minimumValue().toDouble() != std::min(lowNumber, highNumber) ||
+         value->maximumValue().toDouble() != std::max(lowNumber, highNumber)))
+        out << describeWidget(slider) + QStringLiteral(" shows a scale from") + quoted(low->text()) + QStringLiteral(" to") +
+                   quoted(high->text()) + QStringLiteral(" and reads from ") + numberText(value->minimumValue()) +
+                   QStringLiteral(" to ") + numberText(value->maximumValue());
+}
+
+void checkProgressBar(QProgressBar *bar, QAccessibleInterface *iface, QStringList &out)
+{
+    QAccessibleValueInterface *value = iface->valueInterface();
+    if (!value || bar->maximum() <= bar->minimum())
+        return;
+    // A screen reader reads a bar as the share of its range its value stands at.
+    const auto share = [](double v, double low, double high) { return high > low ? int((v - low) * 100 / (high - low)) : 0; };
+    const int fills = share(bar->value(), bar->minimum(), bar->maximum());
+    const int read = share(value->currentValue().toDouble(), value->minimumValue().toDouble(), value->maximumValue().toDouble());
+    double number = 0;
+    const int shown = bar->isTextVisible() && shownNumber(bar->text(), number) ? int(number) : fills;
+    if (read != shown)
+        out << describeWidget(bar) + QStringLiteral(" shows %1 % and is read as %2 %").arg(shown).arg(read);
+}
+
+void checkSpinBox(QAbstractSpinBox *box, QAccessibleInterface *iface, QStringList &out)
+{
+    const QString shown = box->text();
+    const QString said = iface->text(QAccessible::Value);
+    if (said != shown)
+        out << describeWidget(box) + QStringLiteral(" shows") + quoted(shown) + QStringLiteral(" and is read as") + quoted(said);
+    QAccessibleValueInterface *value = iface->valueInterface();
+    if (!value)
+        return;
+    double number = 0;
+    const QVariant current = value->currentValue();
+    bool isNumber = false;
+    const double read = current.toDouble(&isNumber);
+    if (!shownNumber(shown, number) || !isNumber || read != number)
+        out << describeWidget(box) + QStringLiteral(" shows") + quoted(shown) + QStringLiteral(" and its value is ") +
+                   numberText(current);
+}
+
+} // namespace
+
+QStringList valuesNotAsShown(QWidget *window)
+{
+    QStringList out;
+    for (QWidget *w : shownWidgets(window)) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        if (!iface)
+            continue;
+        if (auto *slider = qobject_cast<QSlider *>(w))
+            checkSlider(slider, iface, out);
+        else if (auto *bar = qobject_cast<QProgressBar *>(w))
+            checkProgressBar(bar, iface, out);
+        else if (auto *box = qobject_cast<QAbstractSpinBox *>(w))
+            checkSpinBox(box, iface, out);
+    }
+    return out;
+}
+
 WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOptions &options)
 {
     WalkFindings f;
@@ -567,6 +745,7 @@ WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOpti
     f.overlaps = overlappingWidgets(&window);
     f.overflows = overflowingWidgets(&window);
     f.hiddenValues = hiddenValues(&window);
+    f.values = valuesNotAsShown(&window);
     if (options.checkTab)
         f.tabGaps = tabGaps(&window, options.tabExempt);
     return f;

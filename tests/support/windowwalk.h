@@ -14,6 +14,8 @@
 //    combo box named only through a label, as the Linux bridge reads it);
 //  - Tab gaps: from the first control, Tab reaches every enabled, visible control that takes the
 //    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named;
+//    Tab never lands on a control that cannot be seen: hidden, out of view, or covered by another
+//    part of the window drawn over it (a panel in front); a covered control need not be reached;
 //  - overlaps: two visible controls (labels, buttons, fields, lists, sliders, views) side by side
 //    in one parent drawn over each other by more than a graze of two pixels (a panel drawn over
 //    the content on purpose, a drawer slid open, is no control; nor is a text-less flat button laid
@@ -23,7 +25,12 @@
 //    its handle in view cuts nothing); the content of a scrolled area is meant to run past;
 //  - hidden values: a label showing a text whose accessible name says something else, so a
 //    screen reader hears the name and never the text (a caption goes in the description or a
-//    buddy label).
+//    buddy label);
+//  - values not as shown: a slider, progress bar, spin box or date field whose value, as a screen
+//    reader reads it, is not what it shows: a slider the text of the scale under its handle (its
+//    position where it has no scale), with the scale's ends as its minimum and maximum; a progress
+//    bar the share it fills; a spin box or date field the text in its box (and a number only where
+//    that text holds it).
 // With HALVANE_SHOTS_DIR set it keeps a picture of the window as <shotName>.png.
 // A window that shows pages one at a time is walked once per page: show the page, walk again.
 #pragma once
@@ -32,6 +39,8 @@
 #include <QString>
 #include <QStringList>
 
+class QRect;
+class QSlider;
 class QWidget;
 
 namespace halvane::test {
@@ -44,11 +53,12 @@ struct WalkFindings {
     QStringList overlaps;
     QStringList overflows;
     QStringList hiddenValues;
+    QStringList values;
 
     bool clean() const
     {
         return clipped.isEmpty() && squeezed.isEmpty() && unnamed.isEmpty() && tabGaps.isEmpty() &&
-               overlaps.isEmpty() && overflows.isEmpty() && hiddenValues.isEmpty();
+               overlaps.isEmpty() && overflows.isEmpty() && hiddenValues.isEmpty() && values.isEmpty();
     }
     // One line per finding, grouped by kind; empty when clean.
     QString report() const;
@@ -76,6 +86,11 @@ QStringList tabGaps(QWidget *window, const QStringList &exempt = {});
 QStringList overlappingWidgets(QWidget *window);
 QStringList overflowingWidgets(QWidget *window);
 QStringList hiddenValues(QWidget *window);
+QStringList valuesNotAsShown(QWidget *window);
+// Where a slider draws its handle at a position, in the slider's coordinates.
+QRect sliderHandleRect(QSlider *slider, int value);
+// The widget of the window drawn over part of w (null when none): what a look finds covering it.
+QWidget *coveringWidget(QWidget *window, QWidget *w);
 // "ClassName#objectName < parent ..." for a finding.
 QString describeWidget(const QWidget *w);
 
