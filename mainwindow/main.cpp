@@ -8,6 +8,7 @@
 #include "model/modulelibrary.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -44,8 +45,14 @@ int main(int argc, char **argv)
         window->show();
         // The console's icon for every window without one of its own (the boxes, the file
         // dialogs), once the splash is gone: set now, it would be sent to the splash's window too.
+        // Queued after the main window's own (asked for as it was shown), so it takes that icon.
         QMetaObject::invokeMethod(
-            &app, [icon = window->windowIcon()] { QApplication::setWindowIcon(icon); }, Qt::QueuedConnection);
+            &app,
+            [w = QPointer<QWidget>(window.get())] {
+                if (w)
+                    QApplication::setWindowIcon(w->windowIcon());
+            },
+            Qt::QueuedConnection);
         halvane::startupprobe::reportIdleMemoryAndQuit();
     });
     halvane::startupprobe::watchFirstExpose(splash.get(), "splash");

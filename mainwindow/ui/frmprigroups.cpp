@@ -136,7 +136,7 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
       options_(std::move(options))
 {
     setObjectName(QStringLiteral("FrmPRIGroups"));
-    setWindowIcon(consoleIcon());
+    // The window's icon comes with its first show (showEvent).
 
     if (options_.installPrompt) {
         prompt_ = std::make_unique<QtPrompt>(this);
@@ -944,6 +944,17 @@ void FrmPRIGroups::showBackupWizard()
 }
 
 // ---- shutdown -----------------------------------------------------------------------------------
+
+void FrmPRIGroups::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The console's icon, once the window is on its way to the screen: its 360 kB of pictures then
+    // reach the display after the window's map instead of before it.
+    if (!iconSet_) {
+        iconSet_ = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(consoleIcon()); }, Qt::QueuedConnection);
+    }
+}
 
 void FrmPRIGroups::closeEvent(QCloseEvent *event)
 {

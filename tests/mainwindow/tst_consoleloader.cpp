@@ -23,7 +23,8 @@ class TestConsoleLoader : public QObject {
 
 private slots:
     // From the build tree, as the program finds it: the libraries behind the console come with the
-    // module, and its entry point opens the main window, with the console's icon.
+    // module, and its entry point opens the main window, which takes the console's icon as it is
+    // shown.
     void opensTheMainWindow()
     {
         TempHome home;
@@ -41,7 +42,10 @@ private slots:
         QVERIFY(qobject_cast<QMainWindow *>(window.get()));
         QCOMPARE(window->objectName(), QStringLiteral("FrmPRIGroups"));
         QCOMPARE(window->windowTitle(), startup::mainCaption());
-        QCOMPARE(window->windowIcon().availableSizes().size(), 7);
+        // Its icon comes once it is shown (the pictures reach the display after its map).
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_COMPARE(window->windowIcon().availableSizes().size(), 7);
         QVERIFY(home.exists(QStringLiteral("Setting.xml")));
     }
 
