@@ -43,7 +43,12 @@ bool HistoryList::init(const QString &nameId)
         if (value.isEmpty())
             break;
     }
-    store.save(nameId, QStringLiteral("index"), QString::number(read));
+    // The file is replaced only when the count changed: the console names its histories at every
+    // start, and a rewrite (each one synced to the disk) would gain nothing.
+    // (A missing key, or a store that fails, answers with a value no count has.)
+    const QString index = QString::number(read);
+    if (store.get(nameId, QStringLiteral("index"), QStringLiteral("-")) != index)
+        store.save(nameId, QStringLiteral("index"), index);
 
     if (text::trimBlanks(m_text).isEmpty() && m_text != m_entries[0]) {
         m_text = m_entries[0];

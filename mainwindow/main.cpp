@@ -1,10 +1,16 @@
-#include "mainwindow/ui/frmprigroups.h"
+// The program: the splash and the loader of the console's module (mainwindow/consoleloader.h), on
+// Qt Widgets alone. The module loads on a worker thread while the splash is made and drawn; the
+// splash's first tick after it is drawn opens the main window from it.
+#include "mainwindow/consoleloader.h"
 #include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/qtprompt.h"
 #include "mainwindow/ui/startupprobe.h"
+#include "model/modulelibrary.h"
 
 #include <QApplication>
 #include <QPointer>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -12,20 +18,41 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvane"));
     QApplication::setApplicationVersion(QStringLiteral(HALVANE_VERSION));
-    QApplication::setWindowIcon(halvane::consoleIcon());
 
-    std::unique_ptr<halvane::FrmPRIGroups> window;
+    halvane::ConsoleLoader loader(halvane::moduleFolders());
+    loader.start();
+
+    std::unique_ptr<QWidget> window;
     auto splash = std::make_unique<halvane::FrmSplash>();
     // The splash's first tick loads the main window; the load closes the splash and shows the window.
     QObject::connect(splash.get(), &halvane::FrmSplash::loadMain, splash.get(), [&] {
-        window = std::make_unique<halvane::FrmPRIGroups>();
-        QObject::connect(window.get(), &halvane::FrmPRIGroups::exitConfirmed, &app, &QApplication::quit,
-                         Qt::QueuedConnection);
+        const halvane::OpenConsole open = loader.entry();
+        if (open)
+            window.reset(open());
         // The splash has done its work: it goes, with its picture and its backing store.
         splash->close();
         splash.release()->deleteLater();
+        if (!window) {
+            const QString why = QStringLiteral("The console cannot start: its module %1 could not be loaded.\n\n%2")
+                                    .arg(QLatin1String(halvane::kConsoleModule), loader.failure());
+            std::fprintf(stderr, "%s\n", qPrintable(why));
+            halvane::QtPrompt prompt;
+            prompt.message({why, QString(), halvane::Prompt::Icon::Critical});
+            QCoreApplication::exit(1);
+            return;
+        }
         halvane::startupprobe::watchFirstExpose(window.get(), "main");
         window->show();
+        // The console's icon for every window without one of its own (the boxes, the file
+        // dialogs), once the splash is gone: set now, it would be sent to the splash's window too.
+        // Queued after the main window's own (asked for as it was shown), so it takes that icon.
+        QMetaObject::invokeMethod(
+            &app,
+            [w = QPointer<QWidget>(window.get())] {
+                if (w)
+                    QApplication::setWindowIcon(w->windowIcon());
+            },
+            Qt::QueuedConnection);
         halvane::startupprobe::reportIdleMemoryAndQuit();
     });
     halvane::startupprobe::watchFirstExpose(splash.get(), "splash");

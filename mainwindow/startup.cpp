@@ -50,11 +50,6 @@ QString mainCaption()
            QStringLiteral(".") + QStringLiteral("9");
 }
 
-QString splashVersionText()
-{
-    return QStringLiteral(" version: ") + QStringLiteral("6") + QStringLiteral(".") + QStringLiteral("9");
-}
-
 QString aboutText(const QString &systemVersion)
 {
     QString t;

@@ -19,8 +19,12 @@ namespace startup {
 
 // The main window's caption once loaded: "Velmora Dododad Halvane Software ver 6.9".
 QString mainCaption();
-// The splash window's version label: " version: 6.9" (it begins with a blank).
-QString splashVersionText();
+// The splash window's version label: " version: 6.9" (it begins with a blank). Inline: the program
+// shows the splash before the module holding the rest of start-up is loaded.
+inline QString splashVersionText()
+{
+    return QStringLiteral(" version: ") + QStringLiteral("6") + QStringLiteral(".") + QStringLiteral("9");
+}
 
 // The About box's text, every line ended by CR LF; the last line carries the gateway's system
 // version (empty until the gateway reported it).

@@ -1,15 +1,8 @@
 #include "monitor/dtmfplayer.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-#include <QLoggingCategory>
+#include "model/modulelibrary.h"
 
-// Where the audio module is installed, from the executable's folder (the build sets it from the
-// install layout).
-#ifndef HALVANE_AUDIO_MODULE_DIR
-#define HALVANE_AUDIO_MODULE_DIR "../lib/halvane"
-#endif
+#include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAudio, "halvane.monitor.audio", QtWarningMsg)
 
@@ -19,35 +12,18 @@ ToneOutputModule::ToneOutputModule(QStringList folders) : folders_(std::move(fol
 
 QStringList ToneOutputModule::defaultFolders()
 {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    QStringList folders;
-    for (const char *rel : {".", HALVANE_AUDIO_MODULE_DIR, "lib/halvane", "../lib/halvane"}) {
-        const QString folder = QDir::cleanPath(bin.filePath(QString::fromUtf8(rel)));
-        if (!folders.contains(folder))
-            folders << folder;
-    }
-    return folders;
+    return moduleFolders();
 }
 
 void ToneOutputModule::load()
 {
     tried_ = true;
     QStringList failures;
-    for (const QString &folder : std::as_const(folders_)) {
-        QLibrary lib(QDir(folder).filePath(QStringLiteral("halvane_audio")));
-        if (!lib.load()) {
-            failures << lib.errorString();
-            continue;
-        }
-        if (auto factory = reinterpret_cast<ToneOutputFactory>(lib.resolve(kToneOutputFactory))) {
-            factory_ = factory; // the library stays loaded: the outputs it makes run on its code
-            return;
-        }
-        failures << lib.errorString();
-        lib.unload();
-    }
-    qCWarning(lcAudio).noquote() << "no audio module, the dialler's tones stay silent:"
-                                 << failures.join(QStringLiteral("; "));
+    factory_ = reinterpret_cast<ToneOutputFactory>(
+        loadModuleEntry(folders_, QStringLiteral("halvane_audio"), kToneOutputFactory, &failures));
+    if (!factory_)
+        qCWarning(lcAudio).noquote() << "no audio module, the dialler's tones stay silent:"
+                                     << failures.join(QStringLiteral("; "));
 }
 
 std::unique_ptr<ToneOutput> ToneOutputModule::open()

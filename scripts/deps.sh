@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-serialport-dev qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
   libpugixml-dev libsqlite3-dev sqlite3 libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libxcb1-dev
 )
 
 missing=()

@@ -136,7 +136,7 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
       options_(std::move(options))
 {
     setObjectName(QStringLiteral("FrmPRIGroups"));
-    setWindowIcon(consoleIcon());
+    // The window's icon comes with its first show (showEvent).
 
     if (options_.installPrompt) {
         prompt_ = std::make_unique<QtPrompt>(this);
@@ -384,7 +384,7 @@ void FrmPRIGroups::buildWindow()
     column->addWidget(strip);
 
     // The eight pages in one place.
-    framMenu_ = new QStackedWidget(central);
+    framMenu_ = new PageStack(central);
     framMenu_->setObjectName(QStringLiteral("framMenu"));
     pagePorts_ = new PortsPage(*trees_, framMenu_);
     pageGroups_ = new GroupsPage(*trees_, framMenu_);
@@ -944,6 +944,17 @@ void FrmPRIGroups::showBackupWizard()
 }
 
 // ---- shutdown -----------------------------------------------------------------------------------
+
+void FrmPRIGroups::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The console's icon, once the window is on its way to the screen: its 360 kB of pictures then
+    // reach the display after the window's map instead of before it.
+    if (!iconSet_) {
+        iconSet_ = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(consoleIcon()); }, Qt::QueuedConnection);
+    }
+}
 
 void FrmPRIGroups::closeEvent(QCloseEvent *event)
 {

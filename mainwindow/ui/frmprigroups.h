@@ -194,6 +194,7 @@ signals:
     void exitConfirmed();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -268,6 +269,7 @@ private:
     // The System Setting right while the system page is not built.
     bool systemSettingsOn_ = false;
     bool exiting_ = false;
+    bool iconSet_ = false; // the console's icon asked for at the first show
 };
 
 } // namespace halvane

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace halvane {
 
 namespace {
@@ -20,13 +22,13 @@ QColor tileBottom() { return QColor(0x1d, 0x4a, 0x86); }
 
 } // namespace
 
-QPixmap consoleEmblem(int size, qreal dpr)
+QImage consoleEmblemImage(int size, qreal dpr)
 {
-    QPixmap pm(QSize(size, size) * dpr);
-    pm.setDevicePixelRatio(dpr);
-    pm.fill(Qt::transparent);
+    QImage image(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
 
-    QPainter p(&pm);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(0.5, 0.5, size - 1.0, size - 1.0);
     const qreal radius = size * 0.2;
@@ -77,16 +79,43 @@ QPixmap consoleEmblem(int size, qreal dpr)
         p.drawArc(arc, 150 * 16, 60 * 16);  // left
         p.drawArc(arc, -30 * 16, 60 * 16);  // right
     }
-    return pm;
+    return image;
+}
+
+QPixmap consoleEmblem(int size, qreal dpr)
+{
+    return QPixmap::fromImage(consoleEmblemImage(size, dpr));
+}
+
+namespace {
+
+// The icon's pictures, drawn ahead by prepareConsoleIcon() until consoleIcon() takes them.
+std::vector<QImage> &preparedIcon()
+{
+    static std::vector<QImage> pictures;
+    return pictures;
+}
+
+} // namespace
+
+void prepareConsoleIcon()
+{
+    std::vector<QImage> &pictures = preparedIcon();
+    if (!pictures.empty())
+        return;
+    for (int s : {16, 24, 32, 48, 64, 128, 256})
+        pictures.push_back(consoleEmblemImage(s));
 }
 
 QIcon consoleIcon()
 {
     // Drawn once for the program's life: every window shares the one icon.
     static const QIcon icon = [] {
+        prepareConsoleIcon();
         QIcon i;
-        for (int s : {16, 24, 32, 48, 64, 128, 256})
-            i.addPixmap(consoleEmblem(s));
+        for (QImage &picture : preparedIcon())
+            i.addPixmap(QPixmap::fromImage(std::move(picture)));
+        preparedIcon() = {};
         return i;
     }();
     return icon;
@@ -97,7 +126,8 @@ FrmSplash::FrmSplash(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Halvane management software"));
-    setWindowIcon(consoleIcon());
+    // No icon: a splash has no frame and no task-bar entry to show one, and drawing the console's
+    // icon in all its sizes would keep the splash from the screen a little longer.
     // 9165 x 4230 twips.
     setFixedSize(9165 / kTwipsPerPixel, 4230 / kTwipsPerPixel);
 

@@ -5,6 +5,7 @@
 #include "controls/ticktimer.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -16,8 +17,13 @@ namespace halvane {
 
 // The console's emblem: a signal mast over a rounded tile, size x size device-independent pixels.
 QPixmap consoleEmblem(int size, qreal dpr = 1.0);
+// The same as an image: drawn on any thread.
+QImage consoleEmblemImage(int size, qreal dpr = 1.0);
 // The window icon, in the usual sizes (drawn once, at its first use).
 QIcon consoleIcon();
+// Draws the icon's pictures ahead of its first use, on any one thread that ends before that use
+// (the program draws them on the thread that loads the console's module).
+void prepareConsoleIcon();
 
 class FrmSplash : public QWidget {
     Q_OBJECT

@@ -35,4 +35,17 @@ MainPageBase::MainPageBase(int index, const QString &title, QWidget *parent)
     outer->addLayout(body_, 1);
 }
 
+QSize PageStack::sizeHint() const
+{
+    const QWidget *page = currentWidget();
+    return page ? page->sizeHint().grownBy(contentsMargins()) : QStackedWidget::sizeHint();
+}
+
+QSize PageStack::minimumSizeHint() const
+{
+    const QWidget *page = currentWidget();
+    return page ? page->minimumSizeHint().expandedTo(page->minimumSize()).grownBy(contentsMargins())
+                : QStackedWidget::minimumSizeHint();
+}
+
 } // namespace halvane

@@ -3,6 +3,7 @@
 // page's title over a rule and gives the page the body below it.
 #pragma once
 
+#include <QStackedWidget>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,18 @@ private:
     int index_;
     QString title_;
     QVBoxLayout *body_ = nullptr;
+};
+
+// framMenu: the pages in one place. Its size hints are the shown page's: the window's size is fixed,
+// and a page behind another is measured when it is first shown rather than as the window first
+// appears.
+class PageStack : public QStackedWidget {
+    Q_OBJECT
+public:
+    using QStackedWidget::QStackedWidget;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };
 
 } // namespace halvane

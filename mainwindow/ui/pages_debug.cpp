@@ -114,9 +114,28 @@ void DebugPage::bind(ConsoleCore &core, DebugConsole &console, ForwardSocket &fo
 {
     if (console_)
         return;
+    log_ = &core.debug;
     console_ = &console;
     forward_ = &forward;
-    DebugLog &dbg = core.debug;
+    if (isVisible())
+        ensureBuilt();
+}
+
+void DebugPage::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    MainPageBase::setVisible(visible);
+}
+
+void DebugPage::ensureBuilt()
+{
+    if (built_ || !log_ || !console_ || !forward_)
+        return;
+    built_ = true;
+    DebugLog &dbg = *log_;
+    DebugConsole &console = *console_;
+    ForwardSocket &forward = *forward_;
 
     // The log.
     txtBuf_ = new QTextEdit(this);
@@ -227,12 +246,13 @@ QWidget *DebugPage::buildSendTab()
         f.setBold(true);
         txtDBGSend_->setFont(f);
     }
+    txtDBGSend_->setText(console_->sendText);
     caption->setBuddy(txtDBGSend_);
     cmdSEND_ = button(QStringLiteral("SEND"), "cmdSEND", tab);
     cmdDBGAnalyze_ = button(QStringLiteral("Analyze"), "cmdDBGAnalyze", tab);
     cmdDBGBinary_ = button(QStringLiteral("Binary"), "cmdDBGBinary", tab);
     cmdDBGSearch_ = button(QStringLiteral("Search"), "cmdDBGSearch", tab);
-    chkDBGErase_ = checkBox(QStringLiteral("Erase send command"), "chkDBGErase", false, tab);
+    chkDBGErase_ = checkBox(QStringLiteral("Erase send command"), "chkDBGErase", console_->eraseSendCommand, tab);
     grid->addWidget(caption, 0, 0);
     grid->addWidget(txtDBGSend_, 0, 1, 1, 4);
     grid->addWidget(cmdSEND_, 1, 1);
@@ -271,12 +291,13 @@ QWidget *DebugPage::buildNetworkTab()
     auto *sg = new QGridLayout(server);
     QLabel *addressCaption = plainLabel(QStringLiteral("Listen Address"), server);
     txtDBGListenAddress_ = lineBox("txtDBGListenAddress", 64, server);
-    txtDBGListenAddress_->setText(forward_ ? forward_->listenAddress : QStringLiteral("127.0.0.1"));
+    txtDBGListenAddress_->setText(forward_->listenAddress);
     txtDBGListenAddress_->setToolTip(
         QStringLiteral("The address the server listens on; 127.0.0.1 lets only tools on this machine connect."));
     addressCaption->setBuddy(txtDBGListenAddress_);
     QLabel *portCaption = plainLabel(QStringLiteral("Listen Port"), server);
     txtDBGPort_[0] = lineBox("txtDBGPort0", 6, server);
+    txtDBGPort_[0]->setText(forward_->listenPort);
     portCaption->setBuddy(txtDBGPort_[0]);
     cmdDBGListenStart_ = button(QStringLiteral("Start"), "cmdDBGListenStart", server);
     sg->addWidget(addressCaption, 0, 0);
@@ -297,6 +318,7 @@ QWidget *DebugPage::buildNetworkTab()
     hostCaption->setBuddy(txtDBGNetC_->textBox());
     QLabel *clientPortCaption = plainLabel(QStringLiteral("Port"), client);
     txtDBGPort_[1] = lineBox("txtDBGPort1", 6, client);
+    txtDBGPort_[1]->setText(forward_->clientPort);
     clientPortCaption->setBuddy(txtDBGPort_[1]);
     cmdDBGConnect_ = button(QStringLiteral("Connect"), "cmdDBGConnect", client);
     cg->addWidget(hostCaption, 0, 0);
@@ -355,7 +377,7 @@ QWidget *DebugPage::buildFilterTab()
     optDBGFilter_[0]->setObjectName(QStringLiteral("optDBGFilter0"));
     optDBGFilter_[1] = new QRadioButton(QStringLiteral("Invert"), mode);
     optDBGFilter_[1]->setObjectName(QStringLiteral("optDBGFilter1"));
-    optDBGFilter_[0]->setChecked(true);
+    optDBGFilter_[log_->invertFilter ? 1 : 0]->setChecked(true);
     mh->addWidget(optDBGFilter_[0]);
     mh->addWidget(optDBGFilter_[1]);
 

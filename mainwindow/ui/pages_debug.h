@@ -4,7 +4,9 @@
 // the rules; the widgets here only show them and hand the operator's edits and clicks over.
 //
 // Its two history boxes (the filter txtDBGFilter and the forwarding client txtDBGNetC) are kept
-// here from start-up, so their histories in Data.xml are loaded as the console starts.
+// here from start-up, so their histories in Data.xml are loaded as the console starts. Its
+// controls are built when the page is first shown (or a control is first asked for): they show
+// what the log, the command line and the forwarding socket hold then, and follow them from there.
 #pragma once
 
 #include "controls/historylist.h"
@@ -26,6 +28,7 @@ namespace halvane {
 class AutoCombo;
 class ConsoleCore;
 class DebugConsole;
+class DebugLog;
 class ForwardSocket;
 
 // The forwarding socket's state lamp (shpDBG_LED): a filled green circle, or the window's
@@ -58,45 +61,56 @@ public:
     // passed over.
     void loadHistories();
 
-    // Builds the page's controls around the console's log, its command line and the forwarding
-    // socket (all owned by the main window).
+    // Binds the page to the console's log, its command line and the forwarding socket (all owned
+    // by the main window), whose controls it builds when first shown.
     void bind(ConsoleCore &core, DebugConsole &console, ForwardSocket &forward);
 
-    // The controls, for the window's tests.
-    QTextEdit *log() const { return txtBuf_; }
-    QLabel *lineCountLabel() const { return lblDBGLineCount_; }
-    QLineEdit *maxLinesBox() const { return txtDBGMaxLines_; }
-    QCheckBox *enableDebugBox() const { return chkDBGEnableDbg_; }
-    QCheckBox *analyzeBox() const { return chkDBGAnalyze_; }
-    QCheckBox *enableFilterBox() const { return chkDBGEnableFilter_; }
-    QCheckBox *addTimeBox() const { return chkDBGAddTime_; }
-    QCheckBox *showSendBox() const { return chkDBGShowSend_; }
-    QCheckBox *eraseBox() const { return chkDBGErase_; }
-    QLineEdit *sendBox() const { return txtDBGSend_; }
-    QPushButton *sendButton() const { return cmdSEND_; }
-    QPushButton *analyzeButton() const { return cmdDBGAnalyze_; }
-    QPushButton *binaryButton() const { return cmdDBGBinary_; }
-    QPushButton *searchButton() const { return cmdDBGSearch_; }
-    QPushButton *macroButton() const { return cmdWriteFromFile_; }
-    QPushButton *clearButton() const { return cmdClearBuffer_; }
-    QPushButton *listenButton() const { return cmdDBGListenStart_; }
-    QPushButton *connectButton() const { return cmdDBGConnect_; }
-    QPushButton *filterButton() const { return cmdDBGFilter_; }
-    QLineEdit *listenAddressBox() const { return txtDBGListenAddress_; }
-    QLineEdit *listenPortBox() const { return txtDBGPort_[0]; }
-    QLineEdit *clientPortBox() const { return txtDBGPort_[1]; }
-    AutoCombo *filterCombo() const { return txtDBGFilter_; }
-    AutoCombo *clientCombo() const { return txtDBGNetC_; }
-    QRadioButton *invertOption() const { return optDBGFilter_[1]; }
-    QTabWidget *tabs() const { return tabDBG_; }
-    StateLed *led() const { return shpDBG_LED_; }
-    QLabel *forwardState() const { return lblDBGNetState_; }
+    // Shown: the controls are built first.
+    void setVisible(bool visible) override;
+
+    // The controls (built first), for the window's tests.
+    QTextEdit *log() const { return built(txtBuf_); }
+    QLabel *lineCountLabel() const { return built(lblDBGLineCount_); }
+    QLineEdit *maxLinesBox() const { return built(txtDBGMaxLines_); }
+    QCheckBox *enableDebugBox() const { return built(chkDBGEnableDbg_); }
+    QCheckBox *analyzeBox() const { return built(chkDBGAnalyze_); }
+    QCheckBox *enableFilterBox() const { return built(chkDBGEnableFilter_); }
+    QCheckBox *addTimeBox() const { return built(chkDBGAddTime_); }
+    QCheckBox *showSendBox() const { return built(chkDBGShowSend_); }
+    QCheckBox *eraseBox() const { return built(chkDBGErase_); }
+    QLineEdit *sendBox() const { return built(txtDBGSend_); }
+    QPushButton *sendButton() const { return built(cmdSEND_); }
+    QPushButton *analyzeButton() const { return built(cmdDBGAnalyze_); }
+    QPushButton *binaryButton() const { return built(cmdDBGBinary_); }
+    QPushButton *searchButton() const { return built(cmdDBGSearch_); }
+    QPushButton *macroButton() const { return built(cmdWriteFromFile_); }
+    QPushButton *clearButton() const { return built(cmdClearBuffer_); }
+    QPushButton *listenButton() const { return built(cmdDBGListenStart_); }
+    QPushButton *connectButton() const { return built(cmdDBGConnect_); }
+    QPushButton *filterButton() const { return built(cmdDBGFilter_); }
+    QLineEdit *listenAddressBox() const { return built(txtDBGListenAddress_); }
+    QLineEdit *listenPortBox() const { return built(txtDBGPort_[0]); }
+    QLineEdit *clientPortBox() const { return built(txtDBGPort_[1]); }
+    AutoCombo *filterCombo() const { return built(txtDBGFilter_); }
+    AutoCombo *clientCombo() const { return built(txtDBGNetC_); }
+    QRadioButton *invertOption() const { return built(optDBGFilter_[1]); }
+    QTabWidget *tabs() const { return built(tabDBG_); }
+    StateLed *led() const { return built(shpDBG_LED_); }
+    QLabel *forwardState() const { return built(lblDBGNetState_); }
 
 signals:
     // "Macro CMD": the command-file loader is to be shown, modally.
     void macroRequested();
 
 private:
+    // Builds the controls (once, after bind).
+    void ensureBuilt();
+    template <typename Control>
+    Control *built(Control *const &control) const
+    {
+        const_cast<DebugPage *>(this)->ensureBuilt();
+        return control;
+    }
     QWidget *buildSendTab();
     QWidget *buildNetworkTab();
     QWidget *buildFilterTab();
@@ -107,8 +121,10 @@ private:
     HistoryList filter_;
     HistoryList client_;
 
+    QPointer<DebugLog> log_;
     QPointer<DebugConsole> console_;
     QPointer<ForwardSocket> forward_;
+    bool built_ = false;
 
     QTextEdit *txtBuf_ = nullptr;
     QLabel *lblDBGLineCount_ = nullptr;

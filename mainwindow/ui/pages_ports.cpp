@@ -51,7 +51,8 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     place->setFrameShadow(QFrame::Sunken);
     place_ = place;
     stack_ = new QStackedLayout(place);
-    // The port frame is the one shown at start; the SIM frame waits for its first SIM node.
+    // The port frame is the one shown at start (start-up shows the first port node before the
+    // window appears); the SIM frame waits until it is first to be seen.
     portFrame_ = new PortFrame(frames_->port(), place);
     stack_->addWidget(portFrame_);
     row->addWidget(place, 1);
@@ -70,6 +71,9 @@ void PortsPage::showEvent(QShowEvent *event)
     // The tree was redrawn behind another page: the pane catches up with the highlight.
     if (trees_ && !trees_->paneShowsSelection())
         trees_->highlightMoved();
+    // The SIM frame chosen while the page was hidden is built now, before it is drawn.
+    if (frames_->simFrameShown() && !simFrame_)
+        simFrame();
 }
 
 PortsPage::~PortsPage() = default;
@@ -80,18 +84,20 @@ SimFrame *PortsPage::simFrame() const
         // It draws its form as it stands (the form took every value from start-up on).
         simFrame_ = new SimFrame(frames_->sim(), place_);
         stack_->insertWidget(0, simFrame_);
+        if (frames_->simFrameShown())
+            stack_->setCurrentWidget(simFrame_);
     }
     return simFrame_;
 }
 
 void PortsPage::showShownFrame()
 {
-    if (frames_->simFrameShown()) {
-        if (SimFrame *sim = simFrame())
-            stack_->setCurrentWidget(sim);
-    } else {
+    if (!frames_->simFrameShown())
         stack_->setCurrentWidget(portFrame_);
-    }
+    else if (simFrame_ || isVisible())
+        stack_->setCurrentWidget(simFrame());
+    // Else the SIM frame is built when the page is next shown (showEvent): a port node shown
+    // before that (as start-up's first node is) puts the port frame back without it.
 }
 
 void PortsPage::selectFirstEntries()

@@ -34,7 +34,7 @@ public:
 
     // The two frames' logic and their widgets.
     SettingsFrames &frames() { return *frames_; }
-    // The SIM frame is built when a SIM node is first shown (or the frame is first asked for).
+    // The SIM frame is built when it is first to be seen with a SIM node (or first asked for).
     SimFrame *simFrame() const;
     PortFrame *portFrame() const { return portFrame_; }
 

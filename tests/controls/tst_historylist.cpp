@@ -4,8 +4,11 @@
 #include "model/settingsfile.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using halvane::HistoryList;
 using halvane::SettingsFile;
@@ -143,6 +146,36 @@ private slots:
         QCOMPARE(history.text(), shown);
         QCOMPARE(SettingsFile(dataFile()).get(kSection, QStringLiteral("index")), index);
         QVERIFY(!history.listVisible());
+    }
+
+    // The count is written only when it changed: naming a history at start does not rewrite the
+    // file when its "index" already holds the count.
+    void initWritesTheCountOnlyWhenItChanged_data()
+    {
+        QTest::addColumn<QString>("storedIndex"); // kMissing: no "index" key
+        QTest::addColumn<bool>("rewritten");
+        QTest::newRow("no count yet") << kMissing << true;
+        QTest::newRow("another count") << "5" << true;
+        QTest::newRow("the same count") << "2" << false;
+    }
+
+    void initWritesTheCountOnlyWhenItChanged()
+    {
+        QFETCH(QString, storedIndex);
+        QFETCH(bool, rewritten);
+        store({"a", "b"});
+        if (storedIndex != kMissing)
+            QVERIFY(SettingsFile(dataFile()).save(kSection, QStringLiteral("index"), storedIndex));
+        // Every write replaces the file: a new file stands at the path afterwards.
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(dataFile()).constData(), &before), 0);
+
+        HistoryList history;
+        QVERIFY(history.init(kSection));
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(dataFile()).constData(), &after), 0);
+        QCOMPARE(after.st_ino != before.st_ino, rewritten);
+        QCOMPARE(SettingsFile(dataFile()).get(kSection, QStringLiteral("index")), QStringLiteral("2"));
     }
 
     void historiesAreSeparate()

@@ -21,6 +21,7 @@
 #include "mainwindow/ui/pages_ports.h"
 #include "mainwindow/ui/pages_system.h"
 #include "model/gatewaydata.h"
+#include "support/shownstate.h"
 #include "support/windowrig.h"
 
 #include <QApplication>
@@ -76,6 +77,37 @@ class TestDebugPageUi : public QObject {
     Q_OBJECT
 
 private slots:
+    // The page's controls are built when it is first shown, and then show what controls built at
+    // start would show after the same traffic: the log in its colours, the line count, the
+    // histories, the forwarding socket's state.
+    void builtWhenFirstShown()
+    {
+        auto run = [](bool atStart) -> QStringList {
+            Window win;
+            win.grant(QStringLiteral("130"));
+            if (atStart)
+                win.page().log();
+            else if (win.page().findChild<QTextEdit *>())
+                return {QStringLiteral("built at start")};
+            win.w().show();
+            if (!QTest::qWaitForWindowExposed(&win.w()))
+                return {QStringLiteral("window not shown")};
+            win.core().debug.now = [] { return QTime(8, 0, 1); };
+            win.core().objSpool.AnalyzeCmd(QStringLiteral("A_SIM111,1"), true);
+            win.core().debug.echoSent(QStringLiteral("R_CLK"), false);
+            win.core().objSpool.ShowCommand(QStringLiteral("two\r\nlines"));
+            if (!atStart && win.page().findChild<QTextEdit *>())
+                return {QStringLiteral("built behind another page")};
+            win.w().ShowMenuFrame(PageDebug);
+            QStringList shown = shownState(&win.page(), {true, false});
+            shown << win.page().log()->toHtml();
+            return shown;
+        };
+        const QStringList atStart = run(true);
+        QVERIFY2(atStart.size() > 2, qPrintable(atStart.join(u'\n')));
+        QCOMPARE(run(false), atStart);
+    }
+
     void logBoxFollowsTheLog()
     {
         Window win;

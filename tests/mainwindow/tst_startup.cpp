@@ -24,6 +24,8 @@
 #include "mainwindow/portpage.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/pages_system.h"
+#include "mainwindow/ui/portframe.h"
+#include "mainwindow/ui/simframe.h"
 #include "mainwindow/toolbaractions.h"
 #include "records/callrecords.h"
 #include "mainwindow/ui/trayicon.h"
@@ -325,6 +327,34 @@ private slots:
         QCOMPARE(late, atStart);
     }
 
+    // Page 0's SIM frame is built when it is first to be seen: not at start, where the first port
+    // node puts the port frame in front before the window appears; on a page first shown with the
+    // SIM frame chosen, before the page is drawn; at once for a SIM node shown on the page.
+    void simFrameBuiltWhenFirstSeen()
+    {
+        TempHome home;
+        Console c;
+        QVERIFY(!c.w().findChild<SimFrame *>());
+        c.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&c.w()));
+        QVERIFY(c.w().portsPage()->portFrame()->isVisible());
+        QVERIFY(!c.w().findChild<SimFrame *>());
+
+        // A page that no node has been shown on yet shows the SIM frame.
+        PortsPage fresh(c.w().groupTrees());
+        QVERIFY(!fresh.findChild<SimFrame *>());
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        auto *sim = fresh.findChild<SimFrame *>();
+        QVERIFY(sim && sim->isVisible());
+        QVERIFY(!fresh.portFrame()->isVisible());
+
+        c.w().portsPage()->ShowData(QStringLiteral("SIM"), {1, 1, 2});
+        sim = c.w().findChild<SimFrame *>();
+        QVERIFY(sim && sim->isVisible());
+        QCOMPARE(sim->caption()->text(), QStringLiteral("Port 1, SIM 2 Setting"));
+    }
+
     void unusableHomeIsToldOnce_data()
     {
         QTest::addColumn<QString>("homeBelow"); // the home folder, below the temporary one
@@ -433,6 +463,7 @@ private slots:
         c.core().objSpool.AnalyzeCmd(QStringLiteral("A_ESN<b>7</b>"));
         clearGatewaySerialPaths();
         QCOMPARE(c.w().esnText(), QStringLiteral("<b>7</b>"));
+        QVERIFY(c.w().portsPage()->simFrame()); // built when first seen or asked for
         for (const char *name : {"lblESN", "lblClock", "lblDate", "lblSimCaption", "lblModCaption",
                                  "lblModuleType"}) {
             const auto *label = c.w().findChild<QLabel *>(QLatin1String(name));

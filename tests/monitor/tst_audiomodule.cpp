@@ -3,36 +3,16 @@
 // or lacks its factory gives no output (nothing plays), logged once. An output that fails to open
 // leaves the dialler silent until it is hidden; shown again, it sounds once the output opens.
 #include "monitor/dtmfplayer.h"
+#include "support/mappedfiles.h"
 #include "support/scriptedprompt.h"
 #include "support/soundingdialler.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace halvane;
-
-namespace {
-
-// The path of the first file mapped into this process whose name holds part; empty when none is.
-QString mappedFile(const QString &part)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    for (const QByteArray &line : maps.readAll().split('\n')) {
-        const qsizetype slash = line.indexOf('/');
-        if (slash < 0)
-            continue;
-        const QString path = QString::fromLocal8Bit(line.mid(slash));
-        if (path.mid(path.lastIndexOf(u'/') + 1).contains(part))
-            return path;
-    }
-    return {};
-}
-
-} // namespace
+using namespace halvane::test;
 
 class TestAudioModule : public QObject {
     Q_OBJECT
@@ -58,27 +38,15 @@ private slots:
 
     void noModuleNoOutput_data()
     {
-        QTest::addColumn<QString>("content"); // what the folder holds as the module
-        QTest::newRow("missing") << QString();
-        QTest::newRow("not a library") << QStringLiteral("text");
-        QTest::newRow("no factory") << QStringLiteral("libConfigs");
+        addBrokenModuleRows(); // what the folder holds as the module
     }
 
     void noModuleNoOutput()
     {
-        QFETCH(QString, content);
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString module = dir.filePath(QStringLiteral("libhalvane_audio.so"));
-        if (content == u"text") {
-            QFile f(module);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a shared library\n");
-        } else if (!content.isEmpty()) {
-            const QString library = mappedFile(content); // a real library without the factory
-            QVERIFY(!library.isEmpty());
-            QVERIFY(QFile::copy(library, module));
-        }
+        QVERIFY(placeBrokenModule(dir.filePath(QStringLiteral("libhalvane_audio.so")), kind));
 
         ToneOutputModule audio({dir.path()});
         const QRegularExpression logged(QStringLiteral("^no audio module"));
