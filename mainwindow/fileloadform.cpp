@@ -87,9 +87,7 @@ void FileLoadForm::cmdBrows_Click()
 bool FileLoadForm::fieldsRefused()
 {
     // "Time out: ... milliseconds": a whole number from 1 to what the box holds.
-    const QString ms = text::trimBlanks(timeOut);
-    const bool zero = text::isDigits(ms) && !text::digitsAbove(ms, 0);
-    if (!text::isDigits(ms) || zero || text::digitsAbove(ms, kMaxTimeOut)) {
+    if (!text::digitsWithin(text::trimBlanks(timeOut), 1, kMaxTimeOut)) {
         info(QStringLiteral("The Time out must be a whole number of milliseconds from 1 to %1.").arg(kMaxTimeOut));
         return true;
     }

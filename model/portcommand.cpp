@@ -151,7 +151,7 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
     // "SIM Swapping (1-255 min)", in every form: the top always; 0 only while "SIM Swapping" is
     // chosen, since the greyed box of the other modes still sends what the gateway reported.
     if (inc[SimSwitching]) {
-        const bool zero = !swap.isEmpty() && !text::digitsAbove(swap, 0); // "0", "00", ...
+        const bool zero = text::digitsWithin(swap, 0, 0); // "0", "00", ...
         if (text::digitsAbove(swap, 255) || (zero && v.simSwitchingIndex == kSimSwappingEntry))
             return refuse(QStringLiteral("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 ."));
     }

@@ -41,7 +41,7 @@ const QString kPrefixDigitsRange = QStringLiteral("'Maximum prefix length' value
 // A grid cell the page's help bounds to a number from 0 to `high`: empty, or digits up to it.
 bool cellWithin(const QString &cell, std::int64_t high)
 {
-    return text::isEmptyOrDigits(cell) && !text::digitsAbove(cell, high);
+    return cell.isEmpty() || text::digitsWithin(cell, 0, high);
 }
 
 // The refusal of a grid cell: the column as headed, its row and what the help label allows.
@@ -223,9 +223,7 @@ RoutingCommands WritePrefixTable(const QString &prefixDigits, const QVector<Pref
     // The header carries the "Maximum prefix length ( 1 -10)" of the first tab as typed; an empty
     // box (that tab not read) still sends an empty length.
     const QString length = text::trimBlanks(prefixDigits);
-    const bool lengthFits =
-        length.isEmpty() || (text::isDigits(length) && text::digitsAbove(length, 0) && !text::digitsAbove(length, 10));
-    if (!lengthFits) {
+    if (!length.isEmpty() && !text::digitsWithin(length, 1, 10)) {
         refuse(kPrefixDigitsRange);
         return {};
     }

@@ -526,4 +526,9 @@ bool digitsAbove(QStringView digits, std::int64_t high)
     return false;
 }
 
+bool digitsWithin(QStringView digits, std::int64_t low, std::int64_t high)
+{
+    return isDigits(digits) && !digitsAbove(digits, high) && (low <= 0 || digitsAbove(digits, low - 1));
+}
+
 } // namespace halvane::text

@@ -89,6 +89,9 @@ bool isEmptyOrDigits(QStringView s);
 // True when a text of ASCII digits (isEmptyOrDigits) names a value above high; leading zeros count
 // for nothing, and a text of any length is read without overflow.
 bool digitsAbove(QStringView digits, std::int64_t high);
+// True when a text isDigits and names a value from low to high (0 <= low <= high), read as
+// digitsAbove reads it: the check of a field that takes a whole number of a range.
+bool digitsWithin(QStringView digits, std::int64_t low, std::int64_t high);
 
 } // namespace text
 } // namespace halvane

@@ -39,6 +39,8 @@ private slots:
     void commandFields();
     void digitsAbove_data();
     void digitsAbove();
+    void digitsWithin_data();
+    void digitsWithin();
     void isNumberText_data();
     void isNumberText();
 };
@@ -463,6 +465,34 @@ void TestTextRules::digitsAbove()
     QFETCH(qint64, high);
     QFETCH(bool, above);
     QCOMPARE(text::digitsAbove(digits, high), above);
+}
+
+// A field that takes a whole number of a range: digits only, both ends included.
+void TestTextRules::digitsWithin_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<qint64>("low");
+    QTest::addColumn<qint64>("high");
+    QTest::addColumn<bool>("within");
+    QTest::newRow("empty") << "" << qint64(0) << qint64(10) << false;
+    QTest::newRow("low end") << "1" << qint64(1) << qint64(10) << true;
+    QTest::newRow("below the low end") << "0" << qint64(1) << qint64(10) << false;
+    QTest::newRow("zeros below the low end") << "000" << qint64(1) << qint64(10) << false;
+    QTest::newRow("high end, leading zero") << "010" << qint64(1) << qint64(10) << true;
+    QTest::newRow("above the high end") << "11" << qint64(1) << qint64(10) << false;
+    QTest::newRow("only zero allowed") << "00" << qint64(0) << qint64(0) << true;
+    QTest::newRow("a sign") << "+5" << qint64(0) << qint64(10) << false;
+    QTest::newRow("blanks around") << " 5" << qint64(0) << qint64(10) << false;
+    QTest::newRow("longer than any number") << QString(400, u'9') << qint64(1) << qint64(999999) << false;
+}
+
+void TestTextRules::digitsWithin()
+{
+    QFETCH(QString, digits);
+    QFETCH(qint64, low);
+    QFETCH(qint64, high);
+    QFETCH(bool, within);
+    QCOMPARE(text::digitsWithin(digits, low, high), within);
 }
 
 // Which texts are a number as a whole, with and without an exponent.
