@@ -106,20 +106,33 @@ QString portColumn(const QString &port)
     return port.isEmpty() ? QString() : quoted(QStringLiteral("port"));
 }
 
+// Opens a short-lived connection of the Qt driver to file, hands it to work while it is open and
+// removes it again. False when it cannot be opened; *error (if given) then holds the driver's words.
+template <typename Work>
+bool onOwnConnection(const QString &file, Work work, QString *error = nullptr)
+{
+    const QString name = nextConnectionName();
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        opened = db.open();
+        if (opened)
+            work(db);
+        else if (error)
+            *error = db.lastError().text();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
 // The SQLite libraries of this run, read once from an in-memory connection of the Qt driver.
 const SqliteLibraries &runLibraries()
 {
     static const SqliteLibraries libs = [] {
-        const QString name = nextConnectionName();
         SqliteLibraries read;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            if (db.open())
-                read = sqliteLibraries(db);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+        onOwnConnection(QStringLiteral(":memory:"), [&](const QSqlDatabase &db) { read = sqliteLibraries(db); });
         return read;
     }();
     return libs;
@@ -668,22 +681,19 @@ bool CallRecordDb::stripCopy(const QString &target)
 {
     // A copy is the calls, messages and log: what the download remembers stays here. Its page is
     // zeroed, not merely freed. The copy is opened through QtSql like the database itself.
-    const QString name = connection_ + QStringLiteral(".copy");
     bool ok = false;
-    {
-        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        copy.setDatabaseName(target);
-        if (!copy.open()) {
-            failText(copy.lastError().text());
-        } else {
+    QString why;
+    const bool opened = onOwnConnection(
+        target,
+        [&](const QSqlDatabase &copy) {
             QSqlQuery q(copy);
             ok = (q.exec(QStringLiteral("PRAGMA secure_delete=ON")) &&
                   q.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(kLastTable))) ||
                  fail(q);
-        }
-        copy.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+        },
+        &why);
+    if (!opened)
+        failText(why);
     return ok;
 }
 
