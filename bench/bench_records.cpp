@@ -5,8 +5,9 @@
 // (the records that arrive in one pass of the event loop share one commit). Reported as records
 // per second, for both routes of the store: "handle" (on the SQLite handle of the Qt connection,
 // taken where the Qt SQLite driver runs the console's own SQLite library) and "qtsql" (through
-// QtSql statements, forced here as a Qt whose driver carries its own SQLite gets it). The link delivers at most about 90 records a second. A durable commit costs one
-// flush of the disk, so the single-record figure is bounded by the disk's flush time.
+// QtSql statements, forced here as a Qt whose driver carries its own SQLite gets it). The link
+// delivers at most about 90 records a second. A durable commit costs one flush of the disk, so the
+// single-record figure is bounded by the disk's flush time.
 //
 // The durable single stores (each with the unit's remembered reply, as the download stores them)
 // run in turns with a plain SQLite loop on the same library, schema and pragmas (one prepared

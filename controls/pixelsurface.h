@@ -1,7 +1,7 @@
-// PixelSurface: the off-screen image a drawn control composes a repaint in, with the drawing rules
-// of the pixel rules its drawing code is written for: rectangles exclude their right and bottom edge, a line stops before its
-// end point, a region frame lies inside the region, and an optional clip region limits every
-// operation. Colours are RGB values with red in the lowest byte (controls/controlcolour.h).
+// PixelSurface: the off-screen image a drawn control composes a repaint in, with the pixel rules
+// the controls' drawing code is written for: rectangles exclude their right and bottom edge, a
+// line stops before its end point, a region frame lies inside the region, and an optional clip
+// region limits every operation. Colours are RGB values with red in the lowest byte (controls/controlcolour.h).
 #pragma once
 
 #include "controls/controlcolour.h"

@@ -20,10 +20,10 @@
 // with a box (title "DTMF") and nothing is sent. Without an open link nothing is sent either: the
 // keypad, the "Send" buttons and the port list are disabled, and a link lost during a text ends it
 // at once (as the gateway's "A_TGN" does) with the failed send's box "Error send number!!". The
-// connection tells the dialler of every change of the link, through the monitor window. Keys "A" to "D" sound the "*" tone on the keypad and no
-// tone in a dialled text (the gateway sends their own tones). A keypad key pressed while a send or a pause runs
-// waits its turn: it goes out once the running text has ended, and its own send never moves the
-// running text on. The progress tick finishes a send only after the last of its tones has played.
+// connection tells the dialler of every change of the link, through the monitor window. Keys "A"
+// to "D" sound the "*" tone on the keypad and no tone in a dialled text (the gateway sends their
+// own tones). A keypad key pressed while a send or a pause runs waits its turn: it goes out once
+// the running text has ended, and its own send never moves the running text on. The progress tick finishes a send only after the last of its tones has played.
 // "Exit" stops every timer and forgets what waits. Every timer is a TickTimer (makeTimer), so
 // tests drive the dialler with manual timers; everything runs on the user-interface thread.
 #pragma once

@@ -4,8 +4,7 @@
 // 5280 x 5520 twips), and the window's own bar, centred over it while the module's status is
 // read. A box follows what it shows, however its text got there (typed, pasted or set by an
 // assistive tool). Escape closes the window, asking first when a typed message was not sent.
-// Every text from the gateway or the database is shown
-// as plain text. Buttons that may open a box or a dialog act after their click has returned.
+// Every text from the gateway or the database is shown as plain text. Buttons that may open a box or a dialog act after their click has returned.
 //
 // openSmsWindow is the one opener: the port's window when it is open (shown again), else a new
 // one that reads the module's status at once. Closing the window discards it.
