@@ -448,8 +448,10 @@ void PortGridView::reset()
     QTableView::reset();
     // What the cells say now is what a screen reader finds when it reads them.
     told_.fill(QString(), MonitorModel::kPorts + 1);
+    if (!gridModel_ || !QAccessible::isActive())
+        return;
     for (int n = 1; n <= MonitorModel::kPorts; ++n)
-        told_[n] = gridModel_ ? PortGridModel::describe(n, model_.cell(n)) : QString();
+        told_[n] = PortGridModel::describe(n, model_.cell(n));
 }
 
 void PortGridView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
@@ -465,12 +467,16 @@ void PortGridView::announceCell(int n)
 {
     if (n < 1 || n > MonitorModel::kPorts)
         return;
+    // Without assistive technology nobody listens: the words are not even made, and what the cell
+    // said is unknown from here on (its next change is told).
+    if (!QAccessible::isActive()) {
+        told_[n] = QString();
+        return;
+    }
     const QString words = PortGridModel::describe(n, model_.cell(n));
     if (words == told_[n])
         return;
     told_[n] = words;
-    if (!QAccessible::isActive())
-        return;
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(this);
     QAccessibleTableInterface *table = view ? view->tableInterface() : nullptr;
     const QModelIndex i = gridModel_->indexOfPort(n);

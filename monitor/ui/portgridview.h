@@ -112,7 +112,7 @@ private:
     PortGridModel *gridModel_ = nullptr;
     int pressedMenu_ = 0;
     bool actionsEnabled_ = true;
-    // What each cell said last (index: port number).
+    // What each cell said last (index: port number); null while assistive technology is off.
     QVector<QString> told_;
 };
 
