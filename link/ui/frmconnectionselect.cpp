@@ -366,7 +366,11 @@ void FrmConnectionSelect::sync()
     setText(m_txtPass, f.password());
 
     m_syncing = false;
-    fitMode();
+    // The mode decides which fields show, and so the size: a keystroke in a field changes neither.
+    if (f.modeIndex() != m_fittedMode) {
+        m_fittedMode = f.modeIndex();
+        fitMode();
+    }
     applyFocusRequest();
 }
 

@@ -69,6 +69,7 @@ private:
 
     ConnectionForm *m_form = nullptr;
     bool m_syncing = false;
+    int m_fittedMode = -2; // the mode whose size the dialog has (none yet)
 
     QComboBox *m_cmbConSelect = nullptr;
     QStackedLayout *m_frames = nullptr;
