@@ -70,6 +70,11 @@ bool matchesLike(QStringView textToTest, QStringView pattern);
 // digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
 std::optional<QString> serialFilePart(QStringView serial);
 
+// A text from outside as a box shows it, to the eye and to assistive technology: every control
+// character but the tab and the line breaks (CR, LF), DEL and the C1 controls among them, becomes
+// U+FFFD, so a NUL in a received message is seen and never ends what a screen reader reads.
+QString markControlCharacters(QStringView s);
+
 // Whether a number text may close with an exponent ("1.5E3", "2e-4").
 enum class Exponent { Refused, Allowed };
 

@@ -1,5 +1,6 @@
 #include "monitor/ui/frmsimstatus.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "controls/ui/controlinput.h"
 #include "controls/ui/shownvalue.h"
 #include "controls/ui/ucequalizer.h"
@@ -88,6 +89,7 @@ QPixmap ledPixmap(Led l)
 FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *player)
     : QWidget(parent, Qt::Window), form_(form), player_(player)
 {
+    installAccessibleNames();
     setObjectName(QStringLiteral("frmSimStatus"));
     setWindowTitle(QStringLiteral("Gateway Monitor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

@@ -309,7 +309,8 @@ private slots:
     }
 
     // The system page's date is read as its text (a date is no number, so no number is offered
-    // for it).
+    // for it), also through the text interface a screen reader reads a field's characters by,
+    // and it is edited through the editable text interface as the keyboard edits it.
     void dateReadAsShown()
     {
         WindowRig rig;
@@ -320,6 +321,54 @@ private slots:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(date);
         QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("09/03/2024"));
         QVERIFY(!iface->valueInterface());
+
+        QString mask = QStringLiteral("65535"); // a login with every right: the page is enabled
+        w.connection().rights().applyLoginMask(mask);
+        date->setDate(QDate(2026, 12, 17));
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 10);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("17/12/2026"));
+        QCOMPARE(text->text(3, 5), QStringLiteral("12"));
+        QAccessibleEditableTextInterface *editable = iface->editableTextInterface();
+        QVERIFY(editable);
+        editable->replaceText(0, 2, QStringLiteral("18"));
+        QCOMPARE(date->date(), QDate(2026, 12, 18));
+    }
+
+    // A combo box is named by what it is for, never by the entry it shows (its value): the
+    // firmware page's controller, the handset page's port and the calls page's filter column.
+    void combosNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("firmware controller") << "cmbBTLMcu" << "Controller to boot-load" << "MASTER";
+        QTest::newRow("handset port") << "cmbHSTPorts" << "Select the port that you want to test :" << "Port 1";
+        QTest::newRow("calls filter column") << "txtBundleLoading3" << "Filter column :" << "ALL";
+    }
+    void combosNamedByTheirLabels()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        (void)w.systemPage(); // pages built when first reached
+        (void)w.callsPage();
+        auto *combo = w.findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        combo->setCurrentIndex(0); // its first entry chosen
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Value), value);
+        // Still a combo box to the keyboard and to assistive tools: its list is its first child,
+        // and its action opens and closes the list.
+        QVERIFY(iface->childCount() >= 1);
+        QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
+        QAccessibleActionInterface *actions = iface->actionInterface();
+        QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     }
 
     // The SIM page's time table reads as lines: each line's box, times and days say which line.
@@ -451,6 +500,26 @@ private slots:
         CallRecords records(core);
         FrmSMS w(records.sms(), 7);
         VERIFY_NAMED(&w, CombosByLabel);
+    }
+
+    // The monitor and an SMS window are windows to assistive technology (a frame, not a plain
+    // area), each named by its caption, so a screen reader announces them as they open.
+    void monitorAndSmsWindowsAreWindows()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        FrmSimStatus *monitor = w.monitorWindow();
+        QVERIFY(monitor);
+        AccessibleEvents events;
+        monitor->show();
+        FrmSMS sms(w.callRecords().sms(), 7);
+        sms.show();
+        for (QWidget *window : {static_cast<QWidget *>(monitor), static_cast<QWidget *>(&sms)}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(iface->role(), QAccessible::Window);
+            QCOMPARE(iface->text(QAccessible::Name), window->windowTitle());
+            QVERIFY2(events.about(window).contains(QAccessible::ObjectShow), qPrintable(events.describe()));
+        }
     }
 };
 

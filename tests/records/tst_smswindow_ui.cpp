@@ -190,6 +190,27 @@ private slots:
         QCOMPARE(w.form().smsc, QStringLiteral("+3197000"));
     }
 
+    // A received message holding a control character (a NUL) shows a mark in its place, so a
+    // screen reader reads the whole box, the entries after it too; the stored message keeps it.
+    void controlCharactersShownAsMarks()
+    {
+        SmsRig rig;
+        const QString held = QStringLiteral("one") + QChar(0) + QStringLiteral("two");
+        QVERIFY(rig.db().insertSms({"7", "1", "2024-03-09 10:00:00", "+3161", held}));
+        QVERIFY(rig.db().insertSms({"7", "1", "2024-03-09 10:05:00", "+3162", "last entry"}));
+        FrmSMS w(rig.sms(), 7);
+        w.tabs()->setCurrentIndex(1);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.receivedBox());
+        QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
+        QVERIFY(text);
+        const QString read = text->text(0, text->characterCount());
+        QVERIFY2(!read.contains(QChar(0)), qPrintable(read));
+        QVERIFY2(read.contains(QStringLiteral("one") + QChar(QChar::ReplacementCharacter) + QStringLiteral("two")),
+                 qPrintable(read));
+        QVERIFY2(read.contains(u"last entry"), qPrintable(read));
+        QCOMPARE(rig.smsTexts().first(), QStringLiteral("7|1|2024-03-09 10:00:00|+3161|") + held);
+    }
+
     void sendActsAfterItsClick()
     {
         SmsRig rig;
