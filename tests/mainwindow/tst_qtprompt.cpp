@@ -1,5 +1,6 @@
 // QtPrompt: the boxes and dialogs the windows show, driven from a timer while they are open.
 #include "mainwindow/ui/qtprompt.h"
+#include "support/modalwatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,28 +17,9 @@
 #include <utility>
 
 using namespace halvane;
+using namespace halvane::test;
 
 namespace {
-
-// Runs act on the modal box or dialog once it is up (polling every 10 ms). act returns false to
-// keep waiting. Should nothing come up within about two seconds, every open dialog is rejected,
-// so a broken test fails instead of hanging.
-void onModal(std::function<bool(QWidget *)> act, int triesLeft = 200)
-{
-    QTimer::singleShot(10, qApp, [act, triesLeft] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && act(w))
-            return;
-        if (triesLeft > 0) {
-            onModal(act, triesLeft - 1);
-            return;
-        }
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
-                d->reject();
-        }
-    });
-}
 
 struct SeenBox {
     bool seen = false;
