@@ -123,13 +123,9 @@ QAccessibleInterface *namesFactory(const QString &className, QObject *object)
 
 void installAccessibleNames()
 {
-    static const bool installed = [] {
-        // Factories installed later are asked first: Qt's own (installed with the application)
-        // come after this one.
-        QAccessible::installFactory(namesFactory);
-        return true;
-    }();
-    (void)installed;
+    // Qt keeps a factory once however often it is installed, and asks the ones installed later
+    // first: this one before Qt's own, installed with the application.
+    QAccessible::installFactory(namesFactory);
 }
 
 } // namespace halvane

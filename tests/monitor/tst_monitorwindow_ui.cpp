@@ -21,6 +21,7 @@
 #include "monitorrig.h"
 #include "monitorwindowrig.h"
 #include "support/accessibleevents.h"
+#include "support/shots.h"
 #include "support/shownstate.h"
 #include "support/windowwalk.h"
 #include "support/scriptedprompt.h"
@@ -618,6 +619,8 @@ private slots:
         QMenu *sub = menu->activeAction()->menu();
         QVERIFY(sub);
         QCOMPARE(after(menu, Qt::Key_Right), (QStringList{"opened Reset statistics", "focus SIM 1"}));
+        QVERIFY(keepShot(*menu, QStringLiteral("monitor-port-menu.png")));
+        QVERIFY(keepShot(*sub, QStringLiteral("monitor-port-submenu.png")));
         QCOMPARE(after(sub, Qt::Key_Down), QStringList{"focus SIM 2"});
         QCOMPARE(after(sub, Qt::Key_Left), (QStringList{"closed Reset statistics", "focus Reset statistics"}));
         QCOMPARE(after(menu, Qt::Key_Down), QStringList{"focus Read statistics"});

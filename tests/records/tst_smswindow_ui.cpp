@@ -214,6 +214,7 @@ private slots:
         QVERIFY2(read.contains(QStringLiteral("one") + QChar(QChar::ReplacementCharacter) + QStringLiteral("two")),
                  qPrintable(read));
         QVERIFY2(read.contains(u"last entry"), qPrintable(read));
+        QVERIFY(keepShot(w, QStringLiteral("sms-received-control-character.png")));
         QCOMPARE(rig.smsTexts().first(), QStringLiteral("7|1|2024-03-09 10:00:00|+3161|") + held);
     }
 
