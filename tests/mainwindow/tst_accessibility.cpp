@@ -1,8 +1,8 @@
 // What a screen reader finds: every control a person can focus in the main window (all its pages,
 // the group editor among them), the connection dialog (each mode) and the "Select Group" window
 // has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box
-// counts as named only through a label that names it (on Linux its name is its current text), and
-// tree nodes say what they are and whether they are marked. The SMS window of a port, too.
+// counts as named only by a name that is not merely its current entry, and tree nodes say what
+// they are and whether they are marked. The SMS window of a port, too.
 #include "controls/ui/uctoolbar.h"
 #include "link/consolecore.h"
 #include "link/ui/frmconnectionselect.h"
@@ -68,8 +68,9 @@ using namespace halvane::test;
 
 namespace {
 
-// The combo boxes of the window given an accessible name that no label carries: on Linux that
-// name is never read (a screen reader would announce a frame's title, or nothing, instead).
+// The combo boxes of the window given an accessible name that no label carries: a combo box is
+// named by a label (visible, or a hidden caption), which a screen reader also finds as the box's
+// label relation, so the two never disagree.
 QStringList combosNamedInVain(QWidget *window)
 {
     QStringList gaps;
@@ -89,8 +90,8 @@ QStringList combosNamedInVain(QWidget *window)
 
 enum ComboNames { AnyName, CombosByLabel };
 
-// The controls of the window without a name, one line each; with CombosByLabel also the combo
-// boxes that no label names.
+// The controls of the window without a name, one line each; with CombosByLabel also every combo
+// box (focusable or not) named by nothing but its current entry.
 QStringList namingGaps(QWidget *window, ComboNames combos)
 {
     QStringList gaps = unnamedControls(window);

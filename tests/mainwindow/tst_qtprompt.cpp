@@ -14,7 +14,7 @@
 #include <QWindow>
 #include <QtTest>
 #include <functional>
-#include <utility>
+#include <memory>
 
 using namespace halvane;
 using namespace halvane::test;
@@ -303,24 +303,24 @@ void TestQtPrompt::boxesOverARecordedWindow()
     QFETCH(QString, recorded);
     QWidget main;
     main.setGeometry(40, 40, 500, 400);
-    auto *other = new QWidget;
+    auto other = std::make_unique<QWidget>(); // goes with the test, whatever it finds
     other->setGeometry(600, 120, 400, 300);
     QtPrompt prompt(&main);
     main.show();
     other->show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main) && QTest::qWaitForWindowExposed(other));
+    QVERIFY(QTest::qWaitForWindowExposed(&main) && QTest::qWaitForWindowExposed(other.get()));
     other->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(other));
+    QVERIFY(QTest::qWaitForWindowActive(other.get()));
     const Prompt::Owner owner = prompt.ownerNow();
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QWidget *expected = &main;
     if (recorded == QLatin1String("shown"))
-        expected = other;
+        expected = other.get();
     else if (recorded == QLatin1String("hidden"))
         other->hide();
     else
-        delete std::exchange(other, nullptr);
+        other.reset();
 
     QList<QWidget *> parents;
     {
@@ -339,7 +339,6 @@ void TestQtPrompt::boxesOverARecordedWindow()
     }
     QCOMPARE(parents, (QList<QWidget *>{expected, expected}));
     QTRY_COMPARE(QApplication::activeWindow(), expected);
-    delete other;
 }
 
 // A window that goes while its box is open takes the box along: the box goes at once and answers
