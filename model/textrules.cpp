@@ -6,6 +6,8 @@
 
 #include "model/textrules.h"
 
+#include <QSet>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -517,13 +519,65 @@ bool isEmptyOrDigits(QStringView s)
 
 bool digitsAbove(QStringView digits, std::int64_t high)
 {
+    if (high < 0)
+        return !digits.isEmpty();
     std::int64_t value = 0;
     for (const QChar c : digits) {
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > high)
+        const int digit = c.unicode() - u'0';
+        // value * 10 + digit passes high exactly when value passes (high - digit) / 10: the test
+        // comes before the product, so a top near the largest value never overflows it.
+        if (value > (high - digit) / 10)
             return true;
+        value = value * 10 + digit;
+        if (value > high)
+            return true; // a top below 9 with a larger digit: (high - digit) / 10 rounded up to 0
     }
     return false;
+}
+
+QString beyondLatin1(QStringView s)
+{
+    QString out;
+    QSet<char32_t> seen;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).unicode() <= 0xFF)
+            continue;
+        // A character outside the BMP is its surrogate pair, taken whole.
+        const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(s.at(i), s.at(i + 1)) : s.at(i).unicode();
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            out += s.mid(i, pair ? 2 : 1);
+        }
+        if (pair)
+            ++i;
+    }
+    return out;
+}
+
+QString characterNames(QStringView chars)
+{
+    constexpr int kNamed = 8;
+    QStringList names;
+    int more = 0;
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const qsizetype n = chars.at(i).isHighSurrogate() && i + 1 < chars.size() && chars.at(i + 1).isLowSurrogate()
+                                ? 2
+                                : 1;
+        const QStringView c = chars.mid(i, n);
+        i += n - 1;
+        if (names.size() == kNamed) {
+            ++more;
+            continue;
+        }
+        const char32_t code = n == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
+        names << c.toString() + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
+                     + u')';
+    }
+    QString out = names.join(QStringLiteral(", "));
+    if (more > 0)
+        out += QStringLiteral(" and ") + QString::number(more) + QStringLiteral(" more");
+    return out;
 }
 
 bool digitsWithin(QStringView digits, std::int64_t low, std::int64_t high)
