@@ -535,45 +535,49 @@ bool digitsAbove(QStringView digits, std::int64_t high)
     return false;
 }
 
+namespace {
+
+// Calls f(character, code point) for each character of s in order: a surrogate pair is one
+// character outside the BMP, a lone surrogate one of its own.
+template <typename F>
+void forEachCharacter(QStringView s, F f)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        f(s.mid(i, pair ? 2 : 1), pair ? QChar::surrogateToUcs4(s.at(i), s.at(i + 1)) : char32_t(s.at(i).unicode()));
+        if (pair)
+            ++i;
+    }
+}
+
+} // namespace
+
 QString beyondLatin1(QStringView s)
 {
     QString out;
     QSet<char32_t> seen;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s.at(i).unicode() <= 0xFF)
-            continue;
-        // A character outside the BMP is its surrogate pair, taken whole.
-        const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(s.at(i), s.at(i + 1)) : s.at(i).unicode();
-        if (!seen.contains(code)) {
+    forEachCharacter(s, [&](QStringView c, char32_t code) {
+        if (code > 0xFF && !seen.contains(code)) {
             seen.insert(code);
-            out += s.mid(i, pair ? 2 : 1);
+            out += c;
         }
-        if (pair)
-            ++i;
-    }
+    });
     return out;
 }
 
 QString characterNames(QStringView chars)
 {
-    constexpr int kNamed = 8;
+    constexpr qsizetype kNamed = 8;
     QStringList names;
     int more = 0;
-    for (qsizetype i = 0; i < chars.size(); ++i) {
-        const qsizetype n = chars.at(i).isHighSurrogate() && i + 1 < chars.size() && chars.at(i + 1).isLowSurrogate()
-                                ? 2
-                                : 1;
-        const QStringView c = chars.mid(i, n);
-        i += n - 1;
+    forEachCharacter(chars, [&](QStringView c, char32_t code) {
         if (names.size() == kNamed) {
             ++more;
-            continue;
+            return;
         }
-        const char32_t code = n == 2 ? QChar::surrogateToUcs4(c.at(0), c.at(1)) : c.at(0).unicode();
         names << c.toString() + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
                      + u')';
-    }
+    });
     QString out = names.join(QStringLiteral(", "));
     if (more > 0)
         out += QStringLiteral(" and ") + QString::number(more) + QStringLiteral(" more");
