@@ -288,6 +288,12 @@ void TestSimCommand::lines_data()
                v.include[siminclude::Recharge] = false;
            })
         << "C_SIM213,0123,1234,,1,255,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("recharge box cleared, billing interval still checked")
+        << "S" << Edit([](SimPageValues &v) {
+               v.billingTime = QStringLiteral("300");
+               v.include[siminclude::Recharge] = false;
+           })
+        << "" << msg("ERROR: 'Billing time interval' must to be in the ranges: 0-255 .");
     QTest::newRow("billing box cleared, recharge still checked")
         << "S" << Edit([](SimPageValues &v) {
                v.monthlyContract = QStringLiteral("70000");
