@@ -379,7 +379,8 @@ private slots:
     void unchangedWordsAreNotAnnounced_data()
     {
         QTest::addColumn<QString>("control");
-        for (const char *control : {"status bar", "loading bar", "debug lamp", "legend swatches", "chart and its swatches"})
+        for (const char *control :
+             {"status bar", "loading bar", "debug lamp", "legend swatches", "chart and its swatches"})
             QTest::newRow(control) << QString::fromLatin1(control);
     }
 

@@ -680,7 +680,9 @@ void checkProgressBar(QProgressBar *bar, QAccessibleInterface *iface, QStringLis
     if (!value || bar->maximum() <= bar->minimum())
         return;
     // What the bar shows: the number of its text, or without one the share of its length it fills.
-    const auto shareOf = [](double v, double low, double high) { return high > low ? int((v - low) * 100 / (high - low)) : 0; };
+    const auto shareOf = [](double v, double low, double high) {
+        return high > low ? int((v - low) * 100 / (high - low)) : 0;
+    };
     const int fills = shareOf(bar->value(), bar->minimum(), bar->maximum());
     double number = 0;
     const int shown = bar->isTextVisible() && shownNumber(bar->text(), number) ? int(number) : fills;
