@@ -6,6 +6,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/ui/frmbackup.h"
 #include "model/gatewaydata.h"
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
@@ -15,6 +16,9 @@
 #include "support/temphome.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -366,6 +370,29 @@ private slots:
         QCOMPARE(rig.prompt.at(1).title, QStringLiteral("no file"));
         QCOMPARE(rig.prompt.at(2).text, QStringLiteral("No data to write!."));
         QVERIFY(rig.prompt.allAnswered());
+    }
+
+    // On the window, the path that could not be made takes the focus with its text selected,
+    // ready to mend.
+    void pathToMendIsSelected()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        FrmBackup window(rig.wizard);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 1);
+        const QString path = rig.path(QStringLiteral("no/such/folder/gw.bak"));
+        QTest::keyClicks(window.backupPathBox(), path);
+        rig.prompt.answer(Prompt::Ok);
+        QTest::mouseClick(window.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.prompt.count(), 1);
+        QVERIFY(rig.prompt.at(0).text.startsWith(QStringLiteral("Can't create the backup file:")));
+        QCOMPARE(rig.wizard.page(), 1);
+        QCOMPARE(QApplication::focusWidget(), window.backupPathBox());
+        QCOMPARE(window.backupPathBox()->selectedText(), path);
     }
 
     // Every opening starts as the first one, whatever the last one left.
