@@ -7,6 +7,7 @@
 #include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
+#include "model/linktext.h"
 #include "model/privatefile.h"
 #include "model/prompt.h"
 #include "model/rtfwriter.h"
@@ -43,6 +44,10 @@ DebugConsole::DebugConsole(ConsoleCore &core, HistoryList &filterBox, QObject *p
 
 void DebugConsole::cmdSEND_Click()
 {
+    // The line goes out one byte a character: one the link has no byte for is refused whole (the
+    // box stays as typed, to be mended).
+    if (refuseUncarried(quotedField(QStringLiteral("Send CMD")), sendText))
+        return;
     core_.objSpool.SendCommand(sendText, false);
     if (eraseSendCommand) {
         sendText.clear();

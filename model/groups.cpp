@@ -310,7 +310,9 @@ void MoveGroupItem(const QString &key, const QString &parentKey, const QString &
 
 bool RenameGroupItem(const QString &key, const QString &text)
 {
-    if (text.isEmpty() || text.size() > kGroupCaptionWidth)
+    // The file keeps a caption one byte a character: a name it cannot hold is refused, never kept
+    // with "?" in its place.
+    if (text.isEmpty() || text.size() > kGroupCaptionWidth || !text::beyondLatin1(text).isEmpty())
         return false;
     const int i = findKey(GroupList, key);
     if (i >= 0)

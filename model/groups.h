@@ -100,8 +100,9 @@ void revertGroupList();
 // parent key and the node's text. No item with that key: nothing changes.
 void MoveGroupItem(const QString &key, const QString &parentKey, const QString &text);
 
-// Stores a new caption for the first GroupList item with that key. An empty text, or one longer
-// than the caption field (15 characters), is refused: false and nothing changes. True also when no
+// Stores a new caption for the first GroupList item with that key. An empty text, one longer than
+// the caption field (15 characters), or one holding a character the file cannot hold (it keeps one
+// byte a character, text::beyondLatin1) is refused: false and nothing changes. True also when no
 // item has that key.
 bool RenameGroupItem(const QString &key, const QString &text);
 

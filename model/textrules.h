@@ -82,12 +82,22 @@ bool isNumberText(QStringView s, Exponent exponent);
 // True when a text cannot travel as one field of a command line: it holds a comma, a CR or an LF.
 bool holdsFieldBreak(QStringView s);
 
+// The one-byte character set the gateway link and the groups file use: a text goes out (or is
+// stored) one byte a character, ISO 8859-1, so a character above U+00FF has no byte there and
+// would turn into "?". The characters of s that have none, each once, in the order they first
+// stand (a character outside the BMP as its whole surrogate pair); empty when every one has a byte.
+QString beyondLatin1(QStringView s);
+// Characters named for a box: each as itself and its code point, "€ (U+20AC), 漢 (U+6F22)"; past
+// the eighth, " and <n> more".
+QString characterNames(QStringView chars);
+
 // True when a text is one or more ASCII digits and nothing else (no blank, sign or point).
 bool isDigits(QStringView s);
 // True for an empty text or one that isDigits: a numeric field left empty keeps the gateway's value.
 bool isEmptyOrDigits(QStringView s);
 // True when a text of ASCII digits (isEmptyOrDigits) names a value above high; leading zeros count
-// for nothing, and a text of any length is read without overflow.
+// for nothing, and a text of any length is read without overflow, whatever the top (reading stops
+// once the value passes it, before the next digit could overflow it).
 bool digitsAbove(QStringView digits, std::int64_t high);
 // True when a text isDigits and names a value from low to high (0 <= low <= high), read as
 // digitsAbove reads it: the check of a field that takes a whole number of a range.

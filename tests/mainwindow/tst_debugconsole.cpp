@@ -162,6 +162,26 @@ private slots:
         QCOMPARE(GatewayData.GatewayESN, QStringLiteral("12345"));
     }
 
+    // A line holding a character the link has no byte for is refused whole with one box naming
+    // them: nothing goes out (not even "?"), nothing is echoed, and the box keeps the line.
+    void sendRefusesWhatTheLinkCannotCarry()
+    {
+        Rig rig;
+        FakeTransport *port = rig.serialUp();
+        QVERIFY(port);
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok);
+        rig.console.eraseSendCommand = true;
+        rig.console.sendText = QStringLiteral("C_SIM111,\u20AC5\u6F22");
+        rig.console.cmdSEND_Click();
+        QVERIFY(port->written().isEmpty());
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("'Send CMD' holds characters that cannot be sent to the "
+                                                            "gateway: \u20AC (U+20AC), \u6F22 (U+6F22).")});
+        QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
+        QCOMPARE(rig.console.sendText, QStringLiteral("C_SIM111,\u20AC5\u6F22"));
+        QVERIFY(rig.core.debug.plainText().isEmpty());
+    }
+
     void binaryItems_data()
     {
         QTest::addColumn<QString>("line");

@@ -407,6 +407,11 @@ private slots:
         QTest::newRow("empty refused") << "GRP01" << "" << false << "Group 1";
         QTest::newRow("longer than the field refused") << "GRP01" << "1234567890123456" << false << "Group 1";
         QTest::newRow("no such item: taken, nothing changes") << "GRP09" << "Other" << true << "Group 1";
+        // The file keeps one byte a character: a name it cannot hold would come back with "?".
+        QTest::newRow("ISO 8859-1 taken") << "GRP01" << QStringLiteral("Caf\u00E9 \u00A35") << true
+                                          << QStringLiteral("Caf\u00E9 \u00A35");
+        QTest::newRow("beyond ISO 8859-1 refused") << "GRP01" << QStringLiteral("Kasse \u20AC5 \u6F22\u5B57") << false
+                                                   << "Group 1";
     }
 
     void renameGroupItem()

@@ -208,6 +208,10 @@ void TestSimCommand::lines_data()
         // Texts that would break the line, or numbers that are not digits.
         row("comma in the phone") << form << Edit([](SimPageValues &v) { v.phone = QStringLiteral("01,23"); }) << ""
                                   << msg("ERROR: 'Predial' may not hold a comma or a line break .");
+        row("phone the link cannot carry")
+            << form << Edit([](SimPageValues &v) { v.phone = QStringLiteral("\u0660123\u20AC"); }) << ""
+            << QStringLiteral("'Predial' holds characters that cannot be sent to the gateway: \u0660 (U+0660), "
+                              "\u20AC (U+20AC).");
         row("line break in the PIN") << form << Edit([](SimPageValues &v) { v.pin = QStringLiteral("12\r\nR_ESN"); })
                                      << "" << msg("ERROR: 'PIN Code' may not hold a comma or a line break .");
         row("recharge not digits") << form << Edit([](SimPageValues &v) { v.monthlyContract = QStringLiteral("1e3"); })
