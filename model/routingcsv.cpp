@@ -2,6 +2,7 @@
 
 #include "model/privatefile.h"
 #include "model/routing.h"
+#include "model/textrules.h"
 
 #include <QFile>
 
@@ -36,6 +37,8 @@ RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)
     if (!file.open(QIODevice::ReadOnly))
         return result;
     result.opened = true;
+    // A file saved as "CSV UTF-8" begins with a byte-order mark: it is not part of the first cell.
+    file.skip(text::byteOrderMarkSize(file.peek(3)));
 
     const int fields = routingFileFields(table);
     // Reads one line (without its end) into line; false at the end of the file or for a line

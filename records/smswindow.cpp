@@ -4,6 +4,7 @@
 #include "link/consolecore.h"
 #include "link/queues.h"
 #include "link/realtimeupdate.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/privatefile.h"
 #include "model/smspdu.h"
@@ -423,13 +424,8 @@ void SmsWindow::saveBox(Box box)
         tell(QStringLiteral("File format is not known!!"));
         return;
     }
-    if (QFileInfo::exists(path)) {
-        const Prompt::Button answer = prompts().message(
-            {path + QStringLiteral("  already exists.") + kCrLf + QStringLiteral("Do you want to replace it?"), QString(),
-             Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
+    if (!mayWriteChosenFile(path, kInfo))
+        return;
 
     QString error;
     bool ok = false;

@@ -200,6 +200,29 @@ private slots:
         QCOMPARE(listRows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
     }
 
+    // A file saved with a UTF-8 byte-order mark before its records is read as the records; the
+    // mark is no part of the first one.
+    void loadSkipsAByteOrderMark_data()
+    {
+        QTest::addColumn<bool>("ownFile");
+        QTest::newRow("import") << false;
+        QTest::newRow("the gateway's file") << true;
+    }
+
+    void loadSkipsAByteOrderMark()
+    {
+        QFETCH(bool, ownFile);
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("Data/groups.grp"),
+                           "\xEF\xBB\xBF" + rec("GRP ", "09", "GRP09   ", "Imported       ", "        ")
+                               + rec("GSM ", "  ", "MOD11   ", "Port 1         ", "PRT09   ")));
+        QString path = ownFile ? QString() : home.filePath(QStringLiteral("Data/groups.grp"));
+        GroupsLoadError reason = GroupsLoadError::DamagedTail;
+        QVERIFY(LoadGroupsFile(path, true, &reason));
+        QCOMPARE(int(reason), int(GroupsLoadError::None));
+        QCOMPARE(listRows(GroupList), (QStringList{"GRP|09|GRP09|Imported|", "GSM|  |MOD11|Port 1|PRT09"}));
+    }
+
     void loadRefusesWhatIsNotAGroupsFile_data()
     {
         QTest::addColumn<QByteArray>("content"); // "-" for no file at all
