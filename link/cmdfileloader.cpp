@@ -307,7 +307,9 @@ CommandFileText readCommandFile(const QString &path)
         out.error = QStringLiteral("Can't find the file:") + kCrLf + path;
         return out;
     }
-    if (info.isDir()) {
+    // A folder, a FIFO, a socket or a device is no command file (opening a FIFO would wait for a
+    // writer for ever).
+    if (!info.isFile()) {
         out.error = QStringLiteral("Can't read the file:") + kCrLf + path;
         return out;
     }

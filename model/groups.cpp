@@ -239,6 +239,11 @@ bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
         reason = GroupsLoadError::Missing;
         return false;
     }
+    // A FIFO, a socket or a device is no groups file (opening a FIFO would wait for a writer).
+    if (!info.isFile()) {
+        reason = GroupsLoadError::Unreadable;
+        return false;
+    }
     // Only the per-gateway file is read when its last record is cut short. One leading UTF-8
     // byte-order mark (3 bytes) is not part of the records.
     const auto refused = [ownFile](qint64 size) {

@@ -5,6 +5,7 @@
 #include "model/textrules.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace halvane {
 
@@ -34,7 +35,8 @@ RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)
 {
     RoutingImport result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read (opening a FIFO would wait for a writer for ever).
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return result;
     result.opened = true;
     // A file saved as "CSV UTF-8" begins with a byte-order mark: it is not part of the first cell.

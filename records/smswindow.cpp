@@ -158,11 +158,16 @@ bool SmsWindow::SendSMS()
 
     if (useBulk) {
         QFile f(bulkPath);
-        const bool tooLarge = QFileInfo(bulkPath).size() > kMaxBulkFileBytes;
-        if (tooLarge || !f.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(bulkPath);
+        const bool tooLarge = info.size() > kMaxBulkFileBytes;
+        // Only a regular file is opened: a FIFO would wait for a writer for ever.
+        const bool special = info.exists() && !info.isFile();
+        if (tooLarge || special || !f.open(QIODevice::ReadOnly)) {
             tell(QStringLiteral("Can't read the numbers file:") + kCrLf + bulkPath + kCrLf
-                + (tooLarge ? QStringLiteral("It is too large to be a list of numbers.") : f.errorString()) + kCrLf
-                + QStringLiteral("Nothing was sent."));
+                + (tooLarge  ? QStringLiteral("It is too large to be a list of numbers.")
+                   : special ? QStringLiteral("It is not a regular file.")
+                             : f.errorString())
+                + kCrLf + QStringLiteral("Nothing was sent."));
             return false;
         }
         QStringList lines = QString::fromUtf8(f.read(kMaxBulkFileBytes)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));

@@ -8,6 +8,7 @@
 #include "model/gatewaydata.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -350,6 +351,8 @@ void TestCmdFileLoader::refusedLoads_data()
                                << "The file is too large to load (more than 8 MB):\r\n<large>" << "no file";
     QTest::newRow("folder") << 1 << "<folder>" << QStringList{"", "", ""} << ones
                             << "Can't read the file:\r\n<folder>" << "no file";
+    QTest::newRow("FIFO") << 1 << "<fifo>" << QStringList{"", "", ""} << ones << "Can't read the file:\r\n<fifo>"
+                          << "no file";
     QTest::newRow("step 0") << 2 << "" << QStringList{"5", "", ""} << QStringList{"0", "1", "1"}
                             << "The step of an index range can't be 0." << "info";
     QTest::newRow("step 0 in a later range") << 3 << "<file>" << QStringList{"2", "3", ""}
@@ -380,12 +383,17 @@ void TestCmdFileLoader::refusedLoads()
         QFile f(large);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxCommandFileBytes + 1));
     }
+    const QString fifo = dir.filePath(QStringLiteral("commands.fifo"));
+    if (path == u"<fifo>")
+        QVERIFY(makeSpecialFile(SpecialFile::Fifo, fifo));
     path.replace(QStringLiteral("<file>"), file)
         .replace(QStringLiteral("<missing>"), missing)
         .replace(QStringLiteral("<large>"), large)
+        .replace(QStringLiteral("<fifo>"), fifo)
         .replace(QStringLiteral("<folder>"), dir.path());
     text.replace(QStringLiteral("<missing>"), missing)
         .replace(QStringLiteral("<large>"), large)
+        .replace(QStringLiteral("<fifo>"), fifo)
         .replace(QStringLiteral("<folder>"), dir.path());
 
     ScriptedPrompt prompt;

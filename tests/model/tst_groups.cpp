@@ -7,10 +7,12 @@
 #include "model/groups.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 #include "support/treeoutline.h"
 #include "support/filesizelimit.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -21,6 +23,8 @@ using halvane::test::ScriptedPrompt;
 using halvane::test::TempHome;
 using halvane::test::item;
 using halvane::test::listRows;
+using halvane::test::makeSpecialFile;
+using halvane::test::SpecialFile;
 
 namespace {
 
@@ -225,7 +229,7 @@ private slots:
 
     void loadRefusesWhatIsNotAGroupsFile_data()
     {
-        QTest::addColumn<QByteArray>("content"); // "-" for no file at all
+        QTest::addColumn<QByteArray>("content"); // "-" for no file at all, "|" for a FIFO
         QTest::addColumn<int>("why");
 
         const QByteArray two = rec("GRP ", "01", "GRP01   ", "A              ", "        ")
@@ -234,6 +238,7 @@ private slots:
         QTest::newRow("partial last record of 20 bytes") << two + QByteArray(20, 'x') << int(GroupsLoadError::NotWhole);
         QTest::newRow("partial last record of 10 bytes") << two + QByteArray(10, 'x') << int(GroupsLoadError::NotWhole);
         QTest::newRow("one byte short") << two.chopped(1) << int(GroupsLoadError::NotWhole);
+        QTest::newRow("FIFO") << QByteArray("|") << int(GroupsLoadError::Unreadable);
     }
 
     // A file named by the caller (an import) that is not a whole number of records is refused.
@@ -242,7 +247,10 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, why);
         TempHome home;
-        if (content != "-")
+        if (content == "|")
+            QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Data")))
+                    && makeSpecialFile(SpecialFile::Fifo, home.filePath(QStringLiteral("Data/groups.grp"))));
+        else if (content != "-")
             QVERIFY(home.write(QStringLiteral("Data/groups.grp"), content));
         GroupList = listOf({item("GRP", "01", "GRP01", "Working")});
         SavedGroupList = listOf({item("GRP", "02", "GRP02", "Saved")});

@@ -4,6 +4,7 @@
 
 #include "model/routing.h"
 #include "model/routingcsv.h"
+#include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -119,6 +120,9 @@ void TestRoutingCsv::import()
         QCOMPARE(r.rows.last(), lastRow);
 
     QVERIFY(!ImportTableFile(home.filePath(QStringLiteral("missing.csv")), RoutingFileTable::Prefixes).ok);
+    // A FIFO is not opened (that would wait for a writer for ever): like a file that cannot be.
+    QVERIFY(makeSpecialFile(SpecialFile::Fifo, home.filePath(QStringLiteral("in.fifo"))));
+    QVERIFY(!ImportTableFile(home.filePath(QStringLiteral("in.fifo")), RoutingFileTable::Prefixes).opened);
 }
 
 void TestRoutingCsv::failedExportKeepsTheFile()
