@@ -6,6 +6,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/ui/frmbackup.h"
 #include "model/gatewaydata.h"
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
@@ -16,6 +17,9 @@
 #include "support/temphome.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -453,6 +457,45 @@ private slots:
         QCOMPARE(rig.wizard.page(), 3);
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.gw.lines(), QStringList{"C_ISD0,0,1,0,0"});
+    }
+
+    // On the window, the path that could not be made, or the restore file that was refused, takes
+    // the focus with its text selected, ready to mend.
+    void pathToMendIsSelected()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        FrmBackup window(rig.wizard);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 1);
+        const QString path = rig.path(QStringLiteral("no/such/folder/gw.bak"));
+        QTest::keyClicks(window.backupPathBox(), path);
+        rig.prompt.answer(Prompt::Ok);
+        QTest::mouseClick(window.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.prompt.count(), 1);
+        QVERIFY(rig.prompt.at(0).text.startsWith(QStringLiteral("Can't create the backup file:")));
+        QCOMPARE(rig.wizard.page(), 1);
+        QCOMPARE(QApplication::focusWidget(), window.backupPathBox());
+        QCOMPARE(window.backupPathBox()->selectedText(), path);
+
+        // A cut backup on the restore page.
+        rig.wizard.cmdBack_Click();
+        rig.wizard.backupSelected = false;
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 2);
+        QVERIFY(rig.home.write(QStringLiteral("cut.bak"), "C_CLK05,02,07,3,14,05\r\nC_ISD0,0"));
+        const QString cut = rig.path(QStringLiteral("cut.bak"));
+        QTest::keyClicks(window.restorePathBox(), cut);
+        rig.prompt.answer(Prompt::Ok);
+        QTest::mouseClick(window.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.prompt.count(), 2);
+        QVERIFY(rig.prompt.at(1).text.startsWith(QStringLiteral("The file is not a complete backup:")));
+        QCOMPARE(rig.wizard.page(), 2);
+        QCOMPARE(QApplication::focusWidget(), window.restorePathBox());
+        QCOMPARE(window.restorePathBox()->selectedText(), cut);
     }
 
     // Every opening starts as the first one, whatever the last one left.

@@ -32,9 +32,7 @@
 #include "support/windowwalk.h"
 
 #include <QAccessible>
-#include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -194,20 +192,6 @@ private slots:
         wizard.cmdNext_Click();
         QCOMPARE(wizard.page(), 2);
         QVERIFY_WALK(backup, QStringLiteral("backup-page2"));
-        // A cut backup: the page stays, its path box taking the focus with the path selected.
-        QVERIFY(QTest::qWaitForWindowActive(&backup));
-        auto *restorePath = backup.findChild<QLineEdit *>(QStringLiteral("txtPathRestore"));
-        QVERIFY(restorePath);
-        QVERIFY(home.write(QStringLiteral("cut.bak"), "C_CLK05,02,07,3,14,05\r\nC_ISD0,0"));
-        restorePath->setText(home.filePath(QStringLiteral("cut.bak")));
-        backup.findChild<QPushButton *>(QStringLiteral("cmdNext"))->setFocus();
-        prompt.answer(Prompt::Ok);
-        wizard.cmdNext_Click();
-        QCOMPARE(wizard.page(), 2);
-        QCOMPARE(QApplication::focusWidget(), restorePath);
-        QCOMPARE(restorePath->selectedText(), home.filePath(QStringLiteral("cut.bak")));
-        QVERIFY_WALK(backup, QStringLiteral("backup-page2-refused"));
-        restorePath->clear();
         wizard.cmdBack_Click();
         wizard.backupSelected = true;
         wizard.cmdNext_Click();
@@ -225,8 +209,7 @@ private slots:
         QCOMPARE(value->currentValue().toInt(), percent);
         QCOMPARE(value->maximumValue().toInt(), 100);
         QVERIFY_WALK(backup, QStringLiteral("backup-page3"));
-        QCOMPARE(prompt.count(), 1);
-        QVERIFY(prompt.at(0).text.startsWith(QStringLiteral("The file is not a complete backup:")));
+        QCOMPARE(prompt.count(), 0);
     }
 
     void dialogs()

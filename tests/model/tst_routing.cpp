@@ -277,6 +277,8 @@ void TestRouting::tableBounds_data()
     QTest::newRow("prefix column is not bounded") << "PRF" << 3 << 1 << "12345678901" << "4" << "";
     QTest::newRow("high priority 256") << "PRF" << 1 << 2 << "256" << "4"
                                        << "'High Priority' of row 1 must be a prefix group between 0 and 255 .";
+    QTest::newRow("high priority 300 in the last row")
+        << "PRF" << 512 << 2 << "300" << "4" << "'High Priority' of row 512 must be a prefix group between 0 and 255 .";
     QTest::newRow("low priority 999") << "PRF" << 300 << 3 << "999" << "4"
                                       << "'Low Priority' of row 300 must be a prefix group between 0 and 255 .";
     QTest::newRow("MNP routing code -1") << "PRF" << 8 << 4 << "-1" << "4"

@@ -109,6 +109,12 @@ void TestSimCommand::lines_data()
                v.pin.clear();
            })
         << "C_SIM213, , ,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("PIN of blanks only sent as one blank")
+        << "S" << Edit([](SimPageValues &v) { v.pin = QStringLiteral("   "); })
+        << "C_SIM213,0123, ,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("group sends a PIN of blanks as typed")
+        << "G" << Edit([](SimPageValues &v) { v.pin = QStringLiteral("  "); })
+        << "C_SIM213,0123,  ,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207" << "";
     QTest::newRow("blank PIN, box cleared")
         << "S" << Edit([](SimPageValues &v) {
                v.pin.clear();
@@ -274,6 +280,26 @@ void TestSimCommand::lines_data()
                v.include[siminclude::BillingTime] = false;
            })
         << "C_SIM213,0123,,,1,,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    // Each include box holds back the range of its own field only.
+    QTest::newRow("recharge box cleared, billing interval written")
+        << "S" << Edit([](SimPageValues &v) {
+               v.monthlyContract = QStringLiteral("99999");
+               v.billingTime = QStringLiteral("255");
+               v.include[siminclude::Recharge] = false;
+           })
+        << "C_SIM213,0123,1234,,1,255,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("recharge box cleared, billing interval still checked")
+        << "S" << Edit([](SimPageValues &v) {
+               v.billingTime = QStringLiteral("300");
+               v.include[siminclude::Recharge] = false;
+           })
+        << "" << msg("ERROR: 'Billing time interval' must to be in the ranges: 0-255 .");
+    QTest::newRow("billing box cleared, recharge still checked")
+        << "S" << Edit([](SimPageValues &v) {
+               v.monthlyContract = QStringLiteral("70000");
+               v.include[siminclude::BillingTime] = false;
+           })
+        << "" << msg("ERROR: 'Periodic SIM - recharge value' must to be in the ranges: 0-65535 .");
     QTest::newRow("group form sends the cell lock: digits only")
         << "G" << Edit([](SimPageValues &v) {
                v.include[siminclude::Network] = false;
