@@ -5,6 +5,7 @@
 #include "link/debuglog.h"
 #include "link/fieldsplit.h"
 #include "mainwindow/transferprompts.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/linktext.h"
@@ -174,7 +175,7 @@ void DebugConsole::cmdDBGSaveFile_Click()
     const std::optional<QString> chosen = prompts().saveFile(d);
     if (!chosen || chosen->isEmpty())
         return;
-    if (transferprompts::mayReplace(*chosen))
+    if (mayWriteChosenFile(*chosen, QStringLiteral("info")))
         saveTo(*chosen);
 }
 

@@ -4,6 +4,7 @@
 #include "link/linklog.h"
 #include "link/queues.h"
 #include "mainwindow/transferprompts.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/routingcsv.h"
@@ -648,7 +649,7 @@ void RoutingForm::exportTable(int index)
     const std::optional<QString> path = prompts().saveFile(d);
     if (!path || path->isEmpty())
         return;
-    if (!transferprompts::mayReplace(*path))
+    if (!mayWriteChosenFile(*path, QStringLiteral("err")))
         return;
     grid.commitEditor();
     const int fields = prefixes ? 4 : 2;

@@ -82,7 +82,8 @@ bool SaveGroupsFile(QString &path);
 // Fills GroupList from the file at path (empty: the per-gateway file, path gets its full name); with
 // commit also SavedGroupList. False when nothing was read: the file is missing, is not a whole
 // number of records, or cannot be read (why says which); both lists then stay as they were. An
-// empty file is read as an empty list.
+// empty file is read as an empty list. One leading UTF-8 byte-order mark is skipped, not counted as
+// part of a record.
 // The per-gateway file (empty path) whose end is damaged - a last record cut short - is read up to
 // its last whole record (why: DamagedTail; with no whole record, NotWhole and nothing is read),
 // and the operator is told once per file, after the current event, that its tail was damaged and

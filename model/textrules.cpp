@@ -450,6 +450,11 @@ std::optional<QString> serialFilePart(QStringView serial)
     return out;
 }
 
+qsizetype byteOrderMarkSize(QByteArrayView head)
+{
+    return head.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)) ? 3 : 0;
+}
+
 QString trimBlanks(QStringView s)
 {
     qsizetype from = 0;

@@ -2,6 +2,7 @@
 // reduction of the gateway serial to a file-name part. Everything here is pure and locale-free.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -69,6 +70,11 @@ bool matchesLike(QStringView textToTest, QStringView pattern);
 // The gateway serial reduced to a file-name part: every character other than an ASCII letter,
 // digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
 std::optional<QString> serialFilePart(QStringView serial);
+
+// How many leading bytes of a text file are its UTF-8 byte-order mark: 3 when the bytes begin with
+// EF BB BF (as spreadsheet programs write "CSV UTF-8"), else 0. Every reader of a text file skips
+// that many bytes first, so one leading mark is ignored and nothing else changes meaning.
+qsizetype byteOrderMarkSize(QByteArrayView head);
 
 // Whether a number text may close with an exponent ("1.5E3", "2e-4").
 enum class Exponent { Refused, Allowed };

@@ -11,6 +11,7 @@
 #include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 
 #include <QFile>
 #include <QtTest>
@@ -294,6 +295,14 @@ private slots:
         prompt.answer(Prompt::Ok);
         QVERIFY(!rig.console.saveTo(rig.home.filePath(QStringLiteral("missing/folder/log.txt"))));
         QVERIFY(prompt.at(prompt.count() - 1).text.startsWith(QStringLiteral("Can't save the log")));
+
+        // A name held by a FIFO: refused before any question, and left as it is.
+        const QString fifo = rig.home.filePath(QStringLiteral("fifo.txt"));
+        QVERIFY(makeSpecialFile(SpecialFile::Fifo, fifo));
+        prompt.answerPath(fifo).answer(Prompt::Ok);
+        rig.console.cmdDBGSaveFile_Click();
+        QVERIFY(prompt.last().text.startsWith(QStringLiteral("Can't write to the file:\r\n") + fifo));
+        QCOMPARE(fileTypeOf(fifo), FileType::Fifo);
 
         // A cancelled dialog does nothing.
         prompt.cancelDialog();
