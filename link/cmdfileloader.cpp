@@ -269,22 +269,31 @@ bool needsFile(int mode)
 
 } // namespace
 
-QStringList splitCommandLines(const QByteArray &bytes)
+QStringList splitCommandLines(QByteArrayView bytes, CommandFileFlaw *flaw)
 {
     QStringList lines;
     qsizetype from = 0;
     const qsizetype n = bytes.size();
+    CommandFileFlaw found;
     for (qsizetype i = 0; i < n; ++i) {
         const char c = bytes.at(i);
-        if (c != '\r' && c != '\n')
+        if (c != '\r' && c != '\n') {
+            if ((uchar(c) < 0x20 || c == 0x7F) && found.kind == CommandFileFlaw::None)
+                found = {CommandFileFlaw::ControlByte, lines.size() + 1, c};
             continue;
-        lines << QString::fromLatin1(bytes.constData() + from, i - from);
+        }
+        lines << QString::fromLatin1(bytes.sliced(from, i - from));
         if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
             ++i;
         from = i + 1;
     }
-    if (from < n)
-        lines << QString::fromLatin1(bytes.constData() + from, n - from);
+    if (from < n) {
+        lines << QString::fromLatin1(bytes.sliced(from));
+        if (found.kind == CommandFileFlaw::None)
+            found = {CommandFileFlaw::NoLineEnd, lines.size(), 0};
+    }
+    if (flaw)
+        *flaw = found;
     return lines;
 }
 
@@ -298,7 +307,9 @@ CommandFileText readCommandFile(const QString &path)
         out.error = QStringLiteral("Can't find the file:") + kCrLf + path;
         return out;
     }
-    if (info.isDir()) {
+    // A folder, a FIFO, a socket or a device is no command file (opening a FIFO would wait for a
+    // writer for ever).
+    if (!info.isFile()) {
         out.error = QStringLiteral("Can't read the file:") + kCrLf + path;
         return out;
     }
@@ -319,7 +330,7 @@ CommandFileText readCommandFile(const QString &path)
         return out;
     }
     out.ok = true;
-    out.lines = splitCommandLines(bytes);
+    out.lines = splitCommandLines(QByteArrayView(bytes).sliced(text::byteOrderMarkSize(bytes)), &out.flaw);
     return out;
 }
 

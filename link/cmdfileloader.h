@@ -16,7 +16,8 @@
 // from data, separated by "|"); 3 the command with the ranges, data and one file line each; 4 the
 // command in front of every file line (the firmware load). Any other mode builds nothing.
 //
-// Files are read whole, as bytes mapped one to one (Latin-1); lines end at CR, CR LF or LF.
+// Files are read whole, as bytes mapped one to one (Latin-1), after one leading UTF-8 byte-order
+// mark; lines end at CR, CR LF or LF.
 // Refused with a box and nothing appended: a blank path ("No file to write!."), a file that cannot
 // be read or is larger than kMaxCommandFileBytes, an index range whose numbers do not fit 16 bits or
 // whose step is 0, and a load that would take the list past the items it can hold.
@@ -49,16 +50,29 @@ struct CmdFileRequest {
 // The largest command or firmware file read.
 inline constexpr qint64 kMaxCommandFileBytes = 8 * 1024 * 1024;
 
+// Where a command file is not whole text: the first line that holds a control byte (below 0x20,
+// or 0x7F; the CR and LF that end lines aside) or, when no line does, a last line without a line
+// end (a file cut short). Bytes from 0x80 up are text (the 8-bit code pages group names use).
+struct CommandFileFlaw {
+    enum Kind { None, ControlByte, NoLineEnd };
+    Kind kind = None;
+    qsizetype line = 0;  // 1-based, counted as the lines are split
+    char byte = 0;       // the control byte
+};
+
 // A command file's lines, or why it could not be read.
 struct CommandFileText {
     bool ok = false;
     QStringList lines;  // every line, blank ones included; a last line end adds no empty line
     QString error;      // the box text when not ok
+    CommandFileFlaw flaw; // a file that was read but is not whole text (a caller may refuse it)
 };
-// Reads a command file. A blank path is not read (ok false, empty error).
+// Reads a command file: one leading UTF-8 byte-order mark is skipped, the rest split into lines.
+// A blank path is not read (ok false, empty error).
 CommandFileText readCommandFile(const QString &path);
-// Splits a file's bytes into lines (CR, CR LF or LF end a line).
-QStringList splitCommandLines(const QByteArray &bytes);
+// Splits a file's bytes into lines (CR, CR LF or LF end a line); flaw, when given, gets the first
+// flaw of the bytes as lines.
+QStringList splitCommandLines(QByteArrayView bytes, CommandFileFlaw *flaw = nullptr);
 
 // ParseRangeToken: the number of an end text and its letters ("A12": prefix "A", 12; "12B": suffix
 // "B", 12; "12": 12). nullopt when the number does not fit 16 bits.

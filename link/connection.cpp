@@ -454,6 +454,7 @@ void Connection::RecievingChange()
         return;
     EsnReceived = kFalse;
     loginAccepted_ = false;
+    loginReplyAwaited_ = true;
     const QVector<QueueEntry> items = {
         {QStringLiteral("C_CPW") + core_.vars.g_Pass, QStringLiteral("Login"), QString()},
         {QStringLiteral("R_ESN"), QStringLiteral("Request ESN ID"), QString()},
@@ -487,8 +488,14 @@ void Connection::StartLogin(const QString &sKey, const QString &sRespons, const 
     startWrite(core_, {{sKey, sText, sRespons}}, QStringLiteral("write"), nTime, QStringLiteral("Connect : ") + sText);
 }
 
+bool Connection::awaitsLoginReply() const
+{
+    return loginReplyAwaited_ && writeRunActive(core_) && core_.ucProgress.g_FILE_LOAD == StatusProgress::LoadStart;
+}
+
 void Connection::ApplyFeatureMask()
 {
+    loginReplyAwaited_ = false;
     if (rights_.applyLoginMask(GatewayData.FeatureMask)) {
         loginAccepted_ = true;
         return;

@@ -71,14 +71,18 @@ public:
     void StartLogin(const QString &sKey, const QString &sRespons = QString(), const QString &sText = QString(),
                     std::int32_t nTime = 10000) override;
     bool connectionOpen() const override { return bConnected_; }
+    // From the login's start until a rights reply is applied, while that login run is going on.
+    bool awaitsLoginReply() const override;
 
     // The modem start: five commands, each answered by "OK", the last one dialling.
     void MDMConnect();
     // Once at start-up: the three timers at 1000 ms, stopped.
     void InitTimers();
 
-    // The rights of the login reply (GatewayData.FeatureMask); the main window's ApplyFeatureMask
-    // calls this. A refused login (mask value 0) is told to the operator.
+    // The rights of a rights reply (GatewayData.FeatureMask); the main window's ApplyFeatureMask
+    // calls this. The parser passes on the login's own reply whatever it holds, and a reply outside
+    // the login only when its mask is applied (rights::isAppliedMask). A refused login (mask value
+    // 0) is told to the operator.
     void ApplyFeatureMask();
     RightsState &rights() { return rights_; }
     const RightsState &rights() const { return rights_; }
@@ -159,6 +163,8 @@ private:
     bool openingReadPending_ = false;
     // The login reply of the running login granted rights.
     bool loginAccepted_ = false;
+    // The running login has not had its rights reply yet.
+    bool loginReplyAwaited_ = false;
     QString sConnMode_;
     std::int16_t nRecMode_ = 0;
 

@@ -1,6 +1,7 @@
 #include "link/connectionform.h"
 
 #include "model/homefolder.h"
+#include "model/linktext.h"
 #include "model/prompt.h"
 #include "model/settingsfile.h"
 #include "model/textrules.h"
@@ -376,6 +377,14 @@ bool ConnectionForm::ok()
                        QStringLiteral("info"), Prompt::Icon::Information);
         return false;
     }
+    // Both, and a modem's number and commands, go out one byte a character.
+    if (refuseUncarried(quotedField(QStringLiteral("Password")), text::trimBlanks(m_password))
+        || refuseUncarried(quotedField(QStringLiteral("Unit ID")), m_unitId))
+        return false;
+    if (m_mode == QLatin1String("MDM")
+        && (refuseUncarried(quotedField(QStringLiteral("Phone number")), text::trimBlanks(m_phone))
+            || refuseUncarried(quotedField(QStringLiteral("Optional Mdm Cmd")), m_modemHistory.text())))
+        return false;
     if (m_mode == QLatin1String("ERR"))
         m_mode = QStringLiteral("COM");
     ConnectionChoice c = m_choice;

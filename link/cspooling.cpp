@@ -7,6 +7,7 @@
 #include "link/secrets.h"
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
+#include "model/textrules.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -209,6 +210,13 @@ void CSpooling::SendCommand(const QString &strCmd, bool fRemote)
         // A line break inside would smuggle a second command: the line is refused whole.
         if (strCmd.contains(QLatin1Char('\r')) || strCmd.contains(QLatin1Char('\n')))
             return;
+        // The line goes out one byte a character: a character without a byte would reach the
+        // gateway as "?". The boxes refuse such texts before this; a line that still holds one is
+        // not sent at all.
+        if (!text::beyondLatin1(strCmd).isEmpty()) {
+            logDropped("send (a character the link cannot carry)", strCmd);
+            return;
+        }
         if (!strCmd.isEmpty()) {
             const QByteArray bytes = strCmd.toLatin1() + '\r';
             if (ConnectMode == kNet) {

@@ -56,6 +56,9 @@ public:
                             std::int32_t nTime) {}
     // bConnected of the main window: a connection was opened through the dialog.
     virtual bool connectionOpen() const { return false; }
+    // True while the running login waits for the rights reply to its password line: a reply then
+    // is the login's own, and a mask of 0 in it is a refused password.
+    virtual bool awaitsLoginReply() const { return false; }
 };
 
 // What the main window shows for the link: pages filled at the end of a read, labels, toolbar.

@@ -12,6 +12,7 @@
 #include "model/gatewaydata.h"
 #include "model/gatewaypaths.h"
 #include "model/prompt.h"
+#include "model/rights.h"
 #include "model/textrules.h"
 
 #include <stdexcept>
@@ -274,9 +275,14 @@ void registerLinkReplies(ReplyParser &p)
     p.registerHandler(QStringLiteral("A_ATC"), [](ReplyLine &) {});
 
     // The login reply carries the user's rights mask; the login is acknowledged whatever it holds.
+    // A reply outside the login (a "C_CPW" typed in the debug console or carried in a restore file)
+    // whose mask grants nothing changes nothing: only the login's own reply refuses the password.
     p.registerHandler(QStringLiteral("A_CPW"), [&p](ReplyLine &l) {
-        GatewayData.FeatureMask = l.fields().at(0);
-        p.core().mainView().ApplyFeatureMask();
+        const QString mask = l.fields().at(0);
+        if (p.core().connection().awaitsLoginReply() || rights::isAppliedMask(mask)) {
+            GatewayData.FeatureMask = mask;
+            p.core().mainView().ApplyFeatureMask();
+        }
         p.acknowledge(l, true);
     });
 }

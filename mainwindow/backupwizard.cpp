@@ -126,6 +126,15 @@ void BackupWizard::cmdNext_Click()
             return;
         }
     }
+    // The restore file is read and checked whole before the restore page is left.
+    std::optional<QStringList> restoreLines;
+    if (p == 2 && !backupSelected) {
+        restoreLines = readRestoreFile();
+        if (!restoreLines) {
+            emit restorePathRefused();
+            return;
+        }
+    }
     if (p == 0) {
         page_ = backupSelected ? 1 : 2;
         backEnabled_ = true;
@@ -143,8 +152,8 @@ void BackupWizard::cmdNext_Click()
     if (page_ == 3) {
         if (backupSelected)
             runBackup(std::move(file));
-        else
-            runRestore();
+        else if (restoreLines)
+            runRestore(*restoreLines);
         emit changed();
     }
 }
@@ -273,16 +282,40 @@ bool BackupWizard::runBackup(std::unique_ptr<QSaveFile> file)
     return true;
 }
 
+std::optional<QStringList> BackupWizard::readRestoreFile() const
+{
+    const CommandFileText file = readCommandFile(restorePath);
+    if (!file.ok) {
+        info(file.error.isEmpty() ? QStringLiteral("No file to write!.") : file.error, QStringLiteral("no file"));
+        return std::nullopt;
+    }
+    if (file.flaw.kind == CommandFileFlaw::None)
+        return file.lines;
+    const QString why = file.flaw.kind == CommandFileFlaw::ControlByte
+                            ? QStringLiteral("Line %1 holds a control character (0x%2).")
+                                  .arg(file.flaw.line)
+                                  .arg(uchar(file.flaw.byte), 2, 16, QLatin1Char('0'))
+                            : QStringLiteral("Line %1 has no line end: the file was cut short.").arg(file.flaw.line);
+    info(QStringLiteral("The file is not a complete backup:\r\n") + restorePath + QStringLiteral("\r\n") + why
+         + QStringLiteral("\r\nNothing was sent."));
+    return std::nullopt;
+}
+
 bool BackupWizard::runRestore()
+{
+    const std::optional<QStringList> lines = readRestoreFile();
+    return lines && runRestore(*lines);
+}
+
+bool BackupWizard::runRestore(const QStringList &lines)
 {
     if (!transferprompts::mayStart(core_))
         return false;
     WriteCmds.clear();
     CmdFileRequest r;
     r.mode = CmdFileRequest::File;
-    r.path = restorePath;
     Flag routing = kFalse;
-    LoadCMDFile(r, routing);
+    LoadCMDLines(r, lines, routing);
     if (WriteCmds.Count == 0) {
         noData();
         return false;

@@ -27,6 +27,7 @@
 #include <QVector>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace halvane {
 
@@ -83,10 +84,15 @@ public:
     static QVector<QueueEntry> backupReads(const std::array<bool, kGroups> &groups);
 
     // Runs a backup of the chosen groups into backupPath, or a restore of restorePath; false when
-    // nothing was started (after a box). Next on the path page makes the backup file first and
-    // stays there when it cannot.
+    // nothing was started (after a box). Next on the path page makes the backup file, or reads and
+    // checks the restore file, first and stays there when it cannot.
     bool runBackup();
     bool runRestore();
+
+    // The restore file read whole and checked before any of it is sent: its lines, or nullopt
+    // after one box when it cannot be read or is not a complete backup (a line holding a control
+    // byte, or a last line without its line end: a file cut short). Bytes from 0x80 up are text.
+    std::optional<QStringList> readRestoreFile() const;
 
     // The path of the backup being written (g_PATH) and whether one is.
     QString g_PATH;
@@ -103,6 +109,9 @@ signals:
     void changed();
     // The backup file could not be made: the path page stays, its path to be mended.
     void backupPathRefused();
+    // The restore file could not be read or is not a complete backup: the restore page stays,
+    // its path to be mended.
+    void restorePathRefused();
 
 private:
     std::array<bool, kGroups> chosenGroups() const;
@@ -110,6 +119,7 @@ private:
     // that says why it cannot be made.
     std::unique_ptr<QSaveFile> createBackupFile();
     bool runBackup(std::unique_ptr<QSaveFile> file);
+    bool runRestore(const QStringList &lines);
     void startRun(const QString &panelText = QString());
 
     ConsoleCore &core_;

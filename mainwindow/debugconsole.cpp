@@ -5,8 +5,10 @@
 #include "link/debuglog.h"
 #include "link/fieldsplit.h"
 #include "mainwindow/transferprompts.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
+#include "model/linktext.h"
 #include "model/privatefile.h"
 #include "model/prompt.h"
 #include "model/rtfwriter.h"
@@ -43,6 +45,10 @@ DebugConsole::DebugConsole(ConsoleCore &core, HistoryList &filterBox, QObject *p
 
 void DebugConsole::cmdSEND_Click()
 {
+    // The line goes out one byte a character: one the link has no byte for is refused whole (the
+    // box stays as typed, to be mended).
+    if (refuseUncarried(quotedField(QStringLiteral("Send CMD")), sendText))
+        return;
     core_.objSpool.SendCommand(sendText, false);
     if (eraseSendCommand) {
         sendText.clear();
@@ -169,7 +175,7 @@ void DebugConsole::cmdDBGSaveFile_Click()
     const std::optional<QString> chosen = prompts().saveFile(d);
     if (!chosen || chosen->isEmpty())
         return;
-    if (transferprompts::mayReplace(*chosen))
+    if (mayWriteChosenFile(*chosen, QStringLiteral("info")))
         saveTo(*chosen);
 }
 

@@ -30,7 +30,8 @@ public:
     bool eraseSendCommand = false; // chkDBGErase "Erase send command"
 
     // SEND: the line as typed (not trimmed) through the link; the box is emptied when "Erase send
-    // command" is ticked.
+    // command" is ticked. A line holding a character the link cannot carry is refused with a box
+    // naming them; nothing is sent and the box keeps the line.
     void cmdSEND_Click();
     // Analyze: the line to the reply parser as if the gateway had sent it (not sent).
     void cmdDBGAnalyze_Click();

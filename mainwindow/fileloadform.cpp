@@ -4,6 +4,7 @@
 #include "link/consolecore.h"
 #include "link/queues.h"
 #include "mainwindow/transferprompts.h"
+#include "model/linktext.h"
 #include "model/textrules.h"
 
 #include <optional>
@@ -97,6 +98,11 @@ bool FileLoadForm::fieldsRefused()
         info(QStringLiteral("The Command is empty: with \"Command\" ticked every command begins with it."));
         return true;
     }
+    // The template's texts go into every command it makes, one byte a character.
+    if (useCommand
+        && (refuseUncarried(quotedField(QStringLiteral("Command")), command)
+            || refuseUncarried(quotedField(QStringLiteral("D A T A")), data)))
+        return true;
     if (mode() != CmdFileRequest::Ranges)
         return false;
     if (text::trimBlanks(ends[0]).isEmpty()) {

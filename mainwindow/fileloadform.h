@@ -11,7 +11,8 @@
 // Refused with a box and nothing queued: a time-out that is not a whole number of milliseconds
 // from 1 to 999999, "Command" ticked with a blank command, an empty first End of a template, a
 // template that would make more than 301 commands, an "Active ports only" template whose first two
-// indexes reach a port position below 1, and whatever the loader itself refuses (a step of 0,
+// indexes reach a port position below 1, a command or data text holding a character the link
+// cannot carry, and whatever the loader itself refuses (a step of 0,
 // numbers outside 16 bits, a file that cannot be read).
 #pragma once
 

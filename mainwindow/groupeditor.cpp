@@ -5,6 +5,7 @@
 #include "model/gatewaydata.h"
 #include "model/groups.h"
 #include "model/prompt.h"
+#include "model/textrules.h"
 
 #include <QDir>
 
@@ -74,6 +75,19 @@ void GroupEditor::cmdRenameGroup_Click()
 
 bool GroupEditor::labelEdited(const QString &key, const QString &text)
 {
+    // The groups file keeps a name one byte a character: a name it cannot hold would come back
+    // with "?" after a restart. Refused; the box names the characters once the edit has closed.
+    if (const QString refused = text::beyondLatin1(text); !refused.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this,
+            [text, refused] {
+                info(QStringLiteral("The groups file can't hold these characters of the name \"") + text
+                     + QStringLiteral("\": ") + text::characterNames(refused) + u'.' + kCrLf
+                     + QStringLiteral("The group keeps its name."));
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
     if (!RenameGroupItem(key, text))
         return false;
     trees_.tree(1).setText(key, text);

@@ -26,7 +26,8 @@ public:
     // "Rename": edits the selected group's label; other nodes "you can only rename groups node!!".
     void cmdRenameGroup_Click();
     // The end of a label edit: true when the new caption was taken (the tree shows it); false
-    // refuses the edit and the node keeps its text.
+    // refuses the edit and the node keeps its text. A name holding characters the groups file
+    // cannot hold is refused with a box naming them ("info"), shown once the edit has closed.
     bool labelEdited(const QString &key, const QString &text);
     // "Delete" (and the Delete key): a group, or every marked port out of its group, after asking.
     void cmdDeleteGroup_Click();

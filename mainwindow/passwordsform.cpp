@@ -4,6 +4,7 @@
 #include "link/queues.h"
 #include "mainwindow/transferprompts.h"
 #include "model/gatewaydata.h"
+#include "model/linktext.h"
 #include "model/prompt.h"
 #include "model/rights.h"
 #include "model/textrules.h"
@@ -73,6 +74,9 @@ bool PasswordsForm::cmdOk_Click()
         info(QStringLiteral("A password may not hold a comma or a control character."));
         return false;
     }
+    // A character the link has no byte for would turn the gateway's password into "?".
+    if (refuseUncarried(quotedField(QStringLiteral("Admin")), a) || refuseUncarried(quotedField(QStringLiteral("User")), u))
+        return false;
 
     QVector<QueueEntry> items;
     if (!a.isEmpty())

@@ -4,6 +4,7 @@
 #include "link/linklog.h"
 #include "link/queues.h"
 #include "mainwindow/transferprompts.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/prompt.h"
 #include "model/routingcsv.h"
@@ -500,11 +501,6 @@ void RoutingForm::write(const RoutingCommands &commands, std::int32_t perItemMs)
     startWrite(core_, items, QStringLiteral("write"), perItemMs);
 }
 
-void RoutingForm::noChange()
-{
-    info(QStringLiteral("No change in the data!!"));
-}
-
 void RoutingForm::cmdTSLWrite_PRT_Click()
 {
     if (!beginWrite(1))
@@ -525,10 +521,8 @@ void RoutingForm::cmdTSLWrite_PRT_Click()
         v.addedDigits[std::size_t(u - 1)] = numModif_->TextMatrix(u, 2);
     }
     const RoutingCommands commands = WriteTslPorts(v);
-    if (commands.isEmpty()) {
-        noChange();
-        return;
-    }
+    if (commands.isEmpty())
+        return; // refused with the builder's box, which ends the write alone
     write(commands);
 }
 
@@ -545,10 +539,8 @@ void RoutingForm::cmdTSLWrite_BCH_Click()
     for (int k = 1; k <= kTslClearingCauses; ++k)
         v.causes[std::size_t(k - 1)] = clearCause_->TextMatrix(k, 2);
     const RoutingCommands commands = WriteTslChannels(v);
-    if (commands.isEmpty()) {
-        noChange();
-        return;
-    }
+    if (commands.isEmpty())
+        return; // refused with the builder's box, which ends the write alone
     write(commands);
 }
 
@@ -657,7 +649,7 @@ void RoutingForm::exportTable(int index)
     const std::optional<QString> path = prompts().saveFile(d);
     if (!path || path->isEmpty())
         return;
-    if (!transferprompts::mayReplace(*path))
+    if (!mayWriteChosenFile(*path, QStringLiteral("err")))
         return;
     grid.commitEditor();
     const int fields = prefixes ? 4 : 2;

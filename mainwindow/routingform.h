@@ -185,7 +185,6 @@ private:
     void chkTSLByPrefix_Click();
     void chkNumList_Click();
     void write(const RoutingCommands &commands, std::int32_t perItemMs = 3000);
-    void noChange();
     TslLabel &label(LabelColumn column, int index);
     void blankTables();
     QVector<PrefixRow> prefixRows();

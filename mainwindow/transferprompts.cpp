@@ -4,8 +4,6 @@
 #include "link/queues.h"
 #include "model/prompt.h"
 
-#include <QFileInfo>
-
 #include <optional>
 
 namespace halvane::transferprompts {
@@ -35,15 +33,6 @@ bool refusedWhileBusy(ConsoleCore &core)
         return false;
     info(QStringLiteral("The gateway is still busy with another transfer; wait until it ends."));
     return true;
-}
-
-bool mayReplace(const QString &path)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    return prompts().message({path + QStringLiteral("  already exists.\r\nDo you want to replace it?"), QString(),
-                              Prompt::Icon::Warning, Prompt::YesNo, Prompt::No})
-           == Prompt::Yes;
 }
 
 bool chooseFile(QString &path, const QString &title, const QString &filter, bool save)

@@ -1,6 +1,6 @@
 // What the command-file loader, the backup wizard, the firmware loader and the pages that save
-// files share: their information boxes, the test before a transfer starts, the choice of a file
-// and the question before one is replaced.
+// files share: their information boxes, the test before a transfer starts and the choice of a
+// file (the question before one is replaced is model/chosenfile.h).
 #pragma once
 
 #include <QString>
@@ -23,10 +23,6 @@ bool refusedWhileBusy(ConsoleCore &core);
 // Whether a transfer may start now: without a line "not connected" is shown, and while another
 // transfer runs a box says so; either refuses.
 bool mayStart(ConsoleCore &core);
-
-// Whether a file chosen to be written may be: true when none is there, else the answer to
-// "<path>  already exists. Do you want to replace it?" (No by default).
-bool mayReplace(const QString &path);
 
 // The open (or, with save, the save) dialog over path; the chosen file replaces path. True when a
 // file was chosen.

@@ -239,12 +239,18 @@ bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
         reason = GroupsLoadError::Missing;
         return false;
     }
-    // Only the per-gateway file is read when its last record is cut short.
+    // A FIFO, a socket or a device is no groups file (opening a FIFO would wait for a writer).
+    if (!info.isFile()) {
+        reason = GroupsLoadError::Unreadable;
+        return false;
+    }
+    // Only the per-gateway file is read when its last record is cut short. One leading UTF-8
+    // byte-order mark (3 bytes) is not part of the records.
     const auto refused = [ownFile](qint64 size) {
         return (!ownFile && size % kGroupRecordSize != 0) || size / kGroupRecordSize > kMaxRecords;
     };
     const qint64 size = info.size();
-    if (refused(size)) {
+    if (refused(size) && refused(size - 3)) {
         reason = GroupsLoadError::NotWhole;
         return false;
     }
@@ -254,12 +260,14 @@ bool LoadGroupsFile(QString &path, bool commit, GroupsLoadError *why)
         reason = GroupsLoadError::Unreadable;
         return false;
     }
-    const QByteArray bytes = file.read(size + 1);
+    QByteArray bytes = file.read(size + 1);
     if (file.error() != QFileDevice::NoError) {
         reason = GroupsLoadError::Unreadable;
         return false;
     }
-    // The file changed between the look and the read.
+    bytes.remove(0, text::byteOrderMarkSize(bytes));
+    // Three bytes too many without a byte-order mark, or the file changed between the look and
+    // the read.
     if (refused(bytes.size())) {
         reason = GroupsLoadError::NotWhole;
         return false;
@@ -310,7 +318,9 @@ void MoveGroupItem(const QString &key, const QString &parentKey, const QString &
 
 bool RenameGroupItem(const QString &key, const QString &text)
 {
-    if (text.isEmpty() || text.size() > kGroupCaptionWidth)
+    // The file keeps a caption one byte a character: a name it cannot hold is refused, never kept
+    // with "?" in its place.
+    if (text.isEmpty() || text.size() > kGroupCaptionWidth || !text::beyondLatin1(text).isEmpty())
         return false;
     const int i = findKey(GroupList, key);
     if (i >= 0)

@@ -82,7 +82,8 @@ bool SaveGroupsFile(QString &path);
 // Fills GroupList from the file at path (empty: the per-gateway file, path gets its full name); with
 // commit also SavedGroupList. False when nothing was read: the file is missing, is not a whole
 // number of records, or cannot be read (why says which); both lists then stay as they were. An
-// empty file is read as an empty list.
+// empty file is read as an empty list. One leading UTF-8 byte-order mark is skipped, not counted as
+// part of a record.
 // The per-gateway file (empty path) whose end is damaged - a last record cut short - is read up to
 // its last whole record (why: DamagedTail; with no whole record, NotWhole and nothing is read),
 // and the operator is told once per file, after the current event, that its tail was damaged and
@@ -100,8 +101,9 @@ void revertGroupList();
 // parent key and the node's text. No item with that key: nothing changes.
 void MoveGroupItem(const QString &key, const QString &parentKey, const QString &text);
 
-// Stores a new caption for the first GroupList item with that key. An empty text, or one longer
-// than the caption field (15 characters), is refused: false and nothing changes. True also when no
+// Stores a new caption for the first GroupList item with that key. An empty text, one longer than
+// the caption field (15 characters), or one holding a character the file cannot hold (it keeps one
+// byte a character, text::beyondLatin1) is refused: false and nothing changes. True also when no
 // item has that key.
 bool RenameGroupItem(const QString &key, const QString &text);
 

@@ -219,8 +219,10 @@ BuiltCommand buildIsdnCommand(const IsdnPageValues &page)
 
     if (!text::isEmptyOrDigits(page.alertTimer))
         return refused(QStringLiteral("Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )"));
-    // "(0-250 x 0.1 Sec )": checked whatever the processing mode, since the box is written either way.
-    if (text::digitsAbove(page.alertTimer, 250))
+    // "(0-250 x 0.1 Sec )" bounds the box while the operator can type in it ("Imitation
+    // Processing"); greyed in the other mode it holds what the gateway reported and sends that back
+    // as it came ("1234" as "1234").
+    if (page.alertTimerEnabled() && text::digitsAbove(page.alertTimer, 250))
         return refused(QStringLiteral("Error: Timer 'Alerting' takes values from 0 to 250 (x 0.1 Sec )."));
     QString alert = page.alertTimer;
     PadString(alert, 3, QStringLiteral("0"), false);

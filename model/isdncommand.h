@@ -92,9 +92,9 @@ struct BuiltCommand {
 
 // The ISDN write command of the page, or the first refusal: a list with nothing selected, a local
 // number over 9 characters or not all digits, a sub-address over 1 character or not a digit, an
-// alert timer that is not all digits or is above 250 (its box is written even while disabled), or
-// a kept code that would break the line. An alert timer shorter than three characters gets zeros
-// in front; a longer one within the range goes out as it stands.
+// alert timer that is not all digits, or above 250 while its box is enabled (greyed, it still goes
+// out, as the gateway reported it), or a kept code that would break the line. An alert timer
+// shorter than three characters gets zeros in front; a longer one goes out as it stands.
 BuiltCommand buildIsdnCommand(const IsdnPageValues &page);
 
 // BuildIsdnCommand: the line of buildIsdnCommand, or an empty text after its box (information icon,

@@ -148,11 +148,12 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
         return refuse(digitsMessage("Inter digit pause"));
     if (inc[SimSwitching] && !text::isEmptyOrDigits(swap))
         return refuse(digitsMessage("SIM Swapping"));
-    // "SIM Swapping (1-255 min)", in every form: the top always; 0 only while "SIM Swapping" is
-    // chosen, since the greyed box of the other modes still sends what the gateway reported.
-    if (inc[SimSwitching]) {
+    // "SIM Swapping (1-255 min)" bounds the box while the operator can type in it, with "SIM
+    // Swapping" chosen, in every form (group members too). Greyed in the other modes, the box holds
+    // what the gateway reported and sends that back as it came, whatever its value.
+    if (inc[SimSwitching] && v.simSwitchingIndex == kSimSwappingEntry) {
         const bool zero = text::digitsWithin(swap, 0, 0); // "0", "00", ...
-        if (text::digitsAbove(swap, 255) || (zero && v.simSwitchingIndex == kSimSwappingEntry))
+        if (text::digitsAbove(swap, 255) || zero)
             return refuse(QStringLiteral("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 ."));
     }
 

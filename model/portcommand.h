@@ -66,9 +66,9 @@ struct PortCommandResult {
 // "MDD" + group) when the page is checked for a group, or "MDD" + card + module for one member of a
 // group write. Gains are sent for "MOD" keys and CDMA ports only, by the make in GatewayData's
 // PortInfo; every other key is written as "MOD" + its last two characters without gains. validate:
-// the digit, pause and relax-time ranges (the no-registration timer and the SIM swapping time,
-// 1 to 255 minutes, are always checked; a swapping time of 0 passes unless "SIM Swapping" is chosen,
-// as the greyed box of the other modes sends back what the gateway reported).
+// the digit, pause and relax-time ranges (the no-registration timer is always checked, and so is
+// the SIM swapping time, 1 to 255 minutes, while "SIM Swapping" is chosen; greyed in the other
+// modes that box sends back what the gateway reported, unbounded).
 PortCommandResult WriteMod(const QString &sKey, const PortPageValues &values, bool validate, bool isCdma);
 
 // The entries of cmbSimSwitching: "Time Table", "SIM Swapping", "Purse with option 1", "Purse with

@@ -1,5 +1,7 @@
 #include "model/privatefile.h"
 
+#include <QFileInfo>
+
 #include <sys/stat.h>
 
 namespace halvane {
@@ -26,6 +28,9 @@ private:
     mode_t old_;
 };
 
+const QString kNotRegular =
+        QStringLiteral("It is not a regular file (a folder, a device, a pipe or a socket); it was left as it is.");
+
 // Writes the bytes to an open save file and commits it; on any failure the old file stays.
 bool writeAndCommit(QSaveFile &file, const QByteArray &bytes, QString *error)
 {
@@ -40,16 +45,53 @@ bool writeAndCommit(QSaveFile &file, const QByteArray &bytes, QString *error)
 
 } // namespace
 
+bool isReplaceable(const QString &path, QString *why)
+{
+    const QFileInfo target(path);
+    if (!target.exists() || target.isFile())
+        return true;
+    if (why)
+        *why = kNotRegular;
+    return false;
+}
+
+QString replacedFile(const QString &path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < 128 && file.isSymLink(); ++depth)
+        file.setFile(file.symLinkTarget());
+    return file.isSymLink() ? path : file.filePath();
+}
+
+std::unique_ptr<QSaveFile> openAtomicFile(const QString &path, QString *error, QFileDevice::FileError *code)
+{
+    auto fail = [&](const QString &why, QFileDevice::FileError e) -> std::unique_ptr<QSaveFile> {
+        if (error)
+            *error = why;
+        if (code)
+            *code = e;
+        return nullptr;
+    };
+    QString why;
+    if (!isReplaceable(path, &why))
+        return fail(why, QFileDevice::WriteError);
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(kWriteMode))
+        return fail(file->errorString(), file->error());
+    return file;
+}
+
 std::unique_ptr<QSaveFile> openPrivateFile(const QString &path, QString *error)
 {
-    auto file = std::make_unique<QSaveFile>(path);
-    bool opened = false;
+    std::unique_ptr<QSaveFile> file;
     {
         OwnerOnlyMask mask;
-        opened = file->open(kWriteMode);
+        file = openAtomicFile(path, error);
     }
+    if (!file)
+        return nullptr;
     // QSaveFile gives the new file the old one's permissions: the owner alone keeps them here.
-    if (!opened || !file->setPermissions(kOwnerOnly)) {
+    if (!file->setPermissions(kOwnerOnly)) {
         if (error)
             *error = file->errorString();
         file->cancelWriting();
@@ -66,13 +108,8 @@ bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *err
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(kWriteMode)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return writeAndCommit(file, bytes, error);
+    std::unique_ptr<QSaveFile> file = openAtomicFile(path, error);
+    return file && writeAndCommit(*file, bytes, error);
 }
 
 } // namespace halvane

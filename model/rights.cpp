@@ -50,6 +50,12 @@ std::optional<States> applyFeatureMask(QString &featureMask)
     return s;
 }
 
+bool isAppliedMask(const QString &featureMask)
+{
+    QString copy = featureMask;
+    return applyFeatureMask(copy).has_value();
+}
+
 } // namespace rights
 
 RightsState::RightsState(QObject *parent) : QObject(parent) {}

@@ -50,6 +50,10 @@ std::int32_t maskValue(const QString &featureMask);
 // an odd mask is rewritten to "65535" and the nine enabled states are returned, each set both
 // ways (a clear bit disables its control).
 std::optional<States> applyFeatureMask(QString &featureMask);
+// True when applyFeatureMask would apply the mask (its numeric value is not 0 and fits a 32-bit
+// number). Only the login's own reply treats any other mask as a refused password; a rights reply
+// outside the login whose mask is not applied changes nothing, the stored mask included.
+bool isAppliedMask(const QString &featureMask);
 
 } // namespace rights
 

@@ -1,6 +1,7 @@
 #include "model/routing.h"
 
 #include "model/gatewaydata.h"
+#include "model/linktext.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
 
@@ -44,11 +45,16 @@ bool cellWithin(const QString &cell, std::int64_t high)
     return cell.isEmpty() || text::digitsWithin(cell, 0, high);
 }
 
+// A grid cell as the refusals name it: the column as headed and its row.
+QString cellField(const char *column, int row)
+{
+    return quotedField(QLatin1String(column)) + QStringLiteral(" of row ") + QString::number(row);
+}
+
 // The refusal of a grid cell: the column as headed, its row and what the help label allows.
 bool refuseCell(const char *column, int row, const char *allowed)
 {
-    refuse(QStringLiteral("'") + QLatin1String(column) + QStringLiteral("' of row ") + QString::number(row)
-           + u' ' + QLatin1String(allowed));
+    refuse(cellField(column, row) + u' ' + QLatin1String(allowed));
     return true;
 }
 
@@ -63,6 +69,8 @@ bool accessRowsRefused(const QVector<AccessRow> &rows, const char *numberColumn)
             return refuseCell(numberColumn, r + 1, "may hold at most 14 digits .");
         if (!row[1].isEmpty() && row[1] != u"0" && row[1] != u"1")
             return refuseCell("Enable/Disable (1/0)", r + 1, "must be 0 or 1 .");
+        if (refuseUncarried(cellField(numberColumn, r + 1), row[0]))
+            return true;
     }
     return false;
 }
@@ -162,6 +170,17 @@ RoutingCommands WriteTslPorts(const TslPortsValues &v)
         refuse(QStringLiteral("Select the allocation mode (Static, Cyclic or Random) first."));
         return {};
     }
+    // The texts that go out as typed, one byte a character.
+    for (int n = 1; n <= kTslPorts; ++n) {
+        if (refuseUncarried(quotedField(QStringLiteral("prefix grp")) + QStringLiteral(" of port ") + QString::number(n),
+                            v.ports[std::size_t(n - 1)].prefix))
+            return {};
+    }
+    for (int u = 1; u <= kTslModificationLines; ++u) {
+        if (refuseUncarried(cellField("Ignored Digits", u), v.ignoredDigits[std::size_t(u - 1)])
+            || refuseUncarried(cellField("Added Digits", u), v.addedDigits[std::size_t(u - 1)]))
+            return {};
+    }
     int mode = v.modeOption;
     if (v.byPrefix && mode == 1)
         mode = 5;
@@ -200,6 +219,17 @@ RoutingCommands WriteTslChannels(const TslChannelsValues &v)
             refuseCell("Cause", k + 1, "must be a number between 0 and 255 .");
             return {};
         }
+    }
+    // The numbers go out as typed, one byte a character.
+    for (int n = 1; n <= kTslChannels; ++n) {
+        if (refuseUncarried(quotedField(QStringLiteral("default number")) + QStringLiteral(" of B-ch ") + QString::number(n),
+                            v.numbers[std::size_t(n - 1)]))
+            return {};
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (refuseUncarried(quotedField(QStringLiteral("Reserved Port ") + QString::number(i + 1)),
+                            v.outgoingNumbers[std::size_t(i)]))
+            return {};
     }
     RoutingCommands out;
     out.reserve(34);
@@ -245,6 +275,9 @@ RoutingCommands WritePrefixTable(const QString &prefixDigits, const QVector<Pref
                 return {};
             }
         }
+        // The prefix goes out as typed, one byte a character.
+        if (refuseUncarried(cellField("Prefix", r + 1), rows.at(r)[0]))
+            return {};
     }
     RoutingCommands out;
     out.reserve(1 + kTslBlocks);

@@ -99,8 +99,10 @@ struct TslPortsValues {
 };
 
 // The 52 commands of tab 1, or none after one information box (title "info") when the waiting
-// time is not 0 to 25, the prefix length is not 1 to 10, or no allocation option is selected.
-// The waiting time goes out in whole tenths of a second (2.5 s gives 25).
+// time is not 0 to 25, the prefix length is not 1 to 10, no allocation option is selected, or a
+// port's prefix group or a modification cell holds a character the link cannot carry (the box
+// names the field and the characters). The waiting time goes out in whole tenths of a second
+// (2.5 s gives 25). None is always a refusal that has shown its box.
 RoutingCommands WriteTslPorts(const TslPortsValues &v);
 
 // ---- Tab 2: B-channels, reserved numbers and clearing causes ------------------------------------------
@@ -113,7 +115,8 @@ struct TslChannelsValues {
 };
 
 // The 34 commands of tab 2, or none after one information box (title "info") when a clearing cause
-// is not empty or a number from 0 to 255 ("-Max number of cause is 255.").
+// is not empty or a number from 0 to 255 ("-Max number of cause is 255."), or a default or reserved
+// number holds a character the link cannot carry.
 RoutingCommands WriteTslChannels(const TslChannelsValues &v);
 
 // ---- Tabs 3 to 5: prefix table and access lists --------------------------------------------------------
@@ -126,14 +129,15 @@ using AccessRow = std::array<QString, 2>;
 // The prefix write: "C_PRF00," and the prefix digits (blanks trimmed), then 64 blocks of 8 rows.
 // Rows beyond the 512th are not written; missing rows go out empty. 65 commands, or none after one
 // information box (title "info"): prefix digits that are neither empty nor a whole number from 1
-// to 10, or a high or low priority or MNP routing code that is neither empty nor 0 to 255 (the
-// box names the column and the row).
+// to 10, a high or low priority or MNP routing code that is neither empty nor 0 to 255, or a
+// prefix holding a character the link cannot carry (the box names the column and the row).
 RoutingCommands WritePrefixTable(const QString &prefixDigits, const QVector<PrefixRow> &rows);
 // The erase of the gateway's prefix table: one command "C_PRF00".
 RoutingCommands ErasePrefixTable();
 // "Access to GSM": header "C_IIL000," mode "," unlisted, then 64 blocks ("C_IIL001" ...) of
 // flag "," number per row. 65 commands, or none after one information box (title "info") for a
-// number longer than 14 characters or a flag other than "", "0" and "1" (column and row named).
+// number longer than 14 characters or holding a character the link cannot carry, or a flag other
+// than "", "0" and "1" (column and row named).
 RoutingCommands WriteAccessToGsm(int modeIndex, int unlistedIndex, const QVector<AccessRow> &rows);
 // "Access to E1": header "C_ICL000," access mode "," number list "," unlisted "," callback, then
 // 64 blocks as "Access to GSM", with the same checks. 65 commands or none.

@@ -2,8 +2,10 @@
 
 #include "model/privatefile.h"
 #include "model/routing.h"
+#include "model/textrules.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace halvane {
 
@@ -33,9 +35,12 @@ RoutingImport ImportTableFile(const QString &path, RoutingFileTable table)
 {
     RoutingImport result;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read (opening a FIFO would wait for a writer for ever).
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return result;
     result.opened = true;
+    // A file saved as "CSV UTF-8" begins with a byte-order mark: it is not part of the first cell.
+    file.skip(text::byteOrderMarkSize(file.peek(3)));
 
     const int fields = routingFileFields(table);
     // Reads one line (without its end) into line; false at the end of the file or for a line

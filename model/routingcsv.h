@@ -4,7 +4,7 @@
 // (ISO 8859-1, "?" for a character it has no byte for).
 //
 // An export always writes 512 lines and replaces the file only once it is completely written. An
-// import reads at most 512 lines; a line may end with CR LF, CR or LF; the fields of a line are
+// import skips one leading UTF-8 byte-order mark and reads at most 512 lines; a line may end with CR LF, CR or LF; the fields of a line are
 // its pieces between commas and the pieces beyond the ones needed are ignored. A line with fewer
 // fields, or an empty line followed by more text, fails the import; the rows read before it stay.
 #pragma once

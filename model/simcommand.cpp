@@ -1,5 +1,6 @@
 #include "model/simcommand.h"
 
+#include "model/linktext.h"
 #include "model/textrules.h"
 
 #include <optional>
@@ -167,6 +168,10 @@ SimCommandResult build(const QString &key, SimPageValues &v, bool validate, bool
         return refuse(fieldBreakMessage("Predial"));
     if (v.include[Pin] && text::holdsFieldBreak(v.pin))
         return refuse(fieldBreakMessage("PIN Code"));
+    if (v.include[Phone]) {
+        if (const QString refused = uncarriedText(quotedField(QStringLiteral("Predial")), v.phone); !refused.isEmpty())
+            return refuse(refused);
+    }
     // "PIN Code (1-8 Digits)": a blank PIN keeps its blank form (a single blank in the single-SIM line).
     if (v.include[Pin] && !text::trimBlanks(v.pin).isEmpty() && (!text::isDigits(v.pin) || v.pin.size() > 8))
         return refuse(QStringLiteral("ERROR: 'PIN Code' must to be 1-8 digits ."));

@@ -1,5 +1,6 @@
 #include "model/systemcommands.h"
 
+#include "model/linktext.h"
 #include "model/textrules.h"
 
 namespace halvane {
@@ -150,6 +151,8 @@ BuiltCommand buildHandsetDial(const HandsetDial &dial)
     const QString number = text::trimBlanks(dial.number);
     if (text::holdsFieldBreak(number) || text::holdsFieldBreak(dial.portKey))
         return {QString(), badNumber, kInfo};
+    if (const QString refused = uncarriedText(quotedField(QStringLiteral("Dial number")), number); !refused.isEmpty())
+        return {QString(), refused, kInfo};
     return {QStringLiteral("C_HST") + dial.portKey + u',' + number, QString(), QString()};
 }
 

@@ -75,7 +75,8 @@ struct HandsetDial {
 };
 // "C_HST" port key "," the number without blanks at either end. Refused: an empty number box
 // ("Error: The dial number is not correct"), no port ("Error: you must select port to test "), or a
-// number that holds a comma or a line break (the first message).
+// number that holds a comma or a line break (the first message); a number holding a character the
+// link cannot carry gets the box naming them (uncarriedText).
 BuiltCommand buildHandsetDial(const HandsetDial &dial);
 
 } // namespace halvane

@@ -6,6 +6,8 @@
 
 #include "model/textrules.h"
 
+#include <QSet>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -448,6 +450,11 @@ std::optional<QString> serialFilePart(QStringView serial)
     return out;
 }
 
+qsizetype byteOrderMarkSize(QByteArrayView head)
+{
+    return head.startsWith(QByteArrayView("\xEF\xBB\xBF", 3)) ? 3 : 0;
+}
+
 QString trimBlanks(QStringView s)
 {
     qsizetype from = 0;
@@ -529,13 +536,69 @@ bool isEmptyOrDigits(QStringView s)
 
 bool digitsAbove(QStringView digits, std::int64_t high)
 {
+    if (high < 0)
+        return !digits.isEmpty();
     std::int64_t value = 0;
     for (const QChar c : digits) {
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > high)
+        const int digit = c.unicode() - u'0';
+        // value * 10 + digit passes high exactly when value passes (high - digit) / 10: the test
+        // comes before the product, so a top near the largest value never overflows it.
+        if (value > (high - digit) / 10)
             return true;
+        value = value * 10 + digit;
+        if (value > high)
+            return true; // a top below 9 with a larger digit: (high - digit) / 10 rounded up to 0
     }
     return false;
+}
+
+namespace {
+
+// Calls f(character, code point) for each character of s in order: a surrogate pair is one
+// character outside the BMP, a lone surrogate one of its own.
+template <typename F>
+void forEachCharacter(QStringView s, F f)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const bool pair = s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        f(s.mid(i, pair ? 2 : 1), pair ? QChar::surrogateToUcs4(s.at(i), s.at(i + 1)) : char32_t(s.at(i).unicode()));
+        if (pair)
+            ++i;
+    }
+}
+
+} // namespace
+
+QString beyondLatin1(QStringView s)
+{
+    QString out;
+    QSet<char32_t> seen;
+    forEachCharacter(s, [&](QStringView c, char32_t code) {
+        if (code > 0xFF && !seen.contains(code)) {
+            seen.insert(code);
+            out += c;
+        }
+    });
+    return out;
+}
+
+QString characterNames(QStringView chars)
+{
+    constexpr qsizetype kNamed = 8;
+    QStringList names;
+    int more = 0;
+    forEachCharacter(chars, [&](QStringView c, char32_t code) {
+        if (names.size() == kNamed) {
+            ++more;
+            return;
+        }
+        names << c.toString() + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
+                     + u')';
+    });
+    QString out = names.join(QStringLiteral(", "));
+    if (more > 0)
+        out += QStringLiteral(" and ") + QString::number(more) + QStringLiteral(" more");
+    return out;
 }
 
 bool digitsWithin(QStringView digits, std::int64_t low, std::int64_t high)

@@ -2,6 +2,7 @@
 // reduction of the gateway serial to a file-name part. Everything here is pure and locale-free.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -75,6 +76,11 @@ std::optional<QString> serialFilePart(QStringView serial);
 // U+FFFD, so a NUL in a received message is seen and never ends what a screen reader reads.
 QString markControlCharacters(QStringView s);
 
+// How many leading bytes of a text file are its UTF-8 byte-order mark: 3 when the bytes begin with
+// EF BB BF (as spreadsheet programs write "CSV UTF-8"), else 0. Every reader of a text file skips
+// that many bytes first, so one leading mark is ignored and nothing else changes meaning.
+qsizetype byteOrderMarkSize(QByteArrayView head);
+
 // Whether a number text may close with an exponent ("1.5E3", "2e-4").
 enum class Exponent { Refused, Allowed };
 
@@ -87,12 +93,22 @@ bool isNumberText(QStringView s, Exponent exponent);
 // True when a text cannot travel as one field of a command line: it holds a comma, a CR or an LF.
 bool holdsFieldBreak(QStringView s);
 
+// The one-byte character set the gateway link and the groups file use: a text goes out (or is
+// stored) one byte a character, ISO 8859-1, so a character above U+00FF has no byte there and
+// would turn into "?". The characters of s that have none, each once, in the order they first
+// stand (a character outside the BMP as its whole surrogate pair); empty when every one has a byte.
+QString beyondLatin1(QStringView s);
+// Characters named for a box: each as itself and its code point, "€ (U+20AC), 漢 (U+6F22)"; past
+// the eighth, " and <n> more".
+QString characterNames(QStringView chars);
+
 // True when a text is one or more ASCII digits and nothing else (no blank, sign or point).
 bool isDigits(QStringView s);
 // True for an empty text or one that isDigits: a numeric field left empty keeps the gateway's value.
 bool isEmptyOrDigits(QStringView s);
 // True when a text of ASCII digits (isEmptyOrDigits) names a value above high; leading zeros count
-// for nothing, and a text of any length is read without overflow.
+// for nothing, and a text of any length is read without overflow, whatever the top (reading stops
+// once the value passes it, before the next digit could overflow it).
 bool digitsAbove(QStringView digits, std::int64_t high);
 // True when a text isDigits and names a value from low to high (0 <= low <= high), read as
 // digitsAbove reads it: the check of a field that takes a whole number of a range.

@@ -261,8 +261,11 @@ void DtmfDialler::linkChanged()
 {
     if (!linkOpen() && (sending_ || tmrPauseSend_->isActive() || !waitingKeys_.isEmpty())) {
         // Nothing goes out on a link that is gone: the running text ends here, without its finish,
-        // and the operator hears of it as of any failed send. The box waits until whoever closed
-        // the link has returned.
+        // and the operator hears of it as of any failed send. The box is queued, so it never opens
+        // inside the code that closed the link: after the toolbar's disconnection, the peer's
+        // close or the DSR line it opens once that code has returned; after a socket error it
+        // opens while the failure box (Retry, Cancel) is still open, from that box's own event
+        // loop, and stands over it.
         EndProgress_AfterClick();
         QMetaObject::invokeMethod(this, [] { showError(); }, Qt::QueuedConnection);
         return;

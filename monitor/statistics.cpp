@@ -5,14 +5,14 @@
 #include "link/linklog.h"
 #include "link/pacinghold.h"
 #include "link/queues.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
+#include "model/privatefile.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
 #include "records/cdrexport.h"
 #include "monitor/simstatistics.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <stdexcept>
@@ -463,19 +463,7 @@ bool StatisticsPanel::writeStatisticsCsv(const QString &path, QString *error)
             out += csvField(grid_.TextMatrix(r, c)) + u',';
         out += kCrLf;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.write(out.toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(path, out.toUtf8(), error);
 }
 
 void StatisticsPanel::cmdExportCsv_Click()
@@ -492,13 +480,8 @@ void StatisticsPanel::cmdExportCsv_Click()
     const std::optional<QString> path = prompts().saveFile(d);
     if (!path || path->isEmpty())
         return;
-    if (QFileInfo::exists(*path)) {
-        const Prompt::Button b = prompts().message({*path + QStringLiteral("  already exists.") + kCrLf
-                                                        + QStringLiteral("Do you want to replace it?"),
-                                                    QString(), Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (b != Prompt::Yes)
-            return;
-    }
+    if (!mayWriteChosenFile(*path, QStringLiteral("export")))
+        return;
     QString error;
     if (!writeStatisticsCsv(*path, &error)) {
         prompts().message({QStringLiteral("Can't save the statistics to the file:") + kCrLf + *path + kCrLf + error,

@@ -4,6 +4,7 @@
 #include "link/consolecore.h"
 #include "link/pacinghold.h"
 #include "link/queues.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/prompt.h"
@@ -11,7 +12,6 @@
 #include "monitor/simstatistics.h"
 #include "records/cdrexport.h"
 
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -132,13 +132,8 @@ void StatisticsWindow::cmdExportCsv_Click()
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = *chosen;
-    if (QFileInfo::exists(path)) {
-        const Prompt::Button answer = prompts().message(
-            {path + QStringLiteral("  already exists.\r\nDo you want to replace it?"), QString(),
-             Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
+    if (!mayWriteChosenFile(path, QStringLiteral("export")))
+        return;
     qsizetype next = 0;
     const QVector<Line> rows = lines_;
     const ExportResult result = CSVExport(path, columnCaptions(),

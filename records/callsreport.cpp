@@ -1,6 +1,7 @@
 #include "records/callsreport.h"
 
 #include "link/consolecore.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/homefolder.h"
 #include "model/prompt.h"
@@ -240,16 +241,9 @@ void CallsReport::exportList(int index)
         prompts().message(m);
         return;
     }
-    if (QFileInfo::exists(path)) {
-        Prompt::Message m;
-        m.text = path + QStringLiteral("  already exists.\r\nDo you want to replace it?");
-        m.icon = Prompt::Icon::Warning;
-        m.buttons = Prompt::YesNo;
-        m.defaultButton = Prompt::No;
-        if (prompts().message(m) != Prompt::Yes)
-            return;
-        // The old file is replaced only once the new one is complete.
-    }
+    // The old file is replaced only once the new one is complete.
+    if (!mayWriteChosenFile(path, QStringLiteral("export")))
+        return;
 
     ExportResult r;
     if (index == 1)

@@ -1,5 +1,6 @@
 #include "records/cdrexport.h"
 
+#include "model/privatefile.h"
 #include "model/textrules.h"
 #include "records/callrecorddb.h"
 
@@ -27,26 +28,58 @@ ExportFailure failureOf(QFileDevice::FileError e)
     }
 }
 
-// Why a file cannot be created in its folder: a missing folder is not an access failure.
-ExportResult openFailure(const QSaveFile &f, const QString &path)
-{
-    ExportResult r;
-    r.error = f.errorString();
-    const QFileInfo dir(QFileInfo(path).absolutePath());
-    r.failure = dir.isDir() ? failureOf(f.error()) : ExportFailure::Other;
-    return r;
-}
-
-ExportResult finish(QSaveFile &f)
-{
-    if (!f.commit()) {
-        ExportResult r;
-        r.failure = failureOf(f.error());
-        r.error = f.errorString();
-        return r;
+// The export file: written in pieces of about 64 KiB, each write checked (the file is unbuffered,
+// so a full disk shows in the count), and put in place of the old file only when whole.
+class ExportFile {
+public:
+    explicit ExportFile(const QString &path)
+    {
+        QFileDevice::FileError code = QFileDevice::NoError;
+        file_ = openAtomicFile(path, &result_.error, &code);
+        if (!file_) {
+            // A missing folder is not an access failure.
+            const QFileInfo dir(QFileInfo(path).absolutePath());
+            result_.failure = dir.isDir() ? failureOf(code) : ExportFailure::Other;
+        }
     }
-    return {};
-}
+    bool isOpen() const { return file_ != nullptr; }
+    const ExportResult &openFailure() const { return result_; }
+
+    void write(const QByteArray &bytes)
+    {
+        pending_ += bytes;
+        if (pending_.size() >= kPiece)
+            flush();
+    }
+    // Commits the file; on any failure the old file stays and no part of the new one is left.
+    ExportResult finish()
+    {
+        flush();
+        if (result_.ok() && !file_->commit()) {
+            result_.failure = failureOf(file_->error());
+            result_.error = file_->errorString();
+        }
+        if (!result_.ok())
+            file_->cancelWriting();
+        return result_;
+    }
+
+private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+
+    void flush()
+    {
+        if (result_.ok() && !pending_.isEmpty() && file_->write(pending_) != pending_.size()) {
+            result_.failure = failureOf(file_->error());
+            result_.error = file_->errorString();
+        }
+        pending_.clear();
+    }
+
+    std::unique_ptr<QSaveFile> file_;
+    QByteArray pending_;
+    ExportResult result_;
+};
 
 bool xmlAllowed(char32_t c)
 {
@@ -104,9 +137,9 @@ QString xmlRootName(const QString &serial)
 
 ExportResult CSVExport(const QString &path, const QStringList &captions, const RowSource &rows, bool header)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return openFailure(f, path);
+    ExportFile f(path);
+    if (!f.isOpen())
+        return f.openFailure();
     QByteArray line;
     auto writeLine = [&](const QStringList &values) {
         line.clear();
@@ -123,14 +156,14 @@ ExportResult CSVExport(const QString &path, const QStringList &captions, const R
     QStringList row;
     while (rows && rows(row))
         writeLine(row);
-    return finish(f);
+    return f.finish();
 }
 
 ExportResult XMLExport(const QString &path, const QStringList &captions, const RowSource &rows, const QString &root)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return openFailure(f, path);
+    ExportFile f(path);
+    if (!f.isOpen())
+        return f.openFailure();
     QStringList tags;
     for (QString caption : captions)
         tags << XmlTagName(caption);
@@ -156,13 +189,18 @@ ExportResult XMLExport(const QString &path, const QStringList &captions, const R
         f.write(block);
     }
     f.write("</" + rootName + '>' + kLineEnd);
-    return finish(f);
+    return f.finish();
 }
 
 ExportResult copyDatabase(CallRecordDb &db, const QString &path, qint64 *lastId)
 {
     ExportResult r;
-    const QFileInfo target(path);
+    if (!isReplaceable(path, &r.error)) {
+        r.failure = ExportFailure::Other;
+        return r;
+    }
+    // A symbolic link is followed, as for every other file written: the file it leads to is replaced.
+    const QFileInfo target(replacedFile(path));
     if (!QFileInfo(target.absolutePath()).isDir()) {
         r.failure = ExportFailure::Other;
         r.error = QStringLiteral("The folder does not exist.");

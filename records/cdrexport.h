@@ -1,6 +1,8 @@
 // The call-record export files: comma-separated text, XML and a copy of the database, and the
-// name of an automatic export. Every file is written whole or not at all (QSaveFile, or a copy
-// renamed into place), so a failed export leaves an existing file as it was.
+// name of an automatic export. Every file is written whole or not at all (model/privatefile's
+// atomic file, its every write checked, or a copy renamed into place), so a failed export (a full
+// disk included) leaves an existing file as it was and no part of the new one; only a regular file
+// is replaced (a symbolic link is followed to it).
 //
 // Comma-separated layout: an optional caption line, then one line per row; every value is
 // followed by "," and every line by CR LF and then an empty line (CR LF again). A value holding

@@ -4,6 +4,7 @@
 #include "link/consolecore.h"
 #include "link/queues.h"
 #include "link/realtimeupdate.h"
+#include "model/chosenfile.h"
 #include "model/gatewaydata.h"
 #include "model/privatefile.h"
 #include "model/smspdu.h"
@@ -157,11 +158,16 @@ bool SmsWindow::SendSMS()
 
     if (useBulk) {
         QFile f(bulkPath);
-        const bool tooLarge = QFileInfo(bulkPath).size() > kMaxBulkFileBytes;
-        if (tooLarge || !f.open(QIODevice::ReadOnly)) {
+        const QFileInfo info(bulkPath);
+        const bool tooLarge = info.size() > kMaxBulkFileBytes;
+        // Only a regular file is opened: a FIFO would wait for a writer for ever.
+        const bool special = info.exists() && !info.isFile();
+        if (tooLarge || special || !f.open(QIODevice::ReadOnly)) {
             tell(QStringLiteral("Can't read the numbers file:") + kCrLf + bulkPath + kCrLf
-                + (tooLarge ? QStringLiteral("It is too large to be a list of numbers.") : f.errorString()) + kCrLf
-                + QStringLiteral("Nothing was sent."));
+                + (tooLarge  ? QStringLiteral("It is too large to be a list of numbers.")
+                   : special ? QStringLiteral("It is not a regular file.")
+                             : f.errorString())
+                + kCrLf + QStringLiteral("Nothing was sent."));
             return false;
         }
         QStringList lines = QString::fromUtf8(f.read(kMaxBulkFileBytes)).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -423,13 +429,8 @@ void SmsWindow::saveBox(Box box)
         tell(QStringLiteral("File format is not known!!"));
         return;
     }
-    if (QFileInfo::exists(path)) {
-        const Prompt::Button answer = prompts().message(
-            {path + QStringLiteral("  already exists.") + kCrLf + QStringLiteral("Do you want to replace it?"), QString(),
-             Prompt::Icon::Warning, Prompt::YesNo, Prompt::No});
-        if (answer != Prompt::Yes)
-            return;
-    }
+    if (!mayWriteChosenFile(path, kInfo))
+        return;
 
     QString error;
     bool ok = false;

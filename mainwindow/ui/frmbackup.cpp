@@ -113,6 +113,11 @@ FrmBackup::FrmBackup(BackupWizard &wizard, QWidget *parent) : QDialog(parent), w
         txtBackupPath_->setFocus(Qt::OtherFocusReason);
         txtBackupPath_->selectAll();
     });
+    // A restore file that cannot be read or is not a complete backup: likewise.
+    connect(&wizard, &BackupWizard::restorePathRefused, this, [this] {
+        txtPathRestore_->setFocus(Qt::OtherFocusReason);
+        txtPathRestore_->selectAll();
+    });
 
     wizard.Form_Load();
     sync();

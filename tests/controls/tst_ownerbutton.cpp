@@ -48,7 +48,8 @@ struct Button {
     }
     colour::Rgb at(int x, int y) const { return colour::fromQRgb(b.windowImage().pixel(x, y)); }
     // Runs one scripted input: the shared steps, "tick" (the hover check), "dbl" (a double click
-    // at 5, 5) and "char K" (a key press).
+    // at 5, 5), "char K" (a key press) and "access K" (the host reports its access key, or Enter
+    // 13 or Escape 27 for its default or cancel button).
     void run(const QString &script)
     {
         runButtonScript(b, pointerOver, script, [this](const QString &op, int n) {
@@ -58,6 +59,8 @@ struct Button {
                 b.onDoubleClick(5, 5);
             else if (op == QLatin1String("char"))
                 b.onKeyPress(n);
+            else if (op == QLatin1String("access"))
+                b.onAccessKey(n);
             else
                 return false;
             return true;
@@ -196,6 +199,9 @@ private slots:
                                          << "KeyDown(32) KeyPress(32) KeyUp(32) Click" << true;
         QTest::newRow("arrow on option selects") << 2 << false << "keydown 39;keyup 39" << "Click" << true;
         QTest::newRow("arrow on command") << 0 << false << "keydown 37;keyup 37" << "" << false;
+        QTest::newRow("Enter on command clicks") << 0 << false << "access 13" << "Click" << false;
+        QTest::newRow("Enter on toggle does nothing") << 1 << false << "access 13" << "" << false;
+        QTest::newRow("Escape on option does nothing") << 2 << false << "access 27" << "" << false;
         QTest::newRow("shift reports only its key-down") << 0 << false << "keydown 16;keyup 16" << "KeyDown(16)"
                                                          << false;
         QTest::newRow("press, leave, release outside")

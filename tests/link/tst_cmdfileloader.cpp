@@ -1,11 +1,14 @@
 // The command-file loader's four modes as one table (files, index ranges with letters and steps,
 // one or two tails, the active-port test, ranges with file lines, the firmware prefix), the
-// reset flag, the line ends it reads, and the loads it refuses with a box and nothing appended.
+// reset flag, the line ends it reads, a file's text as read (one leading byte-order mark skipped,
+// the first line that is not whole text found), and the loads it refuses with a box and nothing
+// appended.
 #include "link/cmdfileloader.h"
 #include "link/cmdqueue.h"
 #include "model/gatewaydata.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +56,8 @@ private slots:
     void modes();
     void lineEnds_data();
     void lineEnds();
+    void fileText_data();
+    void fileText();
     void rangeToken_data();
     void rangeToken();
     void refusedLoads_data();
@@ -247,6 +252,53 @@ void TestCmdFileLoader::lineEnds()
     QCOMPARE(splitCommandLines(bytes), lines);
 }
 
+void TestCmdFileLoader::fileText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("flaw");
+    QTest::addColumn<int>("flawLine");
+
+    const int none = CommandFileFlaw::None;
+    const int control = CommandFileFlaw::ControlByte;
+    const int cut = CommandFileFlaw::NoLineEnd;
+    const QString bom = QString::fromLatin1("\xEF\xBB\xBF");
+    QTest::newRow("byte-order mark skipped") << QByteArray("\xEF\xBB\xBF" "C_A1\r\nC_B2\r\n") << QStringList{"C_A1", "C_B2"}
+                                             << none << 0;
+    QTest::newRow("only one mark skipped") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n") << QStringList{bom + "a"}
+                                           << none << 0;
+    QTest::newRow("a mark inside stays") << QByteArray("a\r\n\xEF\xBB\xBF" "b\n") << QStringList{"a", bom + "b"} << none
+                                         << 0;
+    QTest::newRow("8-bit text") << QByteArray("C_SIM111,Gr\xFCn\x80\r\n") << QStringList{QString::fromLatin1("C_SIM111,Gr\xFCn\x80")}
+                                << none << 0;
+    QTest::newRow("empty") << QByteArray() << QStringList{} << none << 0;
+    QTest::newRow("control byte") << QByteArray("a\r\nb\x01" "c\r\nd\x02\r\n")
+                                  << QStringList{"a", QString::fromLatin1("b\x01" "c"), QString::fromLatin1("d\x02")}
+                                  << control << 2;
+    QTest::newRow("tab") << QByteArray("\r\n\r\nC_A1,\t2\r\n") << QStringList{"", "", "C_A1,\t2"} << control << 3;
+    QTest::newRow("NUL") << QByteArray("a\nb\n\0\n", 6) << QStringList{"a", "b", QString(QChar(0))} << control << 3;
+    QTest::newRow("DEL") << QByteArray("a\x7F\r") << QStringList{QString::fromLatin1("a\x7F")} << control << 1;
+    QTest::newRow("last line cut") << QByteArray("C_A1\r\nC_B2,1") << QStringList{"C_A1", "C_B2,1"} << cut << 2;
+    QTest::newRow("control byte before the cut") << QByteArray("a\x1B\r\nb") << QStringList{QString::fromLatin1("a\x1B"), "b"}
+                                                 << control << 1;
+}
+
+// A file's text as the loader, the firmware page and the restore read it.
+void TestCmdFileLoader::fileText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(int, flaw);
+    QFETCH(int, flawLine);
+
+    QTemporaryDir dir;
+    const CommandFileText text = readCommandFile(writeFile(dir, bytes));
+    QVERIFY(text.ok);
+    QCOMPARE(text.lines, lines);
+    QCOMPARE(int(text.flaw.kind), flaw);
+    QCOMPARE(int(text.flaw.line), flawLine);
+}
+
 void TestCmdFileLoader::rangeToken_data()
 {
     QTest::addColumn<QString>("token");
@@ -299,6 +351,8 @@ void TestCmdFileLoader::refusedLoads_data()
                                << "The file is too large to load (more than 8 MB):\r\n<large>" << "no file";
     QTest::newRow("folder") << 1 << "<folder>" << QStringList{"", "", ""} << ones
                             << "Can't read the file:\r\n<folder>" << "no file";
+    QTest::newRow("FIFO") << 1 << "<fifo>" << QStringList{"", "", ""} << ones << "Can't read the file:\r\n<fifo>"
+                          << "no file";
     QTest::newRow("step 0") << 2 << "" << QStringList{"5", "", ""} << QStringList{"0", "1", "1"}
                             << "The step of an index range can't be 0." << "info";
     QTest::newRow("step 0 in a later range") << 3 << "<file>" << QStringList{"2", "3", ""}
@@ -329,12 +383,17 @@ void TestCmdFileLoader::refusedLoads()
         QFile f(large);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kMaxCommandFileBytes + 1));
     }
+    const QString fifo = dir.filePath(QStringLiteral("commands.fifo"));
+    if (path == u"<fifo>")
+        QVERIFY(makeSpecialFile(SpecialFile::Fifo, fifo));
     path.replace(QStringLiteral("<file>"), file)
         .replace(QStringLiteral("<missing>"), missing)
         .replace(QStringLiteral("<large>"), large)
+        .replace(QStringLiteral("<fifo>"), fifo)
         .replace(QStringLiteral("<folder>"), dir.path());
     text.replace(QStringLiteral("<missing>"), missing)
         .replace(QStringLiteral("<large>"), large)
+        .replace(QStringLiteral("<fifo>"), fifo)
         .replace(QStringLiteral("<folder>"), dir.path());
 
     ScriptedPrompt prompt;

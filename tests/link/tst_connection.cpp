@@ -187,6 +187,7 @@ private slots:
     void featureMask();
     void rightsFollowTheConnection();
     void refusedLogin();
+    void rightsReplyOutsideTheLogin();
 
     void serialReply_data();
     void serialReply();
@@ -891,6 +892,8 @@ void TestConnection::refusedLogin()
     t->deliver("A_CPW1\r");
     c.step(); // on to the next login item
     QVERIFY(c.conn.rights().anyEnabled());
+    // The gateway asks for a new login: the reply to its password line refuses it.
+    c.conn.RecievingChange();
 
     ScriptedPrompt prompt;
     bool heldWhileOpen = false;
@@ -908,6 +911,38 @@ void TestConnection::refusedLogin()
     QCOMPARE(int(WriteOK), -1);
     QVERIFY(c.writeTimer().isActive());
     QCOMPARE(c.writeTimer().interval(), 1);
+}
+
+// Only the login's own reply refuses the password: a rights reply of 0 at any other time (a
+// "C_CPW" typed in the debug console or carried in a restore file) changes nothing, no box, the
+// rights and the stored mask kept. One that grants rights still applies.
+void TestConnection::rightsReplyOutsideTheLogin()
+{
+    Console c;
+    FakeTransport *t = c.connectedNet();
+    t->deliver("A_CPW1\r");
+    ScriptedPrompt prompt;
+    t->deliver("A_CPW0\r"); // the login run still going on, its own reply had
+    QCOMPARE(prompt.count(), 0);
+    QVERIFY(c.conn.rights().enabled(rights::Debug));
+    for (const QByteArray &reply : {QByteArray("A_ESN42\r"), QByteArray("A_CLK05,02,07,3,09,30\r"),
+                                    "A_PPR" + QByteArray(32, '1') + "\r"}) {
+        c.step();
+        t->deliver(reply);
+    }
+    c.step();
+    QVERIFY(!c.writeTimer().isActive()); // the login run is over
+    for (const QByteArray &line : {QByteArray("A_CPW0\r"), QByteArray("A_CPW\r"), QByteArray("A_CPW99999999999\r")}) {
+        t->deliver(line);
+        QCOMPARE(prompt.count(), 0);
+        QCOMPARE(GatewayData.FeatureMask, QStringLiteral("65535"));
+        for (int i = 0; i < rights::kItems; ++i)
+            QVERIFY(c.conn.rights().enabled(rights::Item(i)));
+    }
+    t->deliver("A_CPW6\r");
+    QVERIFY(c.conn.rights().enabled(rights::SimPort));
+    QVERIFY(!c.conn.rights().enabled(rights::Debug));
+    QCOMPARE(prompt.count(), 0);
 }
 
 // --- the state replies --------------------------------------------------------------------------

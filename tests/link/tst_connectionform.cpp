@@ -326,19 +326,29 @@ private slots:
     {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("unitId");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("plain") << "s3cret" << "12" << true;
-        QTest::newRow("comma in password") << "a,b" << "12" << false;
-        QTest::newRow("CR in password") << "ab\rR_CLK" << "12" << false;
-        QTest::newRow("LF in unit id") << "s3cret" << "1\n2" << false;
-        QTest::newRow("comma in unit id") << "s3cret" << "1,2" << false;
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        const QString breaks = QStringLiteral("may not hold a comma or a line break");
+        QTest::newRow("plain") << "s3cret" << "12" << "";
+        QTest::newRow("comma in password") << "a,b" << "12" << breaks;
+        QTest::newRow("CR in password") << "ab\rR_CLK" << "12" << breaks;
+        QTest::newRow("LF in unit id") << "s3cret" << "1\n2" << breaks;
+        QTest::newRow("comma in unit id") << "s3cret" << "1,2" << breaks;
+        // Both go out one byte a character: anything else would reach the gateway as "?".
+        QTest::newRow("Latin-1 password") << QStringLiteral("s\u00E9cret") << "12" << "";
+        QTest::newRow("Cyrillic password")
+            << QStringLiteral("\u043F\u0430\u0440\u043E\u043B\u044C12") << "12"
+            << QStringLiteral("'Password' holds characters that cannot be sent to the gateway: \u043F (U+043F)");
+        QTest::newRow("sign in unit id") << "s3cret" << QStringLiteral("1\u20AC")
+                                         << QStringLiteral("'Unit ID' holds characters that cannot be sent to the "
+                                                           "gateway: \u20AC (U+20AC).");
     }
 
     void commaOrLineBreakInCommandFieldsIsRefused()
     {
         QFETCH(QString, password);
         QFETCH(QString, unitId);
-        QFETCH(bool, accepted);
+        QFETCH(QString, refusal);
+        const bool accepted = refusal.isEmpty();
         ConnectionForm form(kDevices);
         form.load();
         form.setPassword(password);
@@ -348,10 +358,37 @@ private slots:
             script.answer(Prompt::Ok);
         QCOMPARE(form.ok(), accepted);
         QCOMPARE(script.count(), accepted ? 0 : 1);
-        if (accepted)
+        if (accepted) {
             QCOMPARE(form.choice().g_Pass, password);
-        else
+        } else {
+            QVERIFY2(script.at(0).text.contains(refusal), qPrintable(script.at(0).text));
             QCOMPARE(form.choice().g_Mode, QStringLiteral("ERR"));
+        }
+    }
+
+    // A modem link dials its number and sends its commands: both one byte a character.
+    void modemTextsTheLinkCannotCarryAreRefused()
+    {
+        writeSettings({{"MComNum", "/dev/ttyUSB0"}, {"MBitRate", "1"}});
+        ConnectionForm form(kDevices);
+        form.load();
+        form.applyMode(ConnectionForm::Modem);
+        form.setPhone(QStringLiteral("555\u2011100"));
+        ScriptedPrompt script;
+        script.answer(Prompt::Ok);
+        QVERIFY(!form.ok());
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("'Phone number' holds characters that cannot be sent to "
+                                                            "the gateway: \u2011 (U+2011).")});
+        form.setPhone(QStringLiteral("5551000"));
+        form.modemCommandHistory().setText(QStringLiteral("AT\u00A7\u2013F"));
+        script.answer(Prompt::Ok);
+        QVERIFY(!form.ok());
+        QCOMPARE(script.at(1).text, QStringLiteral("'Optional Mdm Cmd' holds characters that cannot be sent to the "
+                                                   "gateway: \u2013 (U+2013)."));
+        form.modemCommandHistory().setText(QStringLiteral("AT\u00A7F"));
+        QVERIFY(form.ok());
+        QCOMPARE(form.choice().g_OPT_MDM, QStringLiteral("AT\u00A7F"));
+        QCOMPARE(script.count(), 2);
     }
 
     void cancelAfterChanges()

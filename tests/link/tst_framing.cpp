@@ -539,6 +539,10 @@ void TestFraming::send_data()
     QTest::newRow("relay login") << "NET" << "SRV:PSW,unit,pw" << false << QByteArray("SRV:PSW,unit,pw\r") << -1;
     QTest::newRow("password on a closed link") << "NET closed" << "C_CPW1" << false << QByteArray() << -1;
     QTest::newRow("Latin-1") << "NET" << QString::fromUtf8("R_\u00e9") << false << QByteArray("R_\xE9\r") << sent;
+    // A character without a byte would go out as "?": the line is refused whole.
+    QTest::newRow("beyond Latin-1: refused") << "NET" << QStringLiteral("C_APW\u043F\u0430\u0440\u043E\u043B\u044C12")
+                                             << false << QByteArray() << -1;
+    QTest::newRow("outside the BMP: refused") << "COM" << QStringLiteral("R_\U0001F600") << false << QByteArray() << -1;
 }
 
 void TestFraming::send()

@@ -163,6 +163,17 @@ void TestLoginE2E::loginOverTcp()
     // The clock runs on the gateway's time.
     ManualTimer::of(c.conn.tmrEnableCmd(2)).fire();
     QCOMPARE(c.conn.clock().second, QStringLiteral("01"));
+
+    // A password line typed in the debug console after the login, answered with a mask that
+    // grants nothing, changes nothing: no box, the rights and the stored mask stay.
+    ScriptedPrompt prompt;
+    gw.expect(QStringLiteral("C_CPWother1")).sendLine(QStringLiteral("A_CPW0")).sendLine(QStringLiteral("A_ESNGW-0043"));
+    c.core.objSpool.SendCommand(QStringLiteral("C_CPWother1"), false);
+    QVERIFY2(c.pumpUntil([] { return GatewayData.GatewayESN == u"GW-0043"; }), qPrintable(gw.failure()));
+    QCOMPARE(prompt.count(), 0);
+    QCOMPARE(GatewayData.FeatureMask, QStringLiteral("1028"));
+    for (int i = 0; i < rights::kItems; ++i)
+        QCOMPARE(c.conn.rights().enabled(rights::Item(i)), i == rights::SimPort || i == rights::SystemSetting);
 }
 
 void TestLoginE2E::gatewayNeverAnswers()

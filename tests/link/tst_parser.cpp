@@ -197,7 +197,7 @@ private slots:
         QTest::newRow("C_SFT 1 comma") << "C_SFT1," << "";
         QTest::newRow("C_SFT empty") << "C_SFT" << "";
         QTest::newRow("A_ATC") << "A_ATC11,0" << "";
-        QTest::newRow("A_CPW mask 0") << "A_CPW0" << "main.ApplyFeatureMask(0) ; ack:1";
+        QTest::newRow("A_CPW mask 0 outside the login") << "A_CPW0" << "ack:1";
         QTest::newRow("four characters") << "A_SI" << "code:A_SI|";
         QTest::newRow("empty line") << "" << "";
     }
@@ -793,6 +793,8 @@ private slots:
         rig.core.debug.enableFilter = false;
         WriteFailed = kTrue;
 
+        // The login's own reply goes to the rights whatever it holds (a 0 is a refused password).
+        rig.connection.loggingIn = true;
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW0"))), QStringLiteral("main.ApplyFeatureMask(0) ; ack:1"));
         QCOMPARE(GatewayData.FeatureMask, QStringLiteral("0"));
         QCOMPARE(WriteOK, kTrue);
@@ -800,6 +802,16 @@ private slots:
         QVERIFY(rig.core.debug.plainText().isEmpty());
 
         QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW31,x"))), QStringLiteral("main.ApplyFeatureMask(31) ; ack:1"));
+
+        // Outside the login (a "C_CPW" from the debug console or a restore file) a mask that grants
+        // nothing changes nothing, the stored mask included; one that grants rights applies.
+        rig.connection.loggingIn = false;
+        GatewayData.FeatureMask = QStringLiteral("65535");
+        for (const char *nothing : {"A_CPW0", "A_CPW", "A_CPWx", "A_CPW99999999999"}) {
+            QCOMPARE(joined(rig.feed(QLatin1String(nothing))), QStringLiteral("ack:1"));
+            QCOMPARE(GatewayData.FeatureMask, QStringLiteral("65535"));
+        }
+        QCOMPARE(joined(rig.feed(QStringLiteral("A_CPW6"))), QStringLiteral("main.ApplyFeatureMask(6) ; ack:1"));
     }
 
     // ---- fed-back commands -------------------------------------------------------------------

@@ -5,11 +5,16 @@
 // they are and whether they are marked. The SMS window of a port, too.
 #include "controls/ui/uctoolbar.h"
 #include "link/consolecore.h"
+#include "link/coolprogressbar.h"
+#include "link/statusprogress.h"
+#include "link/ui/ucprogress.h"
 #include "link/ui/frmconnectionselect.h"
 #include "link/ui/coolprogresswidget.h"
 #include "mainwindow/grouptrees.h"
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/forwardsocket.h"
+#include "mainwindow/ui/pages_debug.h"
 #include "mainwindow/ui/frmbackup.h"
 #include "mainwindow/ui/frmfileload.h"
 #include "mainwindow/ui/frmpsw.h"
@@ -33,6 +38,7 @@
 #include "model/grouptree.h"
 #include "monitor/dtmf.h"
 #include "monitor/monitorform.h"
+#include "monitor/timetablechart.h"
 #include "monitor/ui/dialler.h"
 #include "monitor/ui/frmcolors.h"
 #include "monitor/ui/frmsimstatus.h"
@@ -60,8 +66,12 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace halvane;
 using namespace halvane::test;
@@ -412,6 +422,57 @@ private slots:
         }
         QCOMPARE(told, (QStringList{"Status bar|Disconnected; 23:58:02 - 24/12/28; Ready", "23:58:02|Gateway time",
                                     "Status bar|Disconnected; 23:58:03 - 24/12/28; Ready", "23:58:03|Gateway time"}));
+    }
+
+    // A control drawn again with the same words says nothing: Qt announces every name or
+    // description set, the same or not, so only a change may reach it.
+    void unchangedWordsAreNotAnnounced_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *control :
+             {"status bar", "loading bar", "debug lamp", "legend swatches", "chart and its swatches"})
+            QTest::newRow(control) << QString::fromLatin1(control);
+    }
+
+    void unchangedWordsAreNotAnnounced()
+    {
+        QFETCH(QString, control);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        w.show();
+        std::function<void()> redraw;
+        std::unique_ptr<FrmColors> legend;
+        if (control == u"status bar") {
+            StatusProgress &bar = rig.core().ucProgress;
+            QVERIFY(!w.statusBarWidget()->accessibleDescription().isEmpty());
+            redraw = [&bar] { bar.setPanelText(bar.getPanelText(QStringLiteral("connect"))); };
+        } else if (control == u"loading bar") {
+            CoolProgressBar &bar = rig.core().prgLoading;
+            bar.setText(QStringLiteral("Loading Port 5"));
+            redraw = [&bar] { bar.setText(bar.Text()); };
+        } else if (control == u"debug lamp") {
+            QVERIFY(w.debugPage()->led());
+            redraw = [&w] { emit w.forwardSocket().changed(); };
+        } else if (control == u"legend swatches") {
+            legend = std::make_unique<FrmColors>(w.monitor());
+            auto *byDefault = legend->findChild<QPushButton *>(QStringLiteral("cmdDefault"));
+            QVERIFY(byDefault);
+            redraw = [byDefault] { byDefault->click(); };
+        } else {
+            QVERIFY(w.monitorWindow()->chartPanel());
+            TimeTableChart &chart = w.monitor().chart();
+            redraw = [&chart] { chart.drawTimeTable(2); };
+        }
+        redraw();
+        AccessibleEvents events;
+        redraw();
+        redraw();
+        QStringList told;
+        for (const AccessibleEvents::Event &e : events.all()) {
+            if (e.type == QAccessible::NameChanged || e.type == QAccessible::DescriptionChanged)
+                told << e.name + u'|' + e.description;
+        }
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(u'\n')));
     }
 
     void connectionDialog()

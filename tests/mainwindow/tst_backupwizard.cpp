@@ -1,20 +1,25 @@
 // The backup and restore wizard: the reads of each group, its pages, and backup and restore runs
 // against the fake gateway over loopback TCP (the link's timers manual). A completed backup
 // replaces the old file, owner-only; an aborted one leaves it byte for byte; a restore replays the
-// file and adds the reset after port and B-channel lines.
+// file and adds the reset after port and B-channel lines, once the whole file is read and checked.
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/ui/frmbackup.h"
 #include "model/gatewaydata.h"
 #include "support/fakegateway.h"
 #include "support/linkpump.h"
 #include "support/manualtimer.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -396,6 +401,18 @@ private slots:
         QTest::qWait(20);
         QVERIFY(rig.gw.lines().isEmpty());
 
+        // A name held by a FIFO is no backup file either: refused, and left as it is.
+        rig.wizard.backupPath = rig.path(QStringLiteral("gw.fifo"));
+        QVERIFY(makeSpecialFile(SpecialFile::Fifo, rig.wizard.backupPath));
+        rig.prompt.answer(Prompt::Ok);
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.prompt.count(), 2);
+        QVERIFY(rig.prompt.at(1).text.startsWith(QStringLiteral("Can't create the backup file:\r\n") + rig.wizard.backupPath
+                                                 + QStringLiteral("\r\nIt is not a regular file")));
+        QCOMPARE(rig.wizard.page(), 1);
+        QCOMPARE(refused.count(), 2);
+        QCOMPARE(fileTypeOf(rig.wizard.backupPath), FileType::Fifo);
+
         rig.gw.respond(QStringLiteral("R_CLK"), "A_CLK05,02,07,3,14,05\r");
         rig.wizard.customData = true;
         rig.wizard.groups = only({BackupWizard::System});
@@ -404,15 +421,128 @@ private slots:
         QCOMPARE(rig.wizard.page(), 3);
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), QByteArray("C_CLK05,02,07,3,14,05\r\n"));
-        QCOMPARE(rig.prompt.count(), 1);
+        QCOMPARE(rig.prompt.count(), 2);
 
-        // A restore file that cannot be read says so, then that there is nothing to write.
+        // A restore file that cannot be read says so and keeps the restore page.
         rig.wizard.restorePath = rig.path(QStringLiteral("missing.bak"));
-        rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+        rig.prompt.answer(Prompt::Ok);
+        QSignalSpy restoreRefused(&rig.wizard, &BackupWizard::restorePathRefused);
         rig.next(false);
-        QCOMPARE(rig.prompt.at(1).title, QStringLiteral("no file"));
-        QCOMPARE(rig.prompt.at(2).text, QStringLiteral("No data to write!."));
+        QCOMPARE(rig.prompt.count(), 3);
+        QCOMPARE(rig.prompt.at(2).text, QStringLiteral("Can't find the file:\r\n") + rig.wizard.restorePath);
+        QCOMPARE(rig.prompt.at(2).title, QStringLiteral("no file"));
+        QCOMPARE(rig.wizard.page(), 2);
+        QCOMPARE(restoreRefused.count(), 1);
         QVERIFY(rig.prompt.allAnswered());
+    }
+
+    void restoreReadsTheWholeFileFirst_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("refusal"); // the reason the box gives, or empty
+        QTest::addColumn<QStringList>("sent");
+
+        const QByteArray clock("C_CLK05,02,07,3,14,05\r\n");
+        const QByteArray isdn("C_ISD0,0,1,0,0\r\n");
+        QTest::newRow("control byte") << clock + "C_SIM111,01\x01" "23\r\n" + isdn
+                                      << "Line 2 holds a control character (0x01)." << QStringList{};
+        QTest::newRow("random bytes") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)
+                                      << "Line 2 holds a control character (0x1a)." << QStringList{};
+        QTest::newRow("cut in its last line") << clock + "C_ISD0,0,1" << "Line 2 has no line end: the file was cut short."
+                                              << QStringList{};
+        QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + clock + isdn << QString()
+                                         << QStringList{"C_CLK05,02,07,3,14,05", "C_ISD0,0,1,0,0"};
+        QTest::newRow("8-bit text") << QByteArray("C_SIM111,0123,Gr\xFCn\r\n") + isdn << QString()
+                                    << QStringList{QString::fromLatin1("C_SIM111,0123,Gr\xFCn"), "C_ISD0,0,1,0,0"};
+        QTest::newRow("a line the gateway does not know") << "X_NEW1,2\r\n" + isdn << QString()
+                                                          << QStringList{"X_NEW1,2", "C_ISD0,0,1,0,0"};
+    }
+
+    // A restore file is read and checked whole when Next leaves the restore page: one that holds
+    // a control byte or ends inside a line (a cut backup) is refused with one box naming the line,
+    // nothing is sent and the page stays with its path to mend. Every other line goes as it is.
+    void restoreReadsTheWholeFileFirst()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, refusal);
+        QFETCH(QStringList, sent);
+
+        Rig rig;
+        QVERIFY(rig.connect());
+        rig.gw.respond(QStringLiteral("*"), "OK\r");
+        QVERIFY(rig.home.write(QStringLiteral("gw.bak"), bytes));
+        rig.wizard.restorePath = rig.path(QStringLiteral("gw.bak"));
+        QSignalSpy refused(&rig.wizard, &BackupWizard::restorePathRefused);
+        if (!refusal.isEmpty())
+            rig.prompt.answer(Prompt::Ok);
+        rig.next(false);
+
+        if (refusal.isEmpty()) {
+            QCOMPARE(rig.wizard.page(), 3);
+            QVERIFY(rig.runToEnd());
+            QCOMPARE(rig.gw.lines(), sent);
+            QCOMPARE(rig.prompt.count(), 0);
+            return;
+        }
+        QCOMPARE(rig.prompt.count(), 1);
+        QCOMPARE(rig.prompt.at(0).text, QStringLiteral("The file is not a complete backup:\r\n") + rig.wizard.restorePath
+                                            + QStringLiteral("\r\n") + refusal + QStringLiteral("\r\nNothing was sent."));
+        QCOMPARE(rig.prompt.at(0).title, QStringLiteral("info"));
+        QCOMPARE(rig.wizard.page(), 2);
+        QVERIFY(rig.wizard.backEnabled());
+        QVERIFY(rig.wizard.nextEnabled());
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(WriteCmds.Count, std::int16_t(0));
+        QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+        QTest::qWait(20);
+        QVERIFY(rig.gw.lines().isEmpty());
+
+        // The path mended: the restore goes on from the same page.
+        QVERIFY(rig.home.write(QStringLiteral("whole.bak"), "C_ISD0,0,1,0,0\r\n"));
+        rig.wizard.restorePath = rig.path(QStringLiteral("whole.bak"));
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 3);
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.gw.lines(), QStringList{"C_ISD0,0,1,0,0"});
+    }
+
+    // On the window, the path that could not be made, or the restore file that was refused, takes
+    // the focus with its text selected, ready to mend.
+    void pathToMendIsSelected()
+    {
+        Rig rig;
+        QVERIFY(rig.connect());
+        FrmBackup window(rig.wizard);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 1);
+        const QString path = rig.path(QStringLiteral("no/such/folder/gw.bak"));
+        QTest::keyClicks(window.backupPathBox(), path);
+        rig.prompt.answer(Prompt::Ok);
+        QTest::mouseClick(window.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.prompt.count(), 1);
+        QVERIFY(rig.prompt.at(0).text.startsWith(QStringLiteral("Can't create the backup file:")));
+        QCOMPARE(rig.wizard.page(), 1);
+        QCOMPARE(QApplication::focusWidget(), window.backupPathBox());
+        QCOMPARE(window.backupPathBox()->selectedText(), path);
+
+        // A cut backup on the restore page.
+        rig.wizard.cmdBack_Click();
+        rig.wizard.backupSelected = false;
+        rig.wizard.cmdNext_Click();
+        QCOMPARE(rig.wizard.page(), 2);
+        QVERIFY(rig.home.write(QStringLiteral("cut.bak"), "C_CLK05,02,07,3,14,05\r\nC_ISD0,0"));
+        const QString cut = rig.path(QStringLiteral("cut.bak"));
+        QTest::keyClicks(window.restorePathBox(), cut);
+        rig.prompt.answer(Prompt::Ok);
+        QTest::mouseClick(window.nextButton(), Qt::LeftButton);
+        QTRY_COMPARE(rig.prompt.count(), 2);
+        QVERIFY(rig.prompt.at(1).text.startsWith(QStringLiteral("The file is not a complete backup:")));
+        QCOMPARE(rig.wizard.page(), 2);
+        QCOMPARE(QApplication::focusWidget(), window.restorePathBox());
+        QCOMPARE(window.restorePathBox()->selectedText(), cut);
     }
 
     // Every opening starts as the first one, whatever the last one left.

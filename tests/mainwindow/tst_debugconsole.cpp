@@ -11,6 +11,7 @@
 #include "support/fakelinkconsole.h"
 #include "support/faketransport.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 
 #include <QFile>
 #include <QtTest>
@@ -162,6 +163,26 @@ private slots:
         QCOMPARE(GatewayData.GatewayESN, QStringLiteral("12345"));
     }
 
+    // A line holding a character the link has no byte for is refused whole with one box naming
+    // them: nothing goes out (not even "?"), nothing is echoed, and the box keeps the line.
+    void sendRefusesWhatTheLinkCannotCarry()
+    {
+        Rig rig;
+        FakeTransport *port = rig.serialUp();
+        QVERIFY(port);
+        ScriptedPrompt prompt;
+        prompt.answer(Prompt::Ok);
+        rig.console.eraseSendCommand = true;
+        rig.console.sendText = QStringLiteral("C_SIM111,\u20AC5\u6F22");
+        rig.console.cmdSEND_Click();
+        QVERIFY(port->written().isEmpty());
+        QCOMPARE(prompt.texts(), QStringList{QStringLiteral("'Send CMD' holds characters that cannot be sent to the "
+                                                            "gateway: \u20AC (U+20AC), \u6F22 (U+6F22).")});
+        QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
+        QCOMPARE(rig.console.sendText, QStringLiteral("C_SIM111,\u20AC5\u6F22"));
+        QVERIFY(rig.core.debug.plainText().isEmpty());
+    }
+
     void binaryItems_data()
     {
         QTest::addColumn<QString>("line");
@@ -274,6 +295,14 @@ private slots:
         prompt.answer(Prompt::Ok);
         QVERIFY(!rig.console.saveTo(rig.home.filePath(QStringLiteral("missing/folder/log.txt"))));
         QVERIFY(prompt.at(prompt.count() - 1).text.startsWith(QStringLiteral("Can't save the log")));
+
+        // A name held by a FIFO: refused before any question, and left as it is.
+        const QString fifo = rig.home.filePath(QStringLiteral("fifo.txt"));
+        QVERIFY(makeSpecialFile(SpecialFile::Fifo, fifo));
+        prompt.answerPath(fifo).answer(Prompt::Ok);
+        rig.console.cmdDBGSaveFile_Click();
+        QVERIFY(prompt.last().text.startsWith(QStringLiteral("Can't write to the file:\r\n") + fifo));
+        QCOMPARE(fileTypeOf(fifo), FileType::Fifo);
 
         // A cancelled dialog does nothing.
         prompt.cancelDialog();

@@ -149,6 +149,12 @@ private slots:
         QTest::newRow("blank command") << false << true << eight << ones << QStringList{noCommand} << "  " << "3000";
         QTest::newRow("blank command, file too") << true << true << eight << ones << QStringList{noCommand} << ""
                                                  << "3000";
+        // The template's command goes out one byte a character.
+        QTest::newRow("command beyond Latin-1")
+            << false << true << eight << ones
+            << QStringList{QStringLiteral("'Command' holds characters that cannot be sent to the gateway: "
+                                          "\u0416 (U+0416).")}
+            << QStringLiteral("R_\u0416") << "3000";
         QTest::newRow("neither box") << false << false << eight << ones << QStringList{noData} << "R_MOD" << "3000";
         QTest::newRow("file with a blank path") << true << false << QStringList{"", "", ""} << ones
                                                 << QStringList{"No file to write!.", noData} << "R_MOD" << "3000";

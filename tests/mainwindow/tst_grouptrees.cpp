@@ -504,6 +504,20 @@ private slots:
         QVERIFY(r.editor.labelEdited(QStringLiteral("GRP01"), QStringLiteral("Sales")));
         QCOMPARE(r.t1().textOf(QStringLiteral("GRP01")), QStringLiteral("Sales"));
         QCOMPARE(GroupList.Items.last().Caption, QStringLiteral("Sales"));
+
+        // A name the groups file cannot hold (it keeps one byte a character) is refused; one box
+        // names those characters once the edit has closed, and the group keeps its name.
+        prompt.answer(Prompt::Ok);
+        const QString name = QStringLiteral("Kasse \u20AC5 \u6F22\u5B57");
+        QVERIFY(!r.editor.labelEdited(QStringLiteral("GRP01"), name));
+        QCOMPARE(prompt.count(), 1);
+        QTRY_COMPARE(prompt.count(), 2);
+        QCOMPARE(prompt.at(1).text, QStringLiteral("The groups file can't hold these characters of the name \"") + name
+                                        + QStringLiteral("\": \u20AC (U+20AC), \u6F22 (U+6F22), \u5B57 (U+5B57).\r\n"
+                                                         "The group keeps its name."));
+        QCOMPARE(prompt.at(1).title, QStringLiteral("info"));
+        QCOMPARE(r.t1().textOf(QStringLiteral("GRP01")), QStringLiteral("Sales"));
+        QCOMPARE(GroupList.Items.last().Caption, QStringLiteral("Sales"));
     }
 
     void deleteGroupOrMarkedPorts()

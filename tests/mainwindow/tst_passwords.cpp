@@ -97,6 +97,14 @@ private slots:
         QTest::newRow("user of three after trimming") << "" << " ab1 " << "The password length must to be up to 4 digits";
         QTest::newRow("comma") << "ab,cd" << "" << "A password may not hold a comma or a control character.";
         QTest::newRow("tab") << "" << "ab\tcd" << "A password may not hold a comma or a control character.";
+        // The link sends one byte a character: these would reach the gateway as "?".
+        QTest::newRow("Cyrillic admin") << QStringLiteral("\u043F\u0430\u0440\u043E\u043B\u044C12") << ""
+                                        << QStringLiteral("'Admin' holds characters that cannot be sent to the gateway: "
+                                                          "\u043F (U+043F), \u0430 (U+0430), \u0440 (U+0440), "
+                                                          "\u043E (U+043E), \u043B (U+043B), \u044C (U+044C).");
+        QTest::newRow("Cyrillic user, admin fine") << "adm1n" << QStringLiteral("\u0436\u0436\u0436\u0436")
+                                                   << QStringLiteral("'User' holds characters that cannot be sent to "
+                                                                     "the gateway: \u0436 (U+0436).");
     }
 
     void refusals()
@@ -110,6 +118,7 @@ private slots:
         rig.form.user = user;
         rig.prompt.answer(Prompt::Ok);
         QVERIFY(!rig.form.cmdOk_Click());
+        QCOMPARE(rig.prompt.count(), 1);
         QCOMPARE(rig.prompt.at(0).text, message);
         QCOMPARE(rig.prompt.at(0).title, QStringLiteral("info"));
         QVERIFY(rig.fakes.client()->written().isEmpty());

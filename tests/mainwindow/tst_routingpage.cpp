@@ -391,28 +391,42 @@ void TestRoutingPage::refusals()
     QCOMPARE(rig.prompt.texts(), QStringList(2, RoutingForm::notReadText()));
     QCOMPARE(rig.prompt.at(0).title, QStringLiteral("info"));
 
-    // A refused value: the builder's box, then "No change in the data!!"; nothing is sent.
+    // A refused value: the builder's box alone ends the write; nothing is sent.
     GatewayData.prt(1, 1).Enabled = QStringLiteral("1");
     f.optTSLMode_Click(1);
     f.setPrefixDigitsText(QStringLiteral("4"));
     f.setWaitTimeText(QStringLiteral("26"));
     rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+    rig.prompt.answer(Prompt::Ok);
     f.cmdTSLWrite_PRT_Click();
-    QCOMPARE(rig.prompt.texts(),
-             (QStringList{"'Waiting time for free port' value mast be between 0 and 25 .", "No change in the data!!"}));
+    QCOMPARE(rig.prompt.texts(), QStringList{"'Waiting time for free port' value mast be between 0 and 25 ."});
+    QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+    // A modification cell the link cannot carry: its one box too.
+    f.setWaitTimeText(QStringLiteral("2"));
+    f.ucTslNumModif().setTextMatrix(3, 2, QStringLiteral("49\u2212"));
+    rig.prompt.clearRecord();
+    rig.prompt.answer(Prompt::Ok);
+    f.cmdTSLWrite_PRT_Click();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("'Added Digits' of row 3 holds characters that cannot be "
+                                                            "sent to the gateway: \u2212 (U+2212).")});
     QVERIFY(!rig.core.ucProgress.timer(3).isActive());
 
-    // What the help labels of the other tabs bound is refused the same way: the causes of tab 2
-    // (then "No change in the data!!", as tab 1), the prefix table's codes (its one box; the grid's
-    // row cursor stays where it was).
+    // What the help labels of the other tabs bound is refused the same way, each with its one box:
+    // the causes of tab 2 (and its numbers the link cannot carry), the prefix table's codes (the
+    // grid's row cursor stays where it was).
     GatewayData.bch(1).Enabled = QStringLiteral("1");
     f.ucTslClearCause().setTextMatrix(5, 2, QStringLiteral("256"));
     rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+    rig.prompt.answer(Prompt::Ok);
     f.cmdTSLWrite_BCH_Click();
-    QCOMPARE(rig.prompt.texts(), (QStringList{"'Cause' of row 5 must be a number between 0 and 255 .",
-                                              "No change in the data!!"}));
+    QCOMPARE(rig.prompt.texts(), QStringList{"'Cause' of row 5 must be a number between 0 and 255 ."});
+    f.ucTslClearCause().setTextMatrix(5, 2, QStringLiteral("25"));
+    QVERIFY(f.setOutgoingNumberText(0, QStringLiteral("\u0660\u0661")));
+    rig.prompt.clearRecord();
+    rig.prompt.answer(Prompt::Ok);
+    f.cmdTSLWrite_BCH_Click();
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("'Reserved Port 1' holds characters that cannot be sent to "
+                                                            "the gateway: \u0660 (U+0660), \u0661 (U+0661).")});
     RozoRude &prefixes = f.ucTslPrefixes();
     prefixes.extenderTag = QStringLiteral("OK");
     prefixes.rIndex = 17;

@@ -18,6 +18,7 @@
 #include "support/windowwalk.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QtTest>
 
@@ -449,6 +450,7 @@ void TestSettingsFrames::portFill()
 void TestSettingsFrames::cdmaAndAbsentPorts()
 {
     Rig r;
+    PortFrame frame(r.port());
     PortInfoRec &m = GatewayData.port(1, 3);
     m.Type = QStringLiteral("CDM");
     m.Make = QStringLiteral("0");
@@ -463,8 +465,12 @@ void TestSettingsFrames::cdmaAndAbsentPorts()
     QCOMPARE(r.p().caption, QStringLiteral("Port 7: Port not found"));
     QVERIFY(r.p().captionRed && !r.p().writeEnabled);
     QVERIFY(r.p().moduleType.isEmpty());
+    // The frame offers no write of an absent port, and offers it again for a present one.
+    QCOMPARE(frame.caption()->text(), QStringLiteral("Port 7: Port not found"));
+    QVERIFY(!frame.writeButton()->isEnabled());
     r.show(QStringLiteral("MOD"), {1, 3});
     QVERIFY(!r.p().captionRed && r.p().writeEnabled);
+    QVERIFY(frame.writeButton()->isEnabled());
 }
 
 void TestSettingsFrames::digitsThatNameNothing_data()

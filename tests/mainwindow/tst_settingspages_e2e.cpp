@@ -267,7 +267,8 @@ void TestSettingsPagesE2E::groupSimSlotWrittenToGsmMembers()
 }
 
 // A write started from the keyboard leaves the focus on its button while it runs and after it
-// ends: an Enter pressed meanwhile lands on the page, never on the toolbar's Disconnect key.
+// ends: an Enter pressed meanwhile lands on the page, never on the toolbar's Disconnect key, and
+// the button pressed again meanwhile starts no second write.
 void TestSettingsPagesE2E::writeKeepsTheKeyboardOnThePage_data()
 {
     QTest::addColumn<bool>("sim");
@@ -300,15 +301,20 @@ void TestSettingsPagesE2E::writeKeepsTheKeyboardOnThePage()
     QCOMPARE(c.w().focusWidget(), write);
 
     QTest::keyClick(c.w().focusWidget(), Qt::Key_Return);
+    // The button stays enabled under the focus: pressed again while the run goes on, it starts
+    // nothing.
+    QVERIFY(write->isEnabled());
+    QTest::keyClick(write, Qt::Key_Space);
     QTest::qWait(50);
     QVERIFY(c.core().objSpool.isConnected());
     QVERIFY(c.writeTimer().isActive());
+    QCOMPARE(gw.lines().size(), sent + 1);
 
     gw.sendNow("OK\r");
     QVERIFY(c.pumpUntil([&] { return !c.writeTimer().isActive(); }));
     QVERIFY(c.core().objSpool.isConnected());
     QCOMPARE(c.w().focusWidget(), write);
-    QCOMPARE(gw.lines().size(), sent + 1); // one write, and Enter started no other
+    QCOMPARE(gw.lines().size(), sent + 1); // one write: neither Enter nor the second press started another
 }
 
 QTEST_MAIN(TestSettingsPagesE2E)

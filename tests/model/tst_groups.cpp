@@ -7,10 +7,12 @@
 #include "model/groups.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 #include "support/treeoutline.h"
 #include "support/filesizelimit.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -21,6 +23,8 @@ using halvane::test::ScriptedPrompt;
 using halvane::test::TempHome;
 using halvane::test::item;
 using halvane::test::listRows;
+using halvane::test::makeSpecialFile;
+using halvane::test::SpecialFile;
 
 namespace {
 
@@ -200,9 +204,32 @@ private slots:
         QCOMPARE(listRows(SavedGroupList), QStringList{QStringLiteral("GRP|01|GRP01|Kept|")});
     }
 
+    // A file saved with a UTF-8 byte-order mark before its records is read as the records; the
+    // mark is no part of the first one.
+    void loadSkipsAByteOrderMark_data()
+    {
+        QTest::addColumn<bool>("ownFile");
+        QTest::newRow("import") << false;
+        QTest::newRow("the gateway's file") << true;
+    }
+
+    void loadSkipsAByteOrderMark()
+    {
+        QFETCH(bool, ownFile);
+        TempHome home;
+        QVERIFY(home.write(QStringLiteral("Data/groups.grp"),
+                           "\xEF\xBB\xBF" + rec("GRP ", "09", "GRP09   ", "Imported       ", "        ")
+                               + rec("GSM ", "  ", "MOD11   ", "Port 1         ", "PRT09   ")));
+        QString path = ownFile ? QString() : home.filePath(QStringLiteral("Data/groups.grp"));
+        GroupsLoadError reason = GroupsLoadError::DamagedTail;
+        QVERIFY(LoadGroupsFile(path, true, &reason));
+        QCOMPARE(int(reason), int(GroupsLoadError::None));
+        QCOMPARE(listRows(GroupList), (QStringList{"GRP|09|GRP09|Imported|", "GSM|  |MOD11|Port 1|PRT09"}));
+    }
+
     void loadRefusesWhatIsNotAGroupsFile_data()
     {
-        QTest::addColumn<QByteArray>("content"); // "-" for no file at all
+        QTest::addColumn<QByteArray>("content"); // "-" for no file at all, "|" for a FIFO
         QTest::addColumn<int>("why");
 
         const QByteArray two = rec("GRP ", "01", "GRP01   ", "A              ", "        ")
@@ -211,6 +238,7 @@ private slots:
         QTest::newRow("partial last record of 20 bytes") << two + QByteArray(20, 'x') << int(GroupsLoadError::NotWhole);
         QTest::newRow("partial last record of 10 bytes") << two + QByteArray(10, 'x') << int(GroupsLoadError::NotWhole);
         QTest::newRow("one byte short") << two.chopped(1) << int(GroupsLoadError::NotWhole);
+        QTest::newRow("FIFO") << QByteArray("|") << int(GroupsLoadError::Unreadable);
     }
 
     // A file named by the caller (an import) that is not a whole number of records is refused.
@@ -219,7 +247,10 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(int, why);
         TempHome home;
-        if (content != "-")
+        if (content == "|")
+            QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("Data")))
+                    && makeSpecialFile(SpecialFile::Fifo, home.filePath(QStringLiteral("Data/groups.grp"))));
+        else if (content != "-")
             QVERIFY(home.write(QStringLiteral("Data/groups.grp"), content));
         GroupList = listOf({item("GRP", "01", "GRP01", "Working")});
         SavedGroupList = listOf({item("GRP", "02", "GRP02", "Saved")});
@@ -407,6 +438,11 @@ private slots:
         QTest::newRow("empty refused") << "GRP01" << "" << false << "Group 1";
         QTest::newRow("longer than the field refused") << "GRP01" << "1234567890123456" << false << "Group 1";
         QTest::newRow("no such item: taken, nothing changes") << "GRP09" << "Other" << true << "Group 1";
+        // The file keeps one byte a character: a name it cannot hold would come back with "?".
+        QTest::newRow("ISO 8859-1 taken") << "GRP01" << QStringLiteral("Caf\u00E9 \u00A35") << true
+                                          << QStringLiteral("Caf\u00E9 \u00A35");
+        QTest::newRow("beyond ISO 8859-1 refused") << "GRP01" << QStringLiteral("Kasse \u20AC5 \u6F22\u5B57") << false
+                                                   << "Group 1";
     }
 
     void renameGroupItem()

@@ -158,13 +158,27 @@ void TestIsdnCommand::build_data()
                    v[l] = {};
            })
         << "C_ISD8,4,2,1,24,0,0,,,-1,-1,,-1,-1,000" << "" << "";
-    // "Timer 'Alerting'  (0-250 x 0.1 Sec )": the top goes out; a longer text within it stays as it is.
+    // "Timer 'Alerting'  (0-250 x 0.1 Sec )" bounds the box while it can be edited ("Imitation
+    // Processing"): the top goes out; a longer text within it stays as it is. Greyed ("Real
+    // Processing"), the box sends back what the gateway reported, as it came.
     QTest::newRow("alert timer 250")
-        << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("250"); })
-        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,0,250" << "" << "";
+        << Edit([](IsdnPageValues &v) {
+               v[IsdnList::IncomingMode].index = 1;
+               v.alertTimer = QStringLiteral("250");
+           })
+        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,1,250" << "" << "";
     QTest::newRow("alert timer of four digits within the range")
-        << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("0250"); })
-        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,0,0250" << "" << "";
+        << Edit([](IsdnPageValues &v) {
+               v[IsdnList::IncomingMode].index = 1;
+               v.alertTimer = QStringLiteral("0250");
+           })
+        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,1,0250" << "" << "";
+    QTest::newRow("alert timer 1234 in its greyed box")
+        << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("1234"); })
+        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,0,1234" << "" << "";
+    QTest::newRow("alert timer 300 in its greyed box")
+        << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("300"); })
+        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,0,300" << "" << "";
     QTest::newRow("kept codes written back")
         << Edit([](IsdnPageValues &v) {
                v[IsdnList::Country] = {-1, QStringLiteral("44")};
@@ -196,16 +210,14 @@ void TestIsdnCommand::build_data()
         << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("5,1"); }) << ""
         << "Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )" << q;
     const QString alertRange = QStringLiteral("Error: Timer 'Alerting' takes values from 0 to 250 (x 0.1 Sec ).");
-    QTest::newRow("alert timer 251") << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("251"); }) << ""
-                                     << alertRange << q;
-    QTest::newRow("alert timer 999, box disabled")
-        << Edit([](IsdnPageValues &v) {
-               v[IsdnList::IncomingMode].index = 0; // "Real Processing": the box is greyed but still written
-               v.alertTimer = QStringLiteral("999");
-           })
-        << "" << alertRange << q;
-    QTest::newRow("alert timer 1234") << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("1234"); }) << ""
-                                      << alertRange << q;
+    QTest::newRow("alert timer 251") << Edit([](IsdnPageValues &v) {
+        v[IsdnList::IncomingMode].index = 1;
+        v.alertTimer = QStringLiteral("251");
+    }) << "" << alertRange << q;
+    QTest::newRow("alert timer 1234") << Edit([](IsdnPageValues &v) {
+        v[IsdnList::IncomingMode].index = 1;
+        v.alertTimer = QStringLiteral("1234");
+    }) << "" << alertRange << q;
     QTest::newRow("kept code with a line break")
         << Edit([](IsdnPageValues &v) { v[IsdnList::Country] = {-1, QStringLiteral("44\nC_RSM")}; }) << ""
         << "Error: an ISDN setting holds a comma or a line break; please read the settings again." << q;

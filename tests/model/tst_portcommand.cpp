@@ -155,8 +155,8 @@ void TestPortCommand::lines_data()
            })
         << "C_MOD11,,,,60,0,51,4,16,10,1,50,,0,,," << "";
 
-    // "SIM Swapping (1-255 min)": in every form; 0 is refused only while "SIM Swapping" is chosen
-    // (the greyed box of another mode sends back what the gateway reported).
+    // "SIM Swapping (1-255 min)" bounds the box while "SIM Swapping" is chosen, in every form; the
+    // greyed box of another mode sends back what the gateway reported, whatever its value.
     const QString swapRange = msg("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 .");
     QTest::newRow("swap 255, leading zero") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap = "0255"; })
                                             << "C_MOD11,,,,60,0,51,4,16,10,1,50,96,0,0255,," << "";
@@ -173,7 +173,11 @@ void TestPortCommand::lines_data()
     QTest::newRow("swap 999 with time table") << "MOD11" << true << Edit([](PortPageValues &v) {
         v.simSwitchingIndex = 0;
         v.simSwap = "999";
-    }) << "" << swapRange;
+    }) << "C_MOD11,,,,60,0,51,4,16,10,1,50,64,0,999,," << "";
+    QTest::newRow("swap 300 with a purse, group member") << "MDD11" << false << Edit([](PortPageValues &v) {
+        v.simSwitchingIndex = 2;
+        v.simSwap = "300";
+    }) << "C_MOD11,,,,60,,,4,16,10,1,50,72,0,300,," << "";
     QTest::newRow("swap 00 while swapping") << "MOD11" << true << Edit([](PortPageValues &v) { v.simSwap = "00"; })
                                             << "" << swapRange;
     QTest::newRow("swap 300, group member unchecked") << "MDD11" << false

@@ -1,9 +1,11 @@
 // Atomic replacement of files: a private file is the owner's alone (also over an old file that
 // others could read), and a write cut short by the system fails and leaves the old file whole,
-// for the private and the plain writer alike, and for a file written piece by piece.
+// for the private and the plain writer alike, and for a file written piece by piece. Only a
+// regular file is replaced: a folder, a FIFO or a socket under the name stays as it is.
 
 #include "model/privatefile.h"
 #include "support/filesizelimit.h"
+#include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -15,8 +17,19 @@ using namespace halvane::test;
 
 namespace {
 
-
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The three ways of writing a file: the private writer, the plain one, and an atomic file opened
+// to be written piece by piece.
+bool writeBy(int writer, const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (writer == 0)
+        return writePrivateFile(path, bytes, error);
+    if (writer == 1)
+        return writeFileAtomically(path, bytes, error);
+    std::unique_ptr<QSaveFile> file = openAtomicFile(path, error);
+    return file && file->write(bytes) == bytes.size() && file->commit();
+}
 
 } // namespace
 
@@ -79,6 +92,41 @@ private slots:
         QCOMPARE(home.read(QStringLiteral("out/file")), QByteArray("old content"));
         QCOMPARE(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("file")});
+    }
+
+    void onlyRegularFilesAreReplaced_data()
+    {
+        QTest::addColumn<SpecialFile>("kind");
+        QTest::newRow("folder") << SpecialFile::Folder;
+        QTest::newRow("FIFO") << SpecialFile::Fifo;
+        QTest::newRow("socket") << SpecialFile::Socket;
+        QTest::newRow("link to a FIFO") << SpecialFile::LinkToFifo;
+    }
+
+    // A name held by anything but a regular file is refused by every writer, says why, and is
+    // left exactly as it was, with nothing written beside it.
+    void onlyRegularFilesAreReplaced()
+    {
+        QFETCH(SpecialFile, kind);
+        TempHome home;
+        const QString path = home.filePath(QStringLiteral("target"));
+        QVERIFY(makeSpecialFile(kind, path));
+        const FileType type = fileTypeOf(path);
+        const auto entries = [&home] {
+            return QDir(home.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+
+        for (int writer = 0; writer < 3; ++writer) {
+            QString error;
+            QVERIFY2(!writeBy(writer, path, "new", &error), qPrintable(QString::number(writer)));
+            QVERIFY2(error.contains(QStringLiteral("not a regular file")), qPrintable(error));
+            QCOMPARE(fileTypeOf(path), type);
+        }
+        QVERIFY(!isReplaceable(path));
+        QCOMPARE(entries(), before);
+        if (kind == SpecialFile::LinkToFifo)
+            QCOMPARE(fileTypeOf(linkTargetOf(path)), FileType::Fifo);
     }
 
     void unwritableFolderFails()

@@ -44,6 +44,8 @@ private slots:
     void tableWrites();
     void tableBounds_data();
     void tableBounds();
+    void textsTheLinkCannotCarry_data();
+    void textsTheLinkCannotCarry();
     void prefixGroupPorts_data();
     void prefixGroupPorts();
     void dragAndDrop_data();
@@ -277,6 +279,8 @@ void TestRouting::tableBounds_data()
     QTest::newRow("prefix column is not bounded") << "PRF" << 3 << 1 << "12345678901" << "4" << "";
     QTest::newRow("high priority 256") << "PRF" << 1 << 2 << "256" << "4"
                                        << "'High Priority' of row 1 must be a prefix group between 0 and 255 .";
+    QTest::newRow("high priority 300 in the last row")
+        << "PRF" << 512 << 2 << "300" << "4" << "'High Priority' of row 512 must be a prefix group between 0 and 255 .";
     QTest::newRow("low priority 999") << "PRF" << 300 << 3 << "999" << "4"
                                       << "'Low Priority' of row 300 must be a prefix group between 0 and 255 .";
     QTest::newRow("MNP routing code -1") << "PRF" << 8 << 4 << "-1" << "4"
@@ -334,6 +338,64 @@ void TestRouting::tableBounds()
     QCOMPARE(prompt.at(0).text, message);
     QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
     QCOMPARE(prompt.at(0).icon, Prompt::Icon::Information);
+}
+
+// Every text a routing write sends as typed goes out one byte a character: one holding a
+// character the link has no byte for is refused in one box naming the field and the characters,
+// and nothing is built.
+void TestRouting::textsTheLinkCannotCarry_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("index"); // 1-based port, line, channel, reserved port or row
+    QTest::addColumn<QString>("message");
+    const QString chars = QStringLiteral(" holds characters that cannot be sent to the gateway: \u0416 (U+0416).");
+    QTest::newRow("port prefix group") << "prefix grp" << 32 << "'prefix grp' of port 32" + chars;
+    QTest::newRow("ignored digits") << "ignored" << 1 << "'Ignored Digits' of row 1" + chars;
+    QTest::newRow("added digits") << "added" << 2 << "'Added Digits' of row 2" + chars;
+    QTest::newRow("default number") << "number" << 30 << "'default number' of B-ch 30" + chars;
+    QTest::newRow("reserved port number") << "reserved" << 2 << "'Reserved Port 2'" + chars;
+    QTest::newRow("prefix") << "prefix" << 512 << "'Prefix' of row 512" + chars;
+    QTest::newRow("access to GSM number") << "IIL" << 3 << "'Incoming ISDN Call(CLIP)' of row 3" + chars;
+    QTest::newRow("access to E1 number") << "ICL" << 4 << "'Incoming GSM Call(CLIP)' of row 4" + chars;
+}
+
+void TestRouting::textsTheLinkCannotCarry()
+{
+    QFETCH(QString, field);
+    QFETCH(int, index);
+    QFETCH(QString, message);
+    const QString typed = QStringLiteral("12\u0416");
+    const auto at = std::size_t(index - 1);
+
+    ScriptedPrompt prompt;
+    prompt.answer(Prompt::Ok);
+    RoutingCommands c;
+    if (field == u"prefix grp" || field == u"ignored" || field == u"added") {
+        TslPortsValues v = readPortsPage();
+        if (field == u"prefix grp")
+            v.ports[at].prefix = typed;
+        else
+            (field == u"ignored" ? v.ignoredDigits : v.addedDigits)[at] = typed;
+        c = WriteTslPorts(v);
+    } else if (field == u"number" || field == u"reserved") {
+        TslChannelsValues v;
+        if (field == u"number")
+            v.numbers[at] = typed;
+        else
+            v.outgoingNumbers[at] = typed;
+        c = WriteTslChannels(v);
+    } else if (field == u"prefix") {
+        QVector<PrefixRow> rows(kTslTableRows, PrefixRow{"0049", "1", "2", "3"});
+        rows[index - 1][0] = typed;
+        c = WritePrefixTable(QStringLiteral("4"), rows);
+    } else {
+        QVector<AccessRow> rows(kTslTableRows);
+        rows[index - 1][0] = typed;
+        c = field == u"IIL" ? WriteAccessToGsm(1, 0, rows) : WriteAccessToE1(0, 0, 1, 0, rows);
+    }
+    QVERIFY(c.isEmpty());
+    QCOMPARE(prompt.texts(), QStringList{message});
+    QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
 }
 
 void TestRouting::prefixGroupPorts_data()

@@ -1,9 +1,10 @@
 // The routing tables' comma-separated files: the exported bytes, the round trip (empty first
-// fields included), the line ends an import takes, the lines that fail it and what stays read,
-// and the atomic replacement of an exported file.
+// fields included), the line ends an import takes (after a byte-order mark), the lines that fail
+// it and what stays read, and the atomic replacement of an exported file.
 
 #include "model/routing.h"
 #include "model/routingcsv.h"
+#include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -88,6 +89,9 @@ void TestRoutingCsv::import_data()
     QTest::newRow("too few fields") << QByteArray("1,2,\r\n3\r\n5,6,\r\n") << false << 1 << L{"1", "2"};
     QTest::newRow("blank line in the middle") << QByteArray("1,2,\r\n\r\n5,6,\r\n") << false << 1 << L{"1", "2"};
     QTest::newRow("empty file") << QByteArray() << true << 0 << L{};
+    // Saved as "CSV UTF-8": the byte-order mark is not part of the first cell.
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "700,1,\r\n") << true << 1 << L{"700", "1"};
+    QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << true << 0 << L{};
     QTest::newRow("overlong line") << QByteArray("1,2,\n") + QByteArray(kRoutingCsvMaxLine + 1, '9') + ",1,\n"
                                    << false << 1 << L{"1", "2"};
     QByteArray many;
@@ -116,6 +120,9 @@ void TestRoutingCsv::import()
         QCOMPARE(r.rows.last(), lastRow);
 
     QVERIFY(!ImportTableFile(home.filePath(QStringLiteral("missing.csv")), RoutingFileTable::Prefixes).ok);
+    // A FIFO is not opened (that would wait for a writer for ever): like a file that cannot be.
+    QVERIFY(makeSpecialFile(SpecialFile::Fifo, home.filePath(QStringLiteral("in.fifo"))));
+    QVERIFY(!ImportTableFile(home.filePath(QStringLiteral("in.fifo")), RoutingFileTable::Prefixes).opened);
 }
 
 void TestRoutingCsv::failedExportKeepsTheFile()

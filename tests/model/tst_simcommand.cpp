@@ -109,6 +109,12 @@ void TestSimCommand::lines_data()
                v.pin.clear();
            })
         << "C_SIM213, , ,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("PIN of blanks only sent as one blank")
+        << "S" << Edit([](SimPageValues &v) { v.pin = QStringLiteral("   "); })
+        << "C_SIM213,0123, ,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("group sends a PIN of blanks as typed")
+        << "G" << Edit([](SimPageValues &v) { v.pin = QStringLiteral("  "); })
+        << "C_SIM213,0123,  ,100,1,60,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207" << "";
     QTest::newRow("blank PIN, box cleared")
         << "S" << Edit([](SimPageValues &v) {
                v.pin.clear();
@@ -202,6 +208,10 @@ void TestSimCommand::lines_data()
         // Texts that would break the line, or numbers that are not digits.
         row("comma in the phone") << form << Edit([](SimPageValues &v) { v.phone = QStringLiteral("01,23"); }) << ""
                                   << msg("ERROR: 'Predial' may not hold a comma or a line break .");
+        row("phone the link cannot carry")
+            << form << Edit([](SimPageValues &v) { v.phone = QStringLiteral("\u0660123\u20AC"); }) << ""
+            << QStringLiteral("'Predial' holds characters that cannot be sent to the gateway: \u0660 (U+0660), "
+                              "\u20AC (U+20AC).");
         row("line break in the PIN") << form << Edit([](SimPageValues &v) { v.pin = QStringLiteral("12\r\nR_ESN"); })
                                      << "" << msg("ERROR: 'PIN Code' may not hold a comma or a line break .");
         row("recharge not digits") << form << Edit([](SimPageValues &v) { v.monthlyContract = QStringLiteral("1e3"); })
@@ -274,6 +284,26 @@ void TestSimCommand::lines_data()
                v.include[siminclude::BillingTime] = false;
            })
         << "C_SIM213,0123,,,1,,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    // Each include box holds back the range of its own field only.
+    QTest::newRow("recharge box cleared, billing interval written")
+        << "S" << Edit([](SimPageValues &v) {
+               v.monthlyContract = QStringLiteral("99999");
+               v.billingTime = QStringLiteral("255");
+               v.include[siminclude::Recharge] = false;
+           })
+        << "C_SIM213,0123,1234,,1,255,5,0,3,300,42501,30084517,62,00000000,0,00000000,0,00000000,0,207," << "";
+    QTest::newRow("recharge box cleared, billing interval still checked")
+        << "S" << Edit([](SimPageValues &v) {
+               v.billingTime = QStringLiteral("300");
+               v.include[siminclude::Recharge] = false;
+           })
+        << "" << msg("ERROR: 'Billing time interval' must to be in the ranges: 0-255 .");
+    QTest::newRow("billing box cleared, recharge still checked")
+        << "S" << Edit([](SimPageValues &v) {
+               v.monthlyContract = QStringLiteral("70000");
+               v.include[siminclude::BillingTime] = false;
+           })
+        << "" << msg("ERROR: 'Periodic SIM - recharge value' must to be in the ranges: 0-65535 .");
     QTest::newRow("group form sends the cell lock: digits only")
         << "G" << Edit([](SimPageValues &v) {
                v.include[siminclude::Network] = false;

@@ -184,6 +184,10 @@ void TestSystemCommands::handsetDial_data()
     QTest::newRow("empty number before no port") << "" << "" << "" << bad;
     QTest::newRow("comma in the number") << "21" << "12,C_RSM" << "" << bad;
     QTest::newRow("line break in the number") << "21" << "12\nC_RSM" << "" << bad;
+    // The number goes out one byte a character.
+    QTest::newRow("a character the link cannot carry")
+        << "21" << QStringLiteral("054\u2012123") << ""
+        << QStringLiteral("'Dial number' holds characters that cannot be sent to the gateway: \u2012 (U+2012).");
 }
 
 void TestSystemCommands::handsetDial()

@@ -45,6 +45,8 @@ private slots:
     void digitsWithin();
     void isNumberText_data();
     void isNumberText();
+    void beyondLatin1_data();
+    void beyondLatin1();
 };
 
 void TestTextRules::val_data()
@@ -482,6 +484,14 @@ void TestTextRules::digitsAbove_data()
     QTest::newRow("one above") << "256" << qint64(255) << true;
     QTest::newRow("leading zeros") << "00065535" << qint64(65535) << false;
     QTest::newRow("longer than any number") << QString(400, u'9') << qint64(65535) << true;
+    // A top near the largest value: the next digit would carry the value past it.
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    QTest::newRow("the largest top") << "9223372036854775807" << largest << false;
+    QTest::newRow("one past the largest top") << "9223372036854775808" << largest << true;
+    QTest::newRow("at a top near the largest") << "9223372036854775799" << largest - 8 << false;
+    QTest::newRow("one past a top near the largest") << "9223372036854775800" << largest - 8 << true;
+    QTest::newRow("long, top near the largest") << QString(40, u'9') << largest - 5 << true;
+    QTest::newRow("a top below the digit") << "7" << qint64(5) << true;
 }
 
 void TestTextRules::digitsAbove()
@@ -558,6 +568,42 @@ void TestTextRules::isNumberText()
     QFETCH(bool, withExponent);
     QCOMPARE(text::isNumberText(text, text::Exponent::Refused), plain);
     QCOMPARE(text::isNumberText(text, text::Exponent::Allowed), withExponent);
+}
+
+// The characters a one-byte link or file cannot take, each once, and how a box names them.
+void TestTextRules::beyondLatin1_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("beyond");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("ASCII") << "C_APWsecret" << "" << "";
+    QTest::newRow("Latin-1 letters and controls") << QStringLiteral("\u00C4\u00F6\u00FF\u0080 \t") << "" << "";
+    QTest::newRow("Cyrillic password") << QStringLiteral("\u043F\u0430\u0440\u043E\u043B\u044C12")
+                                       << QStringLiteral("\u043F\u0430\u0440\u043E\u043B\u044C")
+                                       << QStringLiteral("\u043F (U+043F), \u0430 (U+0430), \u0440 (U+0440), "
+                                                         "\u043E (U+043E), \u043B (U+043B), \u044C (U+044C)");
+    QTest::newRow("one character repeated") << QStringLiteral("\u0436\u0436\u0436\u0436") << QStringLiteral("\u0436")
+                                            << QStringLiteral("\u0436 (U+0436)");
+    QTest::newRow("group name") << QStringLiteral("Kasse \u20AC5 \u6F22\u5B57") << QStringLiteral("\u20AC\u6F22\u5B57")
+                                << QStringLiteral("\u20AC (U+20AC), \u6F22 (U+6F22), \u5B57 (U+5B57)");
+    QTest::newRow("outside the BMP, whole") << QStringLiteral("a\U0001F600b\U0001F600") << QStringLiteral("\U0001F600")
+                                            << QStringLiteral("\U0001F600 (U+1F600)");
+    QTest::newRow("a lone surrogate") << QString(QChar(0xD800)) << QString(QChar(0xD800))
+                                      << QString(QChar(0xD800)) + QStringLiteral(" (U+D800)");
+    QTest::newRow("past eight named")
+        << QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439")
+        << QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439")
+        << QStringLiteral("\u0430 (U+0430), \u0431 (U+0431), \u0432 (U+0432), \u0433 (U+0433), \u0434 (U+0434), "
+                          "\u0435 (U+0435), \u0436 (U+0436), \u0437 (U+0437) and 2 more");
+}
+
+void TestTextRules::beyondLatin1()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, beyond);
+    QFETCH(QString, named);
+    QCOMPARE(text::beyondLatin1(text), beyond);
+    QCOMPARE(text::characterNames(beyond), named);
 }
 
 QTEST_GUILESS_MAIN(TestTextRules)

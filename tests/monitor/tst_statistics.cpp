@@ -7,6 +7,7 @@
 #include "monitor/portactions.h"
 #include "monitor/statistics.h"
 #include "monitorrig.h"
+#include "support/filesizelimit.h"
 #include "support/linkpump.h"
 #include "support/scriptedprompt.h"
 
@@ -230,6 +231,18 @@ private slots:
         QCOMPARE(prompt.count(), 2);
         QCOMPARE(prompt.at(1).title, QStringLiteral("export"));
         QVERIFY(prompt.at(1).text.startsWith(QStringLiteral("Can't save the statistics to the file:")));
+
+        // A disk that takes only part of the file: the box says so and the old file stays whole.
+        const QByteArray exported = rig.home.read(QStringLiteral("out.csv"));
+        prompt.clearRecord();
+        prompt.answerPath(path).answer(Prompt::Yes).answer(Prompt::Ok);
+        {
+            FileSizeLimit full(5);
+            p.cmdExportCsv_Click();
+        }
+        QCOMPARE(prompt.count(), 3);
+        QVERIFY(prompt.at(2).text.startsWith(QStringLiteral("Can't save the statistics to the file:\r\n") + path));
+        QCOMPARE(rig.home.read(QStringLiteral("out.csv")), exported);
 
         // Cancel stops quietly.
         prompt.clearRecord();

@@ -444,6 +444,27 @@ private slots:
         QCOMPARE(spy.count(), 0);
         QVERIFY(PortGridModel::describe(5, rig.form.model().cell(5)).contains(QStringLiteral("MS CONNECTED")));
     }
+
+    // A changed B-channel row is reported across all its cells, so the view repaints the cause it
+    // shows along with the number and its shade.
+    void changedChannelRowReportedWhole()
+    {
+        MonitorRig rig;
+        ChannelTableModel rows(rig.form.model());
+        QSignalSpy spy(&rows, &QAbstractItemModel::dataChanged);
+        const std::pair<const char *, const char *> events[] = {{"I_ALR000,101,3,16", "16"},
+                                                                {"I_ALR000,115,3,NORMAL", "NORMAL"}};
+        for (const auto &[line, cause] : events) {
+            spy.clear();
+            rig.feed(QLatin1String(line));
+            QVERIFY(!spy.isEmpty());
+            const QModelIndex from = spy.last().at(0).toModelIndex();
+            const QModelIndex to = spy.last().at(1).toModelIndex();
+            QCOMPARE(from, rows.index(2, 0));
+            QCOMPARE(to, rows.index(2, rows.columnCount() - 1));
+            QCOMPARE(rows.index(2, 1).data().toString(), QLatin1String(cause));
+        }
+    }
 };
 
 QTEST_MAIN(TestStatusInterpreter)

@@ -150,7 +150,13 @@ private slots:
         if (!live.driverObject.isEmpty())
             QCOMPARE(*live.sameObject, live.driverObject == live.consoleObject);
 #endif
-        QCOMPARE(CallRecordDb::handleStoresSound(), sharesConsoleSqlite(live));
+        // The run's verdict, told from the marks as read: one version, one build and, where the
+        // platform tells, one file holding both sides' sqlite3_libversion.
+        bool oneLibrary = live.driverVersion == live.consoleVersion && live.driverSourceId == live.consoleSourceId;
+#ifdef Q_OS_UNIX
+        oneLibrary = oneLibrary && !live.consoleObject.isEmpty() && live.driverObject == live.consoleObject;
+#endif
+        QCOMPARE(CallRecordDb::handleStoresSound(), oneLibrary);
         q.finish();
         db.close();
         db = QSqlDatabase();

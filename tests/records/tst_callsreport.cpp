@@ -1,6 +1,7 @@
 // The calls report on a seeded database: the filter lists and the total, the column sort, calls
-// joining the sorted list, Refresh and Clear, the exports through the save dialog, the settings
-// row, and the page's widgets on top of it.
+// joining the sorted list, Refresh and Clear, the exports through the save dialog (a failed one
+// says so and leaves no file; only a regular file is replaced), the settings row, and the page's
+// widgets on top of it.
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/ui/pages_calls.h"
@@ -10,10 +11,13 @@
 #include "records/callrecords.h"
 #include "records/callsreport.h"
 #include "support/fakelinkconsole.h"
+#include "support/filesizelimit.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QRadioButton>
 #include <QFile>
 #include <QHeaderView>
@@ -248,6 +252,104 @@ private slots:
         rig.prompt.cancelDialog();
         rig.report.cmdCDRExport_Click(3);
         QVERIFY(rig.prompt.allAnswered());
+    }
+
+    void failedExportLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::newRow("CSV") << 1;
+        QTest::newRow("database copy") << 2;
+        QTest::newRow("XML") << 3;
+    }
+
+    // A disk that takes only part of the export (a full disk): one box names the file and the
+    // system's reason, and nothing, empty or partial, is left under the chosen name; a file that
+    // was there stays as it was.
+    void failedExportLeavesNoFile()
+    {
+        QFETCH(int, index);
+        Rig rig;
+        rig.report.BuildCDRList();
+        QVERIFY(QDir().mkpath(rig.home.filePath(QStringLiteral("out"))));
+        const QString path = rig.home.filePath(QStringLiteral("out/calls"));
+        const auto entries = [&rig] {
+            return QDir(rig.home.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        for (const bool existing : {false, true}) {
+            if (existing)
+                QVERIFY(rig.home.write(QStringLiteral("out/calls"), "old"));
+            rig.prompt.clearRecord();
+            rig.prompt.answerPath(path);
+            if (existing)
+                rig.prompt.answer(Prompt::Yes);
+            rig.prompt.answer(Prompt::Ok);
+            {
+                FileSizeLimit full(100);
+                rig.report.cmdCDRExport_Click(index);
+            }
+            QVERIFY(rig.prompt.allAnswered());
+            const QString head = QStringLiteral("Can't export the call records to the file:\r\n") + path + QStringLiteral("\r\n");
+            QVERIFY2(rig.prompt.last().text.startsWith(head), qPrintable(rig.prompt.last().text));
+            QVERIFY(rig.prompt.last().text.size() > head.size()); // the reason
+            QCOMPARE(rig.prompt.last().title, QStringLiteral("export"));
+            QCOMPARE(entries(), existing ? QStringList{"calls"} : QStringList{});
+            if (existing)
+                QCOMPARE(rig.home.read(QStringLiteral("out/calls")), QByteArray("old"));
+        }
+        QCOMPARE(rig.records.database().callCount().value_or(-1), 6);
+    }
+
+    void exportsWriteOnlyOverRegularFiles_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<SpecialFile>("kind");
+        QTest::newRow("CSV over a FIFO") << 1 << SpecialFile::Fifo;
+        QTest::newRow("CSV over a folder") << 1 << SpecialFile::Folder;
+        QTest::newRow("XML over a socket") << 3 << SpecialFile::Socket;
+        QTest::newRow("database copy over a FIFO") << 2 << SpecialFile::Fifo;
+        QTest::newRow("database copy over a link to a FIFO") << 2 << SpecialFile::LinkToFifo;
+        QTest::newRow("CSV through a link") << 1 << SpecialFile::LinkToFile;
+        QTest::newRow("XML through a link") << 3 << SpecialFile::LinkToFile;
+        QTest::newRow("database copy through a link") << 2 << SpecialFile::LinkToFile;
+    }
+
+    // A chosen name held by a folder, a FIFO, a socket or a device is refused with one box before
+    // any question, and stays as it was; a symbolic link to a file is followed, as every file the
+    // console writes: the file is replaced and the link stays.
+    void exportsWriteOnlyOverRegularFiles()
+    {
+        QFETCH(int, index);
+        QFETCH(SpecialFile, kind);
+        Rig rig;
+        const QString path = rig.home.filePath(QStringLiteral("calls.out"));
+        QVERIFY(makeSpecialFile(kind, path));
+        const FileType type = fileTypeOf(path);
+        rig.prompt.answerPath(path);
+        if (kind != SpecialFile::LinkToFile) {
+            rig.prompt.answer(Prompt::Ok);
+            rig.report.cmdCDRExport_Click(index);
+            QCOMPARE(rig.prompt.count(), 2);
+            QCOMPARE(rig.prompt.last().text, QStringLiteral("Can't write to the file:\r\n") + path
+                                                 + QStringLiteral("\r\nIt is not a regular file (a folder, a device, a pipe or a "
+                                                                  "socket); it was left as it is."));
+            QCOMPARE(rig.prompt.last().title, QStringLiteral("export"));
+            QCOMPARE(fileTypeOf(path), type);
+            return;
+        }
+        rig.prompt.answer(Prompt::Yes);
+        rig.report.cmdCDRExport_Click(index);
+        QVERIFY(rig.prompt.allAnswered());
+        QCOMPARE(rig.prompt.count(), 2);
+        QCOMPARE(fileTypeOf(path), FileType::Link);
+        const QString target = linkTargetOf(path);
+        if (index == 2) {
+            CallRecordDb copied(target);
+            QCOMPARE(copied.callCount().value_or(-1), 6);
+        } else {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().startsWith(index == 1 ? "Port,Sim," : "<?xml"));
+        }
     }
 
     void saveSettings()

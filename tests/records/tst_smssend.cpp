@@ -10,6 +10,7 @@
 #include "records/smscommands.h"
 #include "records/smswindow.h"
 #include "support/smsrig.h"
+#include "support/specialfiles.h"
 
 #include <QtTest>
 
@@ -312,6 +313,15 @@ void TestSmsSend::refusedNumbersAndFiles()
     rig.prompt.answer(Prompt::Ok);
     QVERIFY(!w.SendSMS());
     QVERIFY(rig.prompt.at(1).text.startsWith(u"Can't read the numbers file:"));
+    QCOMPARE(rig.sent(), QStringList());
+
+    // A FIFO is refused at once (opening it would wait for a writer for ever).
+    w.bulkPath = rig.home.filePath(QStringLiteral("numbers.fifo"));
+    QVERIFY(makeSpecialFile(SpecialFile::Fifo, w.bulkPath));
+    rig.prompt.answer(Prompt::Ok);
+    QVERIFY(!w.SendSMS());
+    QCOMPARE(rig.prompt.at(2).text, QStringLiteral("Can't read the numbers file:\r\n") + w.bulkPath
+                                        + QStringLiteral("\r\nIt is not a regular file.\r\nNothing was sent."));
     QCOMPARE(rig.sent(), QStringList());
 }
 

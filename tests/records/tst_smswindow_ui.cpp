@@ -172,6 +172,28 @@ private slots:
         delete w.data();
     }
 
+    // Every Escape asks: after a No, the next Escape asks again, and its Yes closes the window.
+    void escapeAsksAgainAfterNo()
+    {
+        SmsRig rig;
+        QPointer<FrmSMS> w = openSmsWindow(rig.sms(), 7);
+        QVERIFY(w);
+        QTest::keyClicks(w->messageBox(), QStringLiteral("Call me"));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        rig.prompt.answer(Prompt::No);
+        QTest::keyClick(w->messageBox(), Qt::Key_Escape);
+        QTRY_COMPARE(rig.prompt.count(), 1);
+        QTest::qWait(20);
+        QVERIFY(!w.isNull() && w->isVisible());
+
+        rig.prompt.answer(Prompt::Yes);
+        QTest::keyClick(w->messageBox(), Qt::Key_Escape);
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(rig.prompt.count(), 2);
+        QCOMPARE(rig.prompt.at(1).text, rig.prompt.at(0).text);
+    }
+
     // A box's value is what it shows, however the text got there: set through the accessibility
     // interface (as an assistive tool does) or pasted.
     void boxesTakeTextsFromAnywhere()

@@ -269,9 +269,11 @@ public:
                 QStringLiteral("%1|%2|%3|%4").arg(sKey, sRespons, sText).arg(nTime));
     }
     bool connectionOpen() const override { return open; }
+    bool awaitsLoginReply() const override { return loggingIn; }
 
     CallLog &log;
     bool open = false;
+    bool loggingIn = false; // the login waits for its rights reply
 };
 
 class RecordingForward : public ForwardSink {

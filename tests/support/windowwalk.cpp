@@ -680,14 +680,22 @@ void checkProgressBar(QProgressBar *bar, QAccessibleInterface *iface, QStringLis
     QAccessibleValueInterface *value = iface->valueInterface();
     if (!value || bar->maximum() <= bar->minimum())
         return;
-    // A screen reader reads a bar as the share of its range its value stands at.
-    const auto share = [](double v, double low, double high) { return high > low ? int((v - low) * 100 / (high - low)) : 0; };
-    const int fills = share(bar->value(), bar->minimum(), bar->maximum());
-    const int read = share(value->currentValue().toDouble(), value->minimumValue().toDouble(), value->maximumValue().toDouble());
+    // What the bar shows: the number of its text, or without one the share of its length it fills.
+    const auto shareOf = [](double v, double low, double high) {
+        return high > low ? int((v - low) * 100 / (high - low)) : 0;
+    };
+    const int fills = shareOf(bar->value(), bar->minimum(), bar->maximum());
     double number = 0;
     const int shown = bar->isTextVisible() && shownNumber(bar->text(), number) ? int(number) : fills;
-    if (read != shown)
-        out << describeWidget(bar) + QStringLiteral(" shows %1 % and is read as %2 %").arg(shown).arg(read);
+    // A screen reader says the share of the range the value stands at, or the value itself: both
+    // must be what the bar shows (a bar counting 7 of 20 items fills 35 % and is read as 7).
+    const int share = shareOf(value->currentValue().toDouble(), value->minimumValue().toDouble(),
+                              value->maximumValue().toDouble());
+    const double said = value->currentValue().toDouble();
+    if (share != shown)
+        out << describeWidget(bar) + QStringLiteral(" shows %1 % and is read as %2 %").arg(shown).arg(share);
+    else if (said != shown)
+        out << describeWidget(bar) + QStringLiteral(" shows %1 % and its value is %2").arg(shown).arg(said);
 }
 
 void checkSpinBox(QAbstractSpinBox *box, QAccessibleInterface *iface, QStringList &out)

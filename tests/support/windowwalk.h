@@ -30,8 +30,9 @@
 //  - values not as shown: a slider, progress bar, spin box or date field whose value, as a screen
 //    reader reads it, is not what it shows: a slider the text of the scale under its handle (its
 //    position where it has no scale), with the scale's ends as its minimum and maximum; a progress
-//    bar the share it fills; a spin box or date field the text in its box, also through the text
-//    interface (and a number only where that text holds it).
+//    bar the number its text shows, else the share it fills, as the share of its range and as its
+//    value alike (so it counts in per cent); a spin box or date field the text in its box, also
+//    through the text interface (and a number only where that text holds it).
 // With HALVANE_SHOTS_DIR set it keeps a picture of the window as <shotName>.png.
 // A window that shows pages one at a time is walked once per page: show the page, walk again.
 #pragma once
