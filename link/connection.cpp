@@ -410,6 +410,7 @@ void Connection::handsetStep()
     if (inHandsetStep_)
         return;
     Reentry guard(inHandsetStep_);
+    BoxesOver boxes(core_.writeOwner());
 
     try {
         StatusProgress &status = core_.ucProgress;

@@ -10,6 +10,7 @@
 #include "link/hosts.h"
 #include "link/statusprogress.h"
 #include "link/transport.h"
+#include "model/prompt.h"
 #include "model/textrules.h"
 
 #include <QObject>
@@ -84,6 +85,12 @@ public:
     };
     LinkFailureState linkFailureState;
 
+    // The window that started the write run in progress (a page, the SMS window, the backup
+    // wizard, the monitor), as the prompt names it when the run starts: the run's boxes open over
+    // it (BoxesOver), also those that come after another box has closed.
+    void recordWriteOwner() { writeOwner_ = prompts().ownerNow(); }
+    const Prompt::Owner &writeOwner() const { return writeOwner_; }
+
 signals:
     // A write-family run (g_FILE_LOAD kind) reached its end: completed when its last item was
     // answered (some may have been ignored), not completed when the operator aborted it. Emitted
@@ -105,6 +112,7 @@ private:
     BackupSink *backup_ = &defaultBackup_;
     RecordsHooks *records_ = &defaultRecords_;
     StatisticsView *statistics_ = &defaultStatistics_;
+    Prompt::Owner writeOwner_;
     bool inWriteStep_ = false;
     bool inReadStep_ = false;
 };

@@ -44,8 +44,8 @@ bool matches(const QString &text, const char *pattern)
     return text::matchesStar(text, QString::fromLatin1(pattern));
 }
 
-// Whether a read batch read the clock or the notification mask: its last item, or one before it
-// (the system page's first read asks the clock, then the version, and ends on the version).
+// Whether a read batch read the clock or the notification mask: any of its items, not only the
+// last (the system page's first read asks the clock, then the version, and ends on the version).
 bool readClockOrMailMask(const CmdList &q)
 {
     const int n = int(qMin<qsizetype>(q.Count, q.Items.size()));
@@ -344,6 +344,9 @@ void writeStepBody(ConsoleCore &core, QString &errText)
 
 void writeQueueStep(ConsoleCore &core, QString &errText)
 {
+    // Every box of the step, and those of whoever hears the run end, opens over the window
+    // that started the write.
+    BoxesOver boxes(core.writeOwner());
     try {
         writeStepBody(core, errText);
     } catch (...) {
@@ -447,6 +450,7 @@ void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perIt
     WriteCmds.Index = 0;
     WriteOK = kFalse;
     WriteFailed = kFalse;
+    core.recordWriteOwner();
     send(core, WriteCmds.Items[0].Key);
     WriteCmds.Mode = 0;
     core.ucProgress.StartProgress(kind, WriteCmds.Count, 3, perItemMs);

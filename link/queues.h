@@ -19,7 +19,8 @@ void RequestQueue(ConsoleCore &core);
 // One step of the monitor's status queue (StsCmds), run on each period of the monitor's bar.
 void RefreshQueue(ConsoleCore &core);
 // One step of the write queue (WriteCmds), run on each tick of the status bar's write timer.
-// errText is appended to the failure box (the gateway's SMS error text).
+// errText is appended to the failure box (the gateway's SMS error text). Its boxes open over the
+// window that started the write (ConsoleCore::writeOwner).
 void writeQueueStep(ConsoleCore &core, QString &errText);
 
 struct QueueEntry {
@@ -35,16 +36,18 @@ struct QueueEntry {
 bool startMainRead(ConsoleCore &core, const QVector<QueueEntry> &items, int perItemMs,
                    std::int16_t firstTries = 2, bool showBox = true);
 
-// The write-start contract: WriteCmds rebuilt, flags cleared, item 0 sent, Mode 0, the status bar
-// started with kind, count, timer 3 and perItemMs, and the "connect" panel set to panelText (by
-// default "send data : " and the caption of item 0).
+// The write-start contract: WriteCmds rebuilt, flags cleared, the window that starts the write
+// recorded (the run's boxes open over it), item 0 sent, Mode 0, the status bar started with kind,
+// count, timer 3 and perItemMs, and the "connect" panel set to panelText (by default
+// "send data : " and the caption of item 0).
 void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items,
                 const QString &kind = QStringLiteral("write"), std::int32_t perItemMs = 3000,
                 const QString &panelText = QString());
 
 // The same contract for a list the caller filled in WriteCmds itself (the command-file loader):
-// flags cleared, item 0 sent, Mode 0, the status bar started with kind, the list's count, timer 3
-// and perItemMs, and the "connect" panel set as startWrite does. An empty list starts nothing.
+// flags cleared, the starting window recorded, item 0 sent, Mode 0, the status bar started with
+// kind, the list's count, timer 3 and perItemMs, and the "connect" panel set as startWrite does.
+// An empty list starts nothing.
 void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs,
                       const QString &panelText = QString());
 

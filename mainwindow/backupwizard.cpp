@@ -353,8 +353,15 @@ void BackupWizard::close()
             const QString text = QStringLiteral("Can't save the backup file:\r\n") + g_PATH + QStringLiteral("\r\n")
                                  + file->errorString();
             statusText_ = QStringLiteral("The backup was not saved.");
-            // The box waits until the write step that ended the run has returned.
-            QMetaObject::invokeMethod(this, [text] { info(text); }, Qt::QueuedConnection);
+            // The box waits until the write step that ended the run has returned, and opens over
+            // the window the run's boxes belong to.
+            QMetaObject::invokeMethod(
+                this,
+                [text, owner = scopedOwner()] {
+                    BoxesOver boxes(owner);
+                    info(text);
+                },
+                Qt::QueuedConnection);
         }
     } else {
         file->cancelWriting();

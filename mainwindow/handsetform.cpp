@@ -117,6 +117,7 @@ void HandsetForm::cmdHSTStart_Click()
     // An answer left over from an earlier write must not pass for this dial's.
     WriteOK = kFalse;
     WriteFailed = kFalse;
+    core_.recordWriteOwner();
     core_.objSpool.SendCommand(dial.line, false);
     WriteCmds.Mode = 0;
     core_.ucProgress.StartProgress(QStringLiteral("write"), 1, 7, kDialWaitMs);

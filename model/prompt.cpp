@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace halvane {
 
 Q_LOGGING_CATEGORY(lcPrompt, "halvane.prompt", QtWarningMsg)
@@ -56,6 +58,8 @@ SilentPrompt &silentPrompt()
 
 Prompt *g_installed = nullptr;
 int g_modalDepth = 0;
+Prompt::Owner g_scopedOwner;
+int g_scopedDepth = -1;
 
 } // namespace
 
@@ -117,6 +121,22 @@ QString applicationTitle()
 int modalDepth()
 {
     return g_modalDepth;
+}
+
+BoxesOver::BoxesOver(Prompt::Owner owner)
+    : previous_(std::exchange(g_scopedOwner, std::move(owner))), previousDepth_(std::exchange(g_scopedDepth, g_modalDepth))
+{
+}
+
+BoxesOver::~BoxesOver()
+{
+    g_scopedOwner = std::move(previous_);
+    g_scopedDepth = previousDepth_;
+}
+
+Prompt::Owner scopedOwner()
+{
+    return g_scopedDepth == g_modalDepth ? g_scopedOwner : nullptr;
 }
 
 ModalScope::ModalScope()

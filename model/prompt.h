@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace halvane {
@@ -59,7 +60,18 @@ public:
         bool strikeOut = false;
     };
 
+    // A window boxes can open over, as the prompt that shows them knows it (the Qt prompt: a
+    // guarded pointer to the window). Code without widgets only keeps it and hands it back.
+    class Window {
+    public:
+        virtual ~Window() = default;
+    };
+    using Owner = std::shared_ptr<const Window>;
+
     virtual ~Prompt() = default;
+
+    // The window a box raised now would open over; null when the prompt names no windows.
+    virtual Owner ownerNow() { return nullptr; }
 
     // Shows a message box and returns the button chosen. Closing the box counts as Cancel when
     // the box has one, else as its only (or default) button.
@@ -93,6 +105,26 @@ QString applicationTitle();
 // How many boxes or dialogs are open right now. Qt's modal boxes spin a nested event loop, so a
 // timer tick can arrive while one is open: tick handlers that must not run then check this.
 int modalDepth();
+
+// While one lives, the boxes and dialogs raised under it open over owner, a window recorded
+// earlier (the one that started a queued write), and that window is in front again when they
+// close. Only boxes raised at the depth the scope was opened at belong to it: a box that opens
+// inside another box's nested event loop is not the owner's. A null owner, or a window that has
+// gone or is hidden by then, leaves the box to the prompt's own choice.
+class BoxesOver {
+public:
+    explicit BoxesOver(Prompt::Owner owner);
+    ~BoxesOver();
+    BoxesOver(const BoxesOver &) = delete;
+    BoxesOver &operator=(const BoxesOver &) = delete;
+
+private:
+    Prompt::Owner previous_;
+    int previousDepth_;
+};
+
+// The owner of the innermost BoxesOver when a box raised now belongs to it, else null.
+Prompt::Owner scopedOwner();
 
 // Every Prompt implementation holds one of these while a box or dialog is open.
 class ModalScope {

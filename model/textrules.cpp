@@ -466,6 +466,18 @@ QString trimBlanks(QStringView s)
     return s.mid(from, to - from).toString();
 }
 
+QString markControlCharacters(QStringView s)
+{
+    QString out = s.toString();
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (control && u != u'\t' && u != u'\r' && u != u'\n')
+            c = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
 bool holdsFieldBreak(QStringView s)
 {
     for (QChar c : s) {

@@ -71,6 +71,11 @@ bool matchesLike(QStringView textToTest, QStringView pattern);
 // digit, "-" or "_" becomes "_". An empty serial is unknown: nullopt, never a name of its own.
 std::optional<QString> serialFilePart(QStringView serial);
 
+// A text from outside as a box shows it, to the eye and to assistive technology: every control
+// character but the tab and the line breaks (CR, LF), DEL and the C1 controls among them, becomes
+// U+FFFD, so a NUL in a received message is seen and never ends what a screen reader reads.
+QString markControlCharacters(QStringView s);
+
 // How many leading bytes of a text file are its UTF-8 byte-order mark: 3 when the bytes begin with
 // EF BB BF (as spreadsheet programs write "CSV UTF-8"), else 0. Every reader of a text file skips
 // that many bytes first, so one leading mark is ignored and nothing else changes meaning.

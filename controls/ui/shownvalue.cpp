@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -71,24 +73,113 @@ private:
     }
 };
 
-// The date box as it reads: its text, and no number.
-class DateFieldAccessible : public QAccessibleWidget {
+// The date box as it reads: its text, as a value and through the text interfaces, so a screen
+// reader reads and edits its characters as in any field (Qt gives the text box inside a spin box
+// no interface of its own), and no number.
+class DateFieldAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
 public:
     explicit DateFieldAccessible(DateField *d) : QAccessibleWidget(d, QAccessible::SpinBox) {}
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return static_cast<DateField *>(widget())->text();
+            return shown();
         return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State st = QAccessibleWidget::state();
-        st.editable = !static_cast<DateField *>(widget())->isReadOnly();
+        st.editable = !field()->isReadOnly();
         return st;
     }
+
+    // QAccessibleTextInterface, over the characters the box shows.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && edit()->hasSelectedText()) {
+            *startOffset = edit()->selectionStart();
+            *endOffset = *startOffset + int(edit()->selectedText().size());
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString t = shown();
+        startOffset = std::clamp(startOffset, 0, int(t.size()));
+        endOffset = std::clamp(endOffset, startOffset, int(t.size()));
+        return t.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    // Measured from the text cursor the box reports, at the box's font.
+    QRect characterRect(int offset) const override
+    {
+        const QString t = shown();
+        if (offset < 0 || offset >= t.size())
+            return QRect();
+        const QFontMetrics fm(edit()->font());
+        const QRect cursor = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = cursor.x() + fm.horizontalAdvance(t.left(offset))
+                      - fm.horizontalAdvance(t.left(edit()->cursorPosition()));
+        const QRect r(x, cursor.y(), fm.horizontalAdvance(t.at(offset)), cursor.height());
+        return QRect(edit()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int, int) override {} // a date always fits its box
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        (void)offset;
+        return QString();
+    }
+
+    // QAccessibleEditableTextInterface: the box takes the new text as it takes what is typed.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (field()->isReadOnly() || !field()->isEnabled())
+            return;
+        QString t = edit()->text();
+        startOffset = std::clamp(startOffset, 0, int(t.size()));
+        endOffset = std::clamp(endOffset, startOffset, int(t.size()));
+        t.replace(startOffset, endOffset - startOffset, text);
+        edit()->setText(t);
+    }
+
+private:
+    DateField *field() const { return static_cast<DateField *>(widget()); }
+    QLineEdit *edit() const { return field()->editor(); }
+    QString shown() const { return field()->text(); }
 };
 
 QAccessibleInterface *shownValueFactory(const QString &, QObject *object)

@@ -4,8 +4,9 @@
 //    -1  0 +1 +2 +3"). A screen reader reads the scale's value at the handle ("-3"), with the
 //    scale's ends as its minimum and maximum, never the handle's position (0 to 6); it may set a
 //    value of the scale, which moves the handle to the nearest text.
-//  - DateField: a date box read by the date it shows ("09/03/2024"). A date is no number, so the
-//    box offers no numeric value (which a screen reader would read as 0).
+//  - DateField: a date box read by the date it shows ("09/03/2024"), as its value and through the
+//    text interface, as any field. A date is no number, so the box offers no numeric value (which
+//    a screen reader would read as 0).
 //  - changeAccessibleName / changeAccessibleDescription: Qt announces every call of
 //    setAccessibleName and setAccessibleDescription as a change; these set and announce the text
 //    only when it differs from what the control said before, so a label, lamp or bar that keeps its
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QSlider>
 #include <QStringList>
 
@@ -41,6 +43,9 @@ class DateField : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateField(QWidget *parent = nullptr);
+
+    // The text box inside, whose characters the box's text interfaces read.
+    QLineEdit *editor() const { return lineEdit(); }
 };
 
 // Sets the accessible name (description) of w only when it changes, so that only a change is

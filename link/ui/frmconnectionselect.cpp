@@ -1,5 +1,6 @@
 #include "link/ui/frmconnectionselect.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "controls/ui/autocombo.h"
 
 #include <QCheckBox>
@@ -95,6 +96,7 @@ FrmConnectionSelect::FrmConnectionSelect(QWidget *parent)
 FrmConnectionSelect::FrmConnectionSelect(const QStringList &serialDevices, QWidget *parent)
     : QDialog(parent), m_form(new ConnectionForm(serialDevices))
 {
+    installAccessibleNames();
     setObjectName(QStringLiteral("frmConnectionSelect"));
     setWindowTitle(QStringLiteral("Select Connection"));
     setModal(true);

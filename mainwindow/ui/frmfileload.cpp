@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmfileload.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "mainwindow/ui/dialogframe.h"
 #include "mainwindow/ui/formsync.h"
 
@@ -52,6 +53,7 @@ void switchField(QWidget *w, bool on)
 
 FrmFileload::FrmFileload(ConsoleCore &core, QWidget *parent) : QDialog(parent), form_(core)
 {
+    installAccessibleNames();
     setConsoleDialog(this, "frmFileload", FileLoadForm::caption(), true);
 
     auto *column = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmprigroups.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "controls/ui/hyperlink.h"
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
@@ -135,6 +136,7 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
                               Qt::MSWindowsFixedSizeDialogHint),
       options_(std::move(options))
 {
+    installAccessibleNames();
     setObjectName(QStringLiteral("FrmPRIGroups"));
     // The window's icon comes with its first show (showEvent).
 

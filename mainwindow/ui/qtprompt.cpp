@@ -162,10 +162,32 @@ QWidget *QtPrompt::parentWidget() const
     return m_parent.data();
 }
 
+namespace {
+
+// A window as the Qt prompt hands it to code without widgets.
+struct WidgetWindow final : Prompt::Window {
+    explicit WidgetWindow(QWidget *w) : window(w) {}
+    QPointer<QWidget> window;
+};
+
+} // namespace
+
+Prompt::Owner QtPrompt::ownerNow()
+{
+    QWidget *owner = ownerWindow();
+    return owner ? std::make_shared<const WidgetWindow>(owner) : nullptr;
+}
+
 QWidget *QtPrompt::ownerWindow() const
 {
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    // A box of a run another window started (a queued write) opens over that window while it is
+    // still shown, whichever window is active now.
+    if (const auto *recorded = dynamic_cast<const WidgetWindow *>(scopedOwner().get())) {
+        if (QWidget *w = recorded->window.data(); w && w->isVisible())
+            return w;
+    }
     if (QWidget *active = QApplication::activeWindow())
         return active;
     return m_parent.data();
@@ -181,8 +203,9 @@ QString QtPrompt::displayText(const QString &text)
 
 Prompt::Button QtPrompt::message(const Message &m)
 {
-    ModalScope open;
+    // The owner is chosen before this box counts as open.
     OwnerScope owner(ownerWindow());
+    ModalScope open;
     OwnedDialog<ChoiceBox> box(owner.get());
     box->setWindowTitle(titleOr(m.title));
     box->setIcon(toQt(m.icon));
@@ -217,8 +240,9 @@ Prompt::Button QtPrompt::message(const Message &m)
 
 std::optional<QString> QtPrompt::fileDialog(const FileDialog &d, bool save)
 {
-    ModalScope open;
+    // The owner is chosen before this box counts as open.
     OwnerScope owner(ownerWindow());
+    ModalScope open;
     OwnedDialog<QFileDialog> dialog(owner.get(), d.title, d.directory, d.filter);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -249,8 +273,9 @@ std::optional<QString> QtPrompt::saveFile(const FileDialog &d)
 
 std::optional<QString> QtPrompt::folder(const QString &title, const QString &startFolder)
 {
-    ModalScope open;
+    // The owner is chosen before this box counts as open.
     OwnerScope owner(ownerWindow());
+    ModalScope open;
     OwnedDialog<QFileDialog> dialog(owner.get(), title, startFolder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
@@ -275,8 +300,9 @@ std::uint32_t QtPrompt::fromQColor(const QColor &colour)
 
 std::optional<std::uint32_t> QtPrompt::colour(std::uint32_t initial)
 {
-    ModalScope open;
+    // The owner is chosen before this box counts as open.
     OwnerScope owner(ownerWindow());
+    ModalScope open;
     OwnedDialog<QColorDialog> dialog(toQColor(initial), owner.get());
     if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;
@@ -288,6 +314,8 @@ std::optional<std::uint32_t> QtPrompt::colour(std::uint32_t initial)
 
 std::optional<Prompt::FontChoice> QtPrompt::font(const FontChoice &initial)
 {
+    // The owner is chosen before this dialog counts as open.
+    OwnerScope owner(ownerWindow());
     ModalScope open;
     QFont start;
     if (!initial.name.isEmpty())
@@ -299,7 +327,6 @@ std::optional<Prompt::FontChoice> QtPrompt::font(const FontChoice &initial)
     start.setUnderline(initial.underline);
     start.setStrikeOut(initial.strikeOut);
 
-    OwnerScope owner(ownerWindow());
     OwnedDialog<QFontDialog> dialog(start, owner.get());
     if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;

@@ -1,6 +1,7 @@
 // QtPrompt: the Prompt the windows install, showing Qt's own message box and file, folder, colour
 // and font dialogs. Every box opens over the window that raised it, chosen as the box opens: the
-// active modal window, else the active window, else the window the prompt was made with (the
+// active modal window, else the window a BoxesOver scope names (the window that started a queued
+// write) while it is shown, else the active window, else the window the prompt was made with (the
 // main window). The box is that window's child, so it is centred on it, modal to it and
 // transient for it; when the box closes that window is in front again. Every box holds a
 // ModalScope while it is open.
@@ -36,6 +37,9 @@ public:
     QWidget *parentWidget() const;
     // The window a box opened now would open over (see above).
     QWidget *ownerWindow() const;
+    // The same window, held for code without widgets (a guarded pointer: a window that goes is
+    // no owner any more).
+    Owner ownerNow() override;
 
     Button message(const Message &m) override;
     std::optional<QString> openFile(const FileDialog &d) override;

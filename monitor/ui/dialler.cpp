@@ -1,6 +1,7 @@
 #include "monitor/ui/dialler.h"
 
 #include "controls/controlcolour.h"
+#include "controls/ui/accessiblenames.h"
 #include "controls/ui/chameleonbutton.h"
 #include "controls/ui/transform.h"
 #include "monitor/dialler.h"
@@ -49,6 +50,7 @@ void setTextKeepingCursor(QLineEdit *box, const QString &text)
 
 zDial::zDial(ConsoleCore &core, QWidget *parent, TonePlayer *player) : QWidget(parent)
 {
+    installAccessibleNames();
     if (!player) {
         auto *own = new QtTonePlayer();
         ownPlayer_.reset(own);

@@ -1,5 +1,6 @@
 #include "monitor/ui/frmsimstatus.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "controls/ui/controlinput.h"
 #include "controls/ui/shownvalue.h"
 #include "controls/ui/ucequalizer.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAccessible>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -88,6 +90,7 @@ QPixmap ledPixmap(Led l)
 FrmSimStatus::FrmSimStatus(MonitorForm &form, QWidget *parent, TonePlayer *player)
     : QWidget(parent, Qt::Window), form_(form), player_(player)
 {
+    installAccessibleNames();
     setObjectName(QStringLiteral("frmSimStatus"));
     setWindowTitle(QStringLiteral("Gateway Monitor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -651,6 +654,34 @@ bool FrmSimStatus::channelPanelOpen()
     return framSTB_->x() >= 0;
 }
 
+namespace {
+
+// A screen reader follows a menu by its events (Qt keeps popup menus out of the application's
+// windows). Qt tells a submenu's opening and each item the arrow keys reach, but names the
+// submenu by nothing and says nothing when Left (or Escape) closes it back onto its own item of
+// the menu: the submenu takes its title as its name, and the item it closes back onto is told.
+void followSubmenu(QMenu *menu, QMenu *sub)
+{
+    sub->setAccessibleName(sub->title());
+    QObject::connect(sub, &QMenu::aboutToHide, menu, [menu, sub] {
+        // Once the submenu has gone; an item the pointer moved to has been told by Qt already,
+        // and a menu closing as a whole tells nothing.
+        QMetaObject::invokeMethod(
+            menu,
+            [menu, sub] {
+                if (!QAccessible::isActive() || !menu->isVisible() || sub->isVisible()
+                    || menu->activeAction() != sub->menuAction())
+                    return;
+                QAccessibleEvent back(menu, QAccessible::Focus);
+                back.setChild(int(menu->actions().indexOf(sub->menuAction())));
+                QAccessible::updateAccessibility(&back);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
 QMenu *FrmSimStatus::buildPortMenu(int n)
 {
     ensureBuilt();
@@ -694,6 +725,8 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
         add(resetSt, QStringLiteral("SIM %1").arg(i + 1), on, [&a, i] { a.mnuResetSim_Click(i); });
         add(readSt, QStringLiteral("SIM %1").arg(i + 1), on, [&a, i] { a.mnuReadSim_Click(i); });
     }
+    for (QMenu *sub : {dialled, resetSt, readSt})
+        followSubmenu(menu, sub);
     menu_ = menu;
     return menu;
 }

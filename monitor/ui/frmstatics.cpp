@@ -1,5 +1,6 @@
 #include "monitor/ui/frmstatics.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "link/consolecore.h"
 #include "link/ui/coolprogresswidget.h"
 #include "monitor/statisticswindow.h"
@@ -20,6 +21,7 @@ FrmStatics::FrmStatics(ConsoleCore &core, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
 {
+    installAccessibleNames();
     setObjectName(QStringLiteral("frmStatics"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(StatisticsWindow::caption());

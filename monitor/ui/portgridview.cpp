@@ -486,6 +486,29 @@ void PortGridView::announceCell(int n)
     }
 }
 
+void PortGridView::announceCurrentCell()
+{
+    const QModelIndex i = currentIndex();
+    if (!QAccessible::isActive() || !hasFocus() || !i.isValid())
+        return;
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface *table = view ? view->tableInterface() : nullptr;
+    if (QAccessibleInterface *cell = table ? table->cellAt(i.row(), i.column()) : nullptr) {
+        QAccessibleEvent focused(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    }
+}
+
+void PortGridView::focusInEvent(QFocusEvent *e)
+{
+    QTableView::focusInEvent(e);
+    // Qt tells that the grid took the focus, not on which cell. The cell is told once the focus
+    // has settled: after a port menu that gave it back has closed, a screen reader is back on
+    // its port.
+    if (QAccessible::isActive())
+        QMetaObject::invokeMethod(this, &PortGridView::announceCurrentCell, Qt::QueuedConnection);
+}
+
 QRect PortGridView::enableBoxRect()
 {
     return CellGeometry::get().enableBox;

@@ -99,6 +99,7 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
     bool viewportEvent(QEvent *e) override;
 
 private:
@@ -107,6 +108,8 @@ private:
     int portAt(const QPoint &viewportPos, QPoint *inCell = nullptr) const;
     // Raises the description-changed event of cell n when its words differ from those last told.
     void announceCell(int n);
+    // Tells assistive technology that the current cell has the focus (the grid still has it).
+    void announceCurrentCell();
 
     MonitorModel &model_;
     PortGridModel *gridModel_ = nullptr;

@@ -1,6 +1,8 @@
 #include "records/ui/frmsms.h"
 
+#include "controls/ui/accessiblenames.h"
 #include "link/ui/coolprogresswidget.h"
+#include "model/textrules.h"
 #include "records/smscenter.h"
 #include "records/smscommands.h"
 
@@ -94,6 +96,7 @@ FrmSMS::FrmSMS(SmsCenter &center, int port, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    installAccessibleNames();
     setObjectName(QStringLiteral("frmSMS"));
     setAttribute(Qt::WA_DeleteOnClose);
     form_ = new SmsWindow(center, port, this);
@@ -400,10 +403,11 @@ void FrmSMS::showRuns(SmsWindow::Box box)
     for (const SmsTextRun &run : form_->runs(box)) {
         QTextCharFormat f;
         f.setForeground(fromBgr(run.colour));
-        // Plain text, one paragraph per line whatever the line end.
-        QString text = run.text;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        cursor.insertText(text, f);
+        // Plain text, one paragraph per line whatever the line end; a control character the
+        // message holds is shown as a mark (the stored message keeps it).
+        QString shown = text::markControlCharacters(run.text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        cursor.insertText(shown, f);
     }
     edit->moveCursor(QTextCursor::Start);
 }

@@ -97,6 +97,8 @@ private slots:
     void barsResumedOnEveryEnd();
     void tickWhileAskingDoesNothing();
     void backupWizardFollows();
+    void boxesOpenOverTheWindowThatStartedIt_data();
+    void boxesOpenOverTheWindowThatStartedIt();
 };
 
 void TestWriteQueue::startContract()
@@ -411,6 +413,47 @@ void TestWriteQueue::backupWizardFollows()
     QCOMPARE(rig.log.of(QStringLiteral("backup.setProgress")),
              (QStringList{"backup.setProgress(1)", "backup.setProgress(2)"}));
     QVERIFY(!rig.writeRuns());
+}
+
+// Every box of a write opens over the window that started it, whichever window is active when
+// the box comes: the refused item's box and the end box that follows it once that box has
+// closed. A box raised inside another box's loop, or outside the run, is not the write's.
+void TestWriteQueue::boxesOpenOverTheWindowThatStartedIt_data()
+{
+    QTest::addColumn<int>("answer"); // to the refused item's box
+    QTest::addColumn<QString>("endText");
+    QTest::newRow("aborted") << int(Prompt::Abort) << QStringLiteral("Error: can't write data to : \r\nPort 1");
+    QTest::newRow("ignored, then complete")
+        << int(Prompt::Ignore) << QStringLiteral("Write data not complete seccesful : \r\nPort 1\r\n");
+}
+
+void TestWriteQueue::boxesOpenOverTheWindowThatStartedIt()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, endText);
+    Rig rig;
+    ScriptedPrompt prompt;
+    prompt.setActiveWindow(QStringLiteral("sms"));
+    startWrite(rig.core, Rig::ports(2));
+    prompt.setActiveWindow(QStringLiteral("main")); // the operator went on elsewhere
+
+    prompt.answer(Prompt::Button(answer), [](const ScriptedPrompt::Request &) {
+        prompts().info(QStringLiteral("a box of the parser"));
+    });
+    prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+    rig.answer(QStringLiteral("ERROR"));
+    if (answer == Prompt::Ignore)
+        rig.answer(QStringLiteral("OK"));
+    QCOMPARE(prompt.texts(), (QStringList{failureText(QStringLiteral("Port 1")), QStringLiteral("a box of the parser"),
+                                          endText}));
+    QCOMPARE(prompt.at(0).window, QStringLiteral("sms"));
+    QCOMPARE(prompt.at(1).window, QStringLiteral("main"));
+    QCOMPARE(prompt.at(2).window, QStringLiteral("sms"));
+
+    // Outside the run a box opens over the active window.
+    prompt.answer(Prompt::Ok);
+    prompts().info(QStringLiteral("after"));
+    QCOMPARE(prompt.last().window, QStringLiteral("main"));
 }
 
 QTEST_GUILESS_MAIN(TestWriteQueue)

@@ -1,8 +1,8 @@
 // What a screen reader finds: every control a person can focus in the main window (all its pages,
 // the group editor among them), the connection dialog (each mode) and the "Select Group" window
 // has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box
-// counts as named only through a label that names it (on Linux its name is its current text), and
-// tree nodes say what they are and whether they are marked. The SMS window of a port, too.
+// counts as named only by a name that is not merely its current entry, and tree nodes say what
+// they are and whether they are marked. The SMS window of a port, too.
 #include "controls/ui/uctoolbar.h"
 #include "link/consolecore.h"
 #include "link/coolprogressbar.h"
@@ -78,8 +78,9 @@ using namespace halvane::test;
 
 namespace {
 
-// The combo boxes of the window given an accessible name that no label carries: on Linux that
-// name is never read (a screen reader would announce a frame's title, or nothing, instead).
+// The combo boxes of the window given an accessible name that no label carries: a combo box is
+// named by a label (visible, or a hidden caption), which a screen reader also finds as the box's
+// label relation, so the two never disagree.
 QStringList combosNamedInVain(QWidget *window)
 {
     QStringList gaps;
@@ -99,8 +100,8 @@ QStringList combosNamedInVain(QWidget *window)
 
 enum ComboNames { AnyName, CombosByLabel };
 
-// The controls of the window without a name, one line each; with CombosByLabel also the combo
-// boxes that no label names.
+// The controls of the window without a name, one line each; with CombosByLabel also every combo
+// box (focusable or not) named by nothing but its current entry.
 QStringList namingGaps(QWidget *window, ComboNames combos)
 {
     QStringList gaps = unnamedControls(window);
@@ -319,7 +320,8 @@ private slots:
     }
 
     // The system page's date is read as its text (a date is no number, so no number is offered
-    // for it).
+    // for it), also through the text interface a screen reader reads a field's characters by,
+    // and it is edited through the editable text interface as the keyboard edits it.
     void dateReadAsShown()
     {
         WindowRig rig;
@@ -330,6 +332,54 @@ private slots:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(date);
         QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("09/03/2024"));
         QVERIFY(!iface->valueInterface());
+
+        QString mask = QStringLiteral("65535"); // a login with every right: the page is enabled
+        w.connection().rights().applyLoginMask(mask);
+        date->setDate(QDate(2026, 12, 17));
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), 10);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("17/12/2026"));
+        QCOMPARE(text->text(3, 5), QStringLiteral("12"));
+        QAccessibleEditableTextInterface *editable = iface->editableTextInterface();
+        QVERIFY(editable);
+        editable->replaceText(0, 2, QStringLiteral("18"));
+        QCOMPARE(date->date(), QDate(2026, 12, 18));
+    }
+
+    // A combo box is named by what it is for, never by the entry it shows (its value): the
+    // firmware page's controller, the handset page's port and the calls page's filter column.
+    void combosNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("firmware controller") << "cmbBTLMcu" << "Controller to boot-load" << "MASTER";
+        QTest::newRow("handset port") << "cmbHSTPorts" << "Select the port that you want to test :" << "Port 1";
+        QTest::newRow("calls filter column") << "txtBundleLoading3" << "Filter column :" << "ALL";
+    }
+    void combosNamedByTheirLabels()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        (void)w.systemPage(); // pages built when first reached
+        (void)w.callsPage();
+        auto *combo = w.findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        combo->setCurrentIndex(0); // its first entry chosen
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Value), value);
+        // Still a combo box to the keyboard and to assistive tools: its list is its first child,
+        // and its action opens and closes the list.
+        QVERIFY(iface->childCount() >= 1);
+        QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
+        QAccessibleActionInterface *actions = iface->actionInterface();
+        QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
     }
 
     // The SIM page's time table reads as lines: each line's box, times and days say which line.
@@ -512,6 +562,26 @@ private slots:
         CallRecords records(core);
         FrmSMS w(records.sms(), 7);
         VERIFY_NAMED(&w, CombosByLabel);
+    }
+
+    // The monitor and an SMS window are windows to assistive technology (a frame, not a plain
+    // area), each named by its caption, so a screen reader announces them as they open.
+    void monitorAndSmsWindowsAreWindows()
+    {
+        WindowRig rig;
+        FrmPRIGroups &w = rig.openOnFakeLink();
+        FrmSimStatus *monitor = w.monitorWindow();
+        QVERIFY(monitor);
+        AccessibleEvents events;
+        monitor->show();
+        FrmSMS sms(w.callRecords().sms(), 7);
+        sms.show();
+        for (QWidget *window : {static_cast<QWidget *>(monitor), static_cast<QWidget *>(&sms)}) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(iface->role(), QAccessible::Window);
+            QCOMPARE(iface->text(QAccessible::Name), window->windowTitle());
+            QVERIFY2(events.about(window).contains(QAccessible::ObjectShow), qPrintable(events.describe()));
+        }
     }
 };
 

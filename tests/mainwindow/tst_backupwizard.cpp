@@ -334,6 +334,53 @@ private slots:
         QVERIFY(rig.prompt.allAnswered());
     }
 
+    // A backup's boxes open over the wizard that started it, though the operator went on in the
+    // main window: the failure box and the end box of an aborted run, and the box telling that
+    // the file could not be saved (shown once the write step that ended the run has returned).
+    void boxesOverTheWizard_data()
+    {
+        QTest::addColumn<bool>("answered"); // every read answered (the file then cannot be saved)
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("aborted") << false << QStringList{"Command (2): R_MOD12", "Error"};
+        QTest::newRow("not saved") << true << QStringList{"info"};
+    }
+    void boxesOverTheWizard()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QStringList, titles);
+        Rig rig;
+        QVERIFY(rig.connect());
+        // Ports 1 and 2 alone when every read is answered.
+        GatewayData.PortFlags = answered ? QStringLiteral("11") + QString(30, u'0') : QString(32, u'1');
+        rig.gw.respond(QStringLiteral("R_MOD11"), "A_MOD11,1,,,60\r");
+        if (answered)
+            rig.gw.respond(QStringLiteral("R_MOD12"), "A_MOD12,1,,,60\r");
+        rig.wizard.backupPath = rig.path(QStringLiteral("gw.bak"));
+        rig.wizard.customData = true;
+        rig.wizard.groups = only({BackupWizard::Port});
+        rig.prompt.setActiveWindow(QStringLiteral("wizard"));
+        rig.next(true);
+        rig.prompt.setActiveWindow(QStringLiteral("main"));
+        QVERIFY(pump(rig.timers, [&] { return WriteCmds.Index == 1; }));
+        if (answered) // the file's place taken by a folder: the new file cannot replace it
+            QVERIFY(QDir(rig.home.path()).mkpath(QStringLiteral("gw.bak/taken")));
+        for (int i = 0; i < titles.size(); ++i)
+            rig.prompt.answer(i == 0 && !answered ? Prompt::Abort : Prompt::Ok);
+        if (!answered)
+            rig.timers.advance(3000); // R_MOD12's time runs out
+        QVERIFY(rig.runToEnd());
+        QVERIFY(pump(rig.timers, [&] { return rig.prompt.allAnswered(); }));
+        QStringList seen;
+        for (const ScriptedPrompt::Request &r : rig.prompt.requests())
+            seen << r.title + QStringLiteral(" over ") + r.window;
+        QStringList expected;
+        for (const QString &t : titles)
+            expected << t + QStringLiteral(" over wizard");
+        QCOMPARE(seen, expected);
+        if (answered)
+            QVERIFY(rig.prompt.at(0).text.startsWith(QStringLiteral("Can't save the backup file:")));
+    }
+
     // The file is made when Next leaves the path page: one that cannot be made is told there, the
     // page stays with Back and Next, nothing is queued, and a mended path goes on.
     void fileThatCannotBeCreated()

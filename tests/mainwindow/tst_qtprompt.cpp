@@ -1,41 +1,25 @@
 // QtPrompt: the boxes and dialogs the windows show, driven from a timer while they are open.
 #include "mainwindow/ui/qtprompt.h"
+#include "support/modalwatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 using namespace halvane;
+using namespace halvane::test;
 
 namespace {
-
-// Runs act on the modal box or dialog once it is up (polling every 10 ms). act returns false to
-// keep waiting. Should nothing come up within about two seconds, every open dialog is rejected,
-// so a broken test fails instead of hanging.
-void onModal(std::function<bool(QWidget *)> act, int triesLeft = 200)
-{
-    QTimer::singleShot(10, qApp, [act, triesLeft] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (w && act(w))
-            return;
-        if (triesLeft > 0) {
-            onModal(act, triesLeft - 1);
-            return;
-        }
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *d = qobject_cast<QDialog *>(top); d && d->isVisible())
-                d->reject();
-        }
-    });
-}
 
 struct SeenBox {
     bool seen = false;
@@ -108,6 +92,8 @@ private slots:
     void messageBoxShowsPlainTextAndTitles();
     void boxOpensOverTheWindowThatAsked_data();
     void boxOpensOverTheWindowThatAsked();
+    void boxesOverARecordedWindow_data();
+    void boxesOverARecordedWindow();
     void boxGoesWithItsWindow();
     void colourConversion_data();
     void colourConversion();
@@ -300,7 +286,63 @@ void TestQtPrompt::boxOpensOverTheWindowThatAsked()
     QCOMPARE(modalDepth(), 0);
 }
 
-// A window that goes while its box is open takes the box along: the box answers as closed.
+// A box raised under a BoxesOver scope opens over the window recorded when the run started,
+// whichever window is active now, also when it comes right after another box of the run has
+// closed; that window is in front when they close. A recorded window that is hidden or gone by
+// then leaves the box to the usual choice (here the active main window).
+void TestQtPrompt::boxesOverARecordedWindow_data()
+{
+    QTest::addColumn<QString>("recorded"); // what became of the recorded window
+    QTest::newRow("still shown") << "shown";
+    QTest::newRow("hidden") << "hidden";
+    QTest::newRow("gone") << "gone";
+}
+
+void TestQtPrompt::boxesOverARecordedWindow()
+{
+    QFETCH(QString, recorded);
+    QWidget main;
+    main.setGeometry(40, 40, 500, 400);
+    auto other = std::make_unique<QWidget>(); // goes with the test, whatever it finds
+    other->setGeometry(600, 120, 400, 300);
+    QtPrompt prompt(&main);
+    main.show();
+    other->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main) && QTest::qWaitForWindowExposed(other.get()));
+    other->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(other.get()));
+    const Prompt::Owner owner = prompt.ownerNow();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QWidget *expected = &main;
+    if (recorded == QLatin1String("shown"))
+        expected = other.get();
+    else if (recorded == QLatin1String("hidden"))
+        other->hide();
+    else
+        other.reset();
+
+    QList<QWidget *> parents;
+    {
+        BoxesOver boxes(owner);
+        for (const char *text : {"Error: can't write : Port 1", "Error: can't write data to : "}) {
+            onModal([&](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                if (!box)
+                    return false;
+                parents << box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+                return true;
+            });
+            prompt.info(QString::fromLatin1(text));
+        }
+    }
+    QCOMPARE(parents, (QList<QWidget *>{expected, expected}));
+    QTRY_COMPARE(QApplication::activeWindow(), expected);
+}
+
+// A window that goes while its box is open takes the box along: the box goes at once and answers
+// as closed, long before the fallback below would close a box left standing.
 void TestQtPrompt::boxGoesWithItsWindow()
 {
     QtPrompt prompt;
@@ -309,22 +351,32 @@ void TestQtPrompt::boxGoesWithItsWindow()
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     bool seen = false;
+    bool wentAlong = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&fallback, &QTimer::timeout, [&timedOut] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            timedOut = true;
+            box->reject();
+        }
+    });
     onModal([&](QWidget *w) {
         if (!qobject_cast<QMessageBox *>(w))
             return false;
+        const QPointer<QWidget> box(w);
         seen = w->parentWidget() == window;
         delete window;
-        // A box left standing would wait for ever: it is closed, and the test sees it stood.
-        QTimer::singleShot(500, qApp, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->reject();
-        });
+        wentAlong = box.isNull();
+        fallback.start(2000);
         return true;
     });
     QCOMPARE(prompt.message({"Can't get data from the gateway", "Port 1", Prompt::Icon::Critical, Prompt::RetryCancel,
                              Prompt::Retry}),
              Prompt::Cancel);
     QVERIFY(seen);
+    QVERIFY(wentAlong);
+    QVERIFY(!timedOut);
     QCOMPARE(modalDepth(), 0);
 }
 

@@ -33,6 +33,8 @@ private slots:
     void patternsStayLinear();
     void serialFilePart_data();
     void serialFilePart();
+    void markControlCharacters_data();
+    void markControlCharacters();
     void trimBlanks_data();
     void trimBlanks();
     void commandFields_data();
@@ -418,6 +420,29 @@ void TestTextRules::serialFilePart()
     QCOMPARE(part.has_value(), known);
     if (part)
         QCOMPARE(*part, expected);
+}
+
+// A text from outside as a box shows it: control characters become a mark, tabs, line breaks and
+// every other character stay.
+void TestTextRules::markControlCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString mark(QChar::ReplacementCharacter);
+    QTest::newRow("NUL inside") << QString::fromUtf16(u"one\u0000two", 7) << QStringLiteral("one") + mark + "two";
+    QTest::newRow("NUL at the end") << QString(1, QChar(0)) << mark;
+    QTest::newRow("escape, bell, DEL") << QStringLiteral("\x1b[1m\a\x7f") << mark + "[1m" + mark + mark;
+    QTest::newRow("C1 controls") << QString::fromUtf16(u"a\u0085b\u009f") << "a" + mark + "b" + mark;
+    QTest::newRow("tab and line breaks stay") << "a\tb\r\nc\rd\ne" << "a\tb\r\nc\rd\ne";
+    QTest::newRow("letters beyond ASCII stay") << QString::fromUtf16(u"\u00e9\u00a0\u20ac\U0001F600")
+                                               << QString::fromUtf16(u"\u00e9\u00a0\u20ac\U0001F600");
+}
+
+void TestTextRules::markControlCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(text::markControlCharacters(text), shown);
 }
 
 // What may stand in a command field as it is, and what counts as digits only.

@@ -20,6 +20,8 @@
 #include "controls/ui/ucbuttons.h"
 #include "monitorrig.h"
 #include "monitorwindowrig.h"
+#include "support/accessibleevents.h"
+#include "support/shots.h"
 #include "support/shownstate.h"
 #include "support/windowwalk.h"
 #include "support/scriptedprompt.h"
@@ -573,6 +575,64 @@ private slots:
         QCOMPARE(menu->activeAction(), menu->actions().first());
         QVERIFY(iface->child(0)->state().focused);
         menu->close();
+    }
+
+    // A screen reader follows the port menu by its events, since Qt keeps popup menus out of the
+    // application's windows: the menu and each submenu tell that they opened (named), every
+    // item the arrow keys reach is focused by its caption, a submenu closed with Left or Escape
+    // gives the focus back to its own item, and Escape closes the menu back to its port cell.
+    void portMenuFollowedByItsEvents()
+    {
+        MonitorRig rig;
+        rig.form.setRightsEnabled(true);
+        MonitorWindowRig mon(rig);
+        QVERIFY(mon.active());
+        FrmSimStatus &w = mon.w;
+        PortGridView *grid = w.grid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 1)); // port 6
+        QCoreApplication::processEvents();
+        AccessibleEvents events;
+        // What the events told after a key: "opened <name>", "closed <name>", "focus <name>".
+        const auto after = [&events](QWidget *target, Qt::Key key) {
+            events.clear();
+            QTest::keyClick(target, key);
+            QCoreApplication::processEvents();
+            QStringList told;
+            for (const AccessibleEvents::Event &e : events.all()) {
+                if (e.type == QAccessible::PopupMenuStart)
+                    told << QStringLiteral("opened ") + e.name;
+                else if (e.type == QAccessible::PopupMenuEnd)
+                    told << QStringLiteral("closed ") + e.name;
+                else if (e.type == QAccessible::Focus)
+                    told << QStringLiteral("focus ") + e.name;
+            }
+            return told;
+        };
+
+        QCOMPARE(after(grid, Qt::Key_Menu), (QStringList{"opened Port 6 menu", "focus Enable Port"}));
+        QMenu *menu = w.portMenu();
+        QVERIFY(menu && menu->isVisible());
+        QCOMPARE(after(menu, Qt::Key_Down), QStringList{"focus Refresh Port"});
+        while (menu->activeAction() && menu->activeAction()->text() != QLatin1String("Reset statistics"))
+            QTest::keyClick(menu, Qt::Key_Down);
+        QMenu *sub = menu->activeAction()->menu();
+        QVERIFY(sub);
+        QCOMPARE(after(menu, Qt::Key_Right), (QStringList{"opened Reset statistics", "focus SIM 1"}));
+        QVERIFY(keepShot(*menu, QStringLiteral("monitor-port-menu.png")));
+        QVERIFY(keepShot(*sub, QStringLiteral("monitor-port-submenu.png")));
+        QCOMPARE(after(sub, Qt::Key_Down), QStringList{"focus SIM 2"});
+        QCOMPARE(after(sub, Qt::Key_Left), (QStringList{"closed Reset statistics", "focus Reset statistics"}));
+        QCOMPARE(after(menu, Qt::Key_Down), QStringList{"focus Read statistics"});
+        QCOMPARE(after(menu, Qt::Key_Right), (QStringList{"opened Read statistics", "focus SIM 1"}));
+        QCOMPARE(after(menu->activeAction()->menu(), Qt::Key_Escape),
+                 (QStringList{"closed Read statistics", "focus Read statistics"}));
+
+        const QStringList closing = after(menu, Qt::Key_Escape);
+        QVERIFY2(closing.contains(QStringLiteral("closed Port 6 menu")), qPrintable(closing.join(u'|')));
+        QCOMPARE(closing.last(), QStringLiteral("focus Port 6"));
+        QVERIFY(!menu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid);
     }
 };
 

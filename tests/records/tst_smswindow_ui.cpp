@@ -3,9 +3,12 @@
 // the operator types, the status reply, received texts as plain text in their colours), the Send
 // button acting once its click has returned, and the windows closing with the call records.
 // With HALVANE_SHOTS_DIR set, pictures of the three tabs are kept there.
+#include "link/cmdqueue.h"
 #include "link/ui/coolprogresswidget.h"
+#include "mainwindow/ui/qtprompt.h"
 #include "records/smscenter.h"
 #include "records/ui/frmsms.h"
+#include "support/modalwatch.h"
 #include "support/shots.h"
 #include "support/smsrig.h"
 
@@ -13,12 +16,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QAccessible>
 #include <QtTest>
+#include <functional>
 
 using namespace halvane;
 using namespace halvane::test;
@@ -212,6 +218,28 @@ private slots:
         QCOMPARE(w.form().smsc, QStringLiteral("+3197000"));
     }
 
+    // A received message holding a control character (a NUL) shows a mark in its place, so a
+    // screen reader reads the whole box, the entries after it too; the stored message keeps it.
+    void controlCharactersShownAsMarks()
+    {
+        SmsRig rig;
+        const QString held = QStringLiteral("one") + QChar(0) + QStringLiteral("two");
+        QVERIFY(rig.db().insertSms({"7", "1", "2024-03-09 10:00:00", "+3161", held}));
+        QVERIFY(rig.db().insertSms({"7", "1", "2024-03-09 10:05:00", "+3162", "last entry"}));
+        FrmSMS w(rig.sms(), 7);
+        w.tabs()->setCurrentIndex(1);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w.receivedBox());
+        QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
+        QVERIFY(text);
+        const QString read = text->text(0, text->characterCount());
+        QVERIFY2(!read.contains(QChar(0)), qPrintable(read));
+        QVERIFY2(read.contains(QStringLiteral("one") + QChar(QChar::ReplacementCharacter) + QStringLiteral("two")),
+                 qPrintable(read));
+        QVERIFY2(read.contains(u"last entry"), qPrintable(read));
+        QVERIFY(keepShot(w, QStringLiteral("sms-received-control-character.png")));
+        QCOMPARE(rig.smsTexts().first(), QStringLiteral("7|1|2024-03-09 10:00:00|+3161|") + held);
+    }
+
     void sendActsAfterItsClick()
     {
         SmsRig rig;
@@ -224,6 +252,55 @@ private slots:
         const QStringList sent = rig.sent();
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent[0].startsWith(u"C_SMS23,0,392,,"));
+    }
+
+    // A send the gateway refuses, while the operator has gone on in the main window: the
+    // write's boxes open over the SMS window that sent it, the end box too (it comes once the
+    // refused item's box has closed), and the SMS window is in front again after them.
+    void writeBoxesOpenOverTheSmsWindow()
+    {
+        SmsRig rig;
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("main"));
+        main.setGeometry(40, 40, 700, 600);
+        main.show();
+        QtPrompt boxes(&main);
+        Prompt *scripted = setPrompts(&boxes);
+        const auto restore = qScopeGuard([scripted] { setPrompts(scripted); });
+        FrmSMS *w = openSmsWindow(rig.sms(), 7, QIcon(), &main);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->form().setMessage(QStringLiteral("Hello"));
+        w->form().phone = QStringLiteral("5550100");
+        rig.sent();
+        w->sendButton()->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(rig.sent().size(), 1);
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+
+        QStringList seen; // "<parent>: <text's first line>"
+        // Answers the boxes as they come: Cancel on the refused (last) item's box, then OK.
+        std::function<void(QList<QMessageBox::StandardButton>)> answer = [&](QList<QMessageBox::StandardButton> left) {
+            onModal([&, left](QWidget *m) {
+                auto *box = qobject_cast<QMessageBox *>(m);
+                if (!box || !box->button(left.first()))
+                    return false;
+                seen << box->parentWidget()->windowTitle() + QStringLiteral(": ") + box->text().section(u'\n', 0, 0);
+                box->button(left.first())->click();
+                if (left.size() > 1)
+                    answer(left.mid(1));
+                return true;
+            });
+        };
+        answer({QMessageBox::Cancel, QMessageBox::Ok});
+        rig.feed(QStringLiteral("ERROR"));
+        QVERIFY(ManualTimer::of(rig.core.ucProgress.timer(3)).fire());
+        QCOMPARE(seen, (QStringList{"Port 7: Error: can't write : " + WriteCmds.Items.value(0).Caption,
+                                    "Port 7: Error: can't write data to : "}));
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+        delete w;
     }
 
     void windowsCloseWithTheCallRecords()

@@ -23,7 +23,18 @@ QString buttonName(Prompt::Button b)
     return QStringLiteral("button %1").arg(std::uint32_t(b));
 }
 
+// A window as the scripted prompt names it.
+struct NamedWindow final : Prompt::Window {
+    explicit NamedWindow(QString n) : name(std::move(n)) {}
+    QString name;
+};
+
 } // namespace
+
+Prompt::Owner ScriptedPrompt::ownerNow()
+{
+    return std::make_shared<const NamedWindow>(m_activeWindow);
+}
 
 QString ScriptedPrompt::Request::shownTitle() const
 {
@@ -181,6 +192,8 @@ void ScriptedPrompt::reportUnexpected(Request &r, const QString &why)
 
 std::optional<ScriptedPrompt::Answer> ScriptedPrompt::take(Request r)
 {
+    const auto *scoped = dynamic_cast<const NamedWindow *>(scopedOwner().get());
+    r.window = scoped ? scoped->name : m_activeWindow;
     ModalScope open;
     r.depth = modalDepth();
 

@@ -47,6 +47,8 @@ public:
         FontChoice font;
         // modalDepth() while the box was open (1 unless boxes are nested).
         int depth = 0;
+        // The window the box opened over: the one a BoxesOver scope names, else the active one.
+        QString window;
         // The answer given.
         Button answeredButton = NoButton;
         bool cancelled = false;     // a dialog that got no value
@@ -76,6 +78,11 @@ public:
 
     // Runs for every box while it is open, before the answer's own whileOpen.
     void setWhileOpen(WhileOpen hook);
+
+    // The window that is active now, by a name the test gives it ("main" at first): ownerNow()
+    // names it, and a box outside any BoxesOver scope opens over it.
+    void setActiveWindow(const QString &name) { m_activeWindow = name; }
+    Owner ownerNow() override;
 
     // Strict (default): an unexpected prompt fails the running test. Not strict: it is only
     // recorded, for tests that let boxes through or check unexpected() themselves.
@@ -128,6 +135,7 @@ private:
     std::vector<Request> m_requests;
     QStringList m_unexpected;
     WhileOpen m_whileOpen;
+    QString m_activeWindow = QStringLiteral("main");
     Prompt *m_previous = nullptr;
     bool m_strict = true;
 };

@@ -298,10 +298,11 @@ QString announcedName(QWidget *w)
         if (other && !other->text(QAccessible::Name).trimmed().isEmpty())
             label = other->text(QAccessible::Name).trimmed();
     }
-    // A combo box's name on Linux is its current text: only a label names it.
-    if (iface->role() == QAccessible::ComboBox)
-        return label;
     const QString name = iface->text(QAccessible::Name).trimmed();
+    // A combo box named by nothing but its current entry is not named: a screen reader would say
+    // the entry twice and never what the box is for.
+    if (iface->role() == QAccessible::ComboBox && name == iface->text(QAccessible::Value).trimmed())
+        return {};
     return name.isEmpty() ? label : name;
 }
 
@@ -703,6 +704,12 @@ void checkSpinBox(QAbstractSpinBox *box, QAccessibleInterface *iface, QStringLis
     const QString said = iface->text(QAccessible::Value);
     if (said != shown)
         out << describeWidget(box) + QStringLiteral(" shows") + quoted(shown) + QStringLiteral(" and is read as") + quoted(said);
+    // A screen reader reads a field's characters through the text interface.
+    QAccessibleTextInterface *text = iface->textInterface();
+    const QString characters = text ? text->text(0, text->characterCount()) : QString();
+    if (characters != shown)
+        out << describeWidget(box) + QStringLiteral(" shows") + quoted(shown) + QStringLiteral(" and its text reads") +
+                   (text ? quoted(characters) : QStringLiteral(" nothing (no text interface)"));
     QAccessibleValueInterface *value = iface->valueInterface();
     if (!value)
         return;
@@ -750,6 +757,10 @@ WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOpti
     f.clipped << clippedTexts(&window, options.clipExempt);
     f.squeezed = squeezedControls(&window);
     f.unnamed = unnamedControls(&window);
+    // A screen reader announces a window as it opens only when it is exposed as one.
+    const QAccessibleInterface *self = QAccessible::queryAccessibleInterface(&window);
+    if (!self || (self->role() != QAccessible::Window && self->role() != QAccessible::Dialog))
+        f.unnamed << describeWidget(&window) + QStringLiteral(" is not exposed as a window or a dialog");
     f.overlaps = overlappingWidgets(&window);
     f.overflows = overflowingWidgets(&window);
     f.hiddenValues = hiddenValues(&window);

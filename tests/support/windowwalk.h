@@ -11,7 +11,8 @@
 //  - squeezed controls: a visible control smaller than its minimum size (a list or table showing
 //    less than one whole row, a button or field lower than its text);
 //  - unnamed controls: a control a person can focus without a name a screen reader announces (a
-//    combo box named only through a label, as the Linux bridge reads it);
+//    combo box whose name is merely its current entry counts as unnamed), and a window that is
+//    not exposed as a window or a dialog (a screen reader would not announce it as it opens);
 //  - Tab gaps: from the first control, Tab reaches every enabled, visible control that takes the
 //    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named;
 //    Tab never lands on a control that cannot be seen: hidden, out of view, or covered by another
@@ -30,8 +31,8 @@
 //    reader reads it, is not what it shows: a slider the text of the scale under its handle (its
 //    position where it has no scale), with the scale's ends as its minimum and maximum; a progress
 //    bar the number its text shows, else the share it fills, as the share of its range and as its
-//    value alike (so it counts in per cent); a spin box or date field the text in its box (and a
-//    number only where that text holds it).
+//    value alike (so it counts in per cent); a spin box or date field the text in its box, also
+//    through the text interface (and a number only where that text holds it).
 // With HALVANE_SHOTS_DIR set it keeps a picture of the window as <shotName>.png.
 // A window that shows pages one at a time is walked once per page: show the page, walk again.
 #pragma once
