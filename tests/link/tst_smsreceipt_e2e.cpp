@@ -58,6 +58,17 @@ struct LinkedRecords {
             return false;
         return gw.waitForDone(5000);
     }
+    // Module 23 announces a message in its SIM storage at index 4, the console reads it, the module
+    // answers with these lines and the console deletes the message: runs that script to its end.
+    // rowsAtDelete: the rows stored when the delete came.
+    bool receive(const QStringList &replies, int &rowsAtDelete)
+    {
+        gw.sendLine(QStringLiteral("I_ALR231,19,0,\"SM\",4")).expect(QStringLiteral("R_SMS23,40,137,4"));
+        for (const QString &line : replies)
+            gw.sendLine(line);
+        gw.expect(QStringLiteral("C_SMS23,41,17,4,")).call([&] { rowsAtDelete = int(rows().size()); });
+        return run();
+    }
     std::vector<SmsRow> rows() { return records.database().smsRows().value_or(std::vector<SmsRow>{}); }
     QStringList logTexts()
     {
@@ -78,13 +89,10 @@ private slots:
     {
         LinkedRecords t;
         int rowsAtDelete = -1;
-        t.gw.sendLine(QStringLiteral("I_ALR231,19,0,\"SM\",4"))
-            .expect(QStringLiteral("R_SMS23,40,137,4"))
-            .sendLine(QStringLiteral("A_SMS23,40,80,,,") + kFonic.left(200))
-            .sendLine(QStringLiteral("A_SMS23,40,96,,,") + kFonic.mid(200))
-            .expect(QStringLiteral("C_SMS23,41,17,4,"))
-            .call([&] { rowsAtDelete = int(t.rows().size()); });
-        QVERIFY2(t.run(), qPrintable(t.gw.failure()));
+        QVERIFY2(t.receive({QStringLiteral("A_SMS23,40,80,,,") + kFonic.left(200),
+                            QStringLiteral("A_SMS23,40,96,,,") + kFonic.mid(200)},
+                           rowsAtDelete),
+                 qPrintable(t.gw.failure()));
 
         QCOMPARE(rowsAtDelete, 1);
         const std::vector<SmsRow> rows = t.rows();
@@ -113,12 +121,7 @@ private slots:
         QVERIFY(pdu.size() > 255);
         LinkedRecords t;
         int rowsAtDelete = -1;
-        t.gw.sendLine(QStringLiteral("I_ALR231,19,0,\"SM\",4"))
-            .expect(QStringLiteral("R_SMS23,40,137,4"))
-            .sendLine(QStringLiteral("A_SMS23,40,0,,,") + pdu)
-            .expect(QStringLiteral("C_SMS23,41,17,4,"))
-            .call([&] { rowsAtDelete = int(t.rows().size()); });
-        QVERIFY2(t.run(), qPrintable(t.gw.failure()));
+        QVERIFY2(t.receive({QStringLiteral("A_SMS23,40,0,,,") + pdu}, rowsAtDelete), qPrintable(t.gw.failure()));
 
         QCOMPARE(rowsAtDelete, 1);
         const std::vector<SmsRow> rows = t.rows();
