@@ -20,6 +20,14 @@
 // The calls page: 100,000 calls loaded into the list, sorted by each column, and filtered, with
 // the page's widgets on the offscreen platform; each must stay under one second.
 //
+// The calls list during a download: calls stored while the list shows 1,000 or 50,000 others,
+// sorted by a column, with assistive technology active and the list's accessible table already
+// asked for 4,000 cells (as a screen reader's walk down from the top leaves it). Sorted by the
+// dialled number (the list's first sort) each new call lands somewhere in the middle; sorted by
+// the originate time, newest first, the calls of one arrival land together at the top. Reported
+// as the real time per appended call, for arrivals of one call and of eight (the calls stored in
+// one pass of the event loop); the 50,000 case must stay within 1.5x the 1,000 case.
+//
 // HALVANE_BENCH_RECORDS sets how many records the single-transaction benchmark stores (default
 // 5,000 for each of the two; the batched one always stores 100,000).
 
@@ -38,12 +46,16 @@
 
 #include <sqlite3.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <algorithm>
 #include <chrono>
@@ -319,31 +331,32 @@ void BM_StoreBatched(benchmark::State &state)
     });
 }
 
-// A console with a 100,000-call database and the calls page shown offscreen.
-struct PageFixture {
+// A console over a database of the given calls, in a home folder of its own, with the calls page
+// shown offscreen.
+struct CallsPageFixture {
     QTemporaryDir home;
     std::unique_ptr<ConsoleCore> core;
     std::unique_ptr<CallRecords> records;
     std::unique_ptr<CallsReport> report;
     std::unique_ptr<CallsPage> page;
 
-    PageFixture()
+    CallsPageFixture(const QString &database, const std::vector<CdrColumns> &calls)
     {
         home::setOverride(home.path());
         CallRecordDb::forceQtSqlStores(false);
-        CDRDbPath = home.filePath(QStringLiteral("Data/CDRBENCH.db"));
+        CDRDbPath = home.filePath(QStringLiteral("Data/") + database);
         GatewayData.GatewayESN = QStringLiteral("BENCH");
         CdrMax = QStringLiteral("1000000");
         core = std::make_unique<ConsoleCore>();
         records = std::make_unique<CallRecords>(*core);
-        records->database().insertCalls(sampleCalls(kPageRows, 3));
+        records->database().insertCalls(calls);
         report = std::make_unique<CallsReport>(*core, *records);
         page = std::make_unique<CallsPage>(*report, core->ucCDRProg);
         page->resize(720, 480);
         page->show();
         QCoreApplication::processEvents();
     }
-    ~PageFixture()
+    ~CallsPageFixture()
     {
         page.reset();
         report.reset();
@@ -352,6 +365,13 @@ struct PageFixture {
         CDRDbPath.clear();
         home::setOverride(QString());
     }
+    CallsPageFixture(const CallsPageFixture &) = delete;
+    CallsPageFixture &operator=(const CallsPageFixture &) = delete;
+};
+
+// A console with a 100,000-call database and the calls page shown offscreen.
+struct PageFixture : CallsPageFixture {
+    PageFixture() : CallsPageFixture(QStringLiteral("CDRBENCH.db"), sampleCalls(kPageRows, 3)) {}
     // The view draws the rows it shows (reading only those from the database).
     void draw() { (void)page->callList()->grab(); }
 };
@@ -403,6 +423,143 @@ void BM_PageFilter(benchmark::State &state)
     }
 }
 
+// Assistive technology active, as with a screen reader attached: Qt keeps the accessible
+// interfaces of the views and tells them of every change of their models.
+class AssistiveTechnology {
+public:
+    AssistiveTechnology() { setActive(true); }
+    ~AssistiveTechnology() { setActive(false); }
+    AssistiveTechnology(const AssistiveTechnology &) = delete;
+    AssistiveTechnology &operator=(const AssistiveTechnology &) = delete;
+    static bool isActive() { return QAccessible::isActive(); }
+
+private:
+    static void setActive(bool on)
+    {
+        QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration();
+        if (QPlatformAccessibility *a = integration ? integration->accessibility() : nullptr)
+            a->setActive(on);
+    }
+};
+
+// The calls page over `listed` calls, sorted by its first sort (dialled number, descending) or by
+// the originate time, newest first, with the accessible table of its list asked for the cells of
+// its first kWalkedRows rows. Calls stored later are of another type ("Fax"), so that the list can
+// be put back to the listed calls alone; sorted by time, they are the newest.
+struct AppendFixture : CallsPageFixture {
+    static constexpr int kWalkedRows = 250; // 250 rows of 16 cells
+    QRandomGenerator rng{5};
+    int listed = 0;
+    bool byTime = false;
+    int stamp = 0;
+
+    AppendFixture(int rows, bool sortByTime)
+        : CallsPageFixture(QStringLiteral("CDRAPPEND.db"), listedCalls(rows)), listed(rows), byTime(sortByTime)
+    {
+        if (byTime) {
+            // A new column sorts ascending, the same one again descending.
+            report->lsvCallReport_ColumnClick(ColOriginateTime + 1);
+            report->lsvCallReport_ColumnClick(ColOriginateTime + 1);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // The calls listed at first: all voice calls.
+    static std::vector<CdrColumns> listedCalls(int rows)
+    {
+        std::vector<CdrColumns> calls = sampleCalls(rows, 13);
+        for (CdrColumns &c : calls)
+            c[ColTypeOfCall] = QStringLiteral("Voice");
+        return calls;
+    }
+
+    // The list back to the listed calls, and a screen reader's walk down its first rows.
+    bool restore()
+    {
+        if (report->BuildCDRListGroup(QStringLiteral("Type Of Call"), QStringLiteral("Voice")) != QString::number(listed))
+            return false;
+        QCoreApplication::processEvents();
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(page->callList());
+        QAccessibleTableInterface *table = list ? list->tableInterface() : nullptr;
+        if (!table)
+            return false;
+        for (int row = 0; row < kWalkedRows; ++row) {
+            for (int c = 0; c < kCdrColumns; ++c) {
+                QAccessibleInterface *cell = table->cellAt(row, c);
+                if (!cell)
+                    return false;
+                (void)cell->text(QAccessible::Name);
+            }
+        }
+        return true;
+    }
+
+    // n new calls in the database (not yet announced to the list).
+    std::vector<qint64> storeNew(int n)
+    {
+        std::vector<CdrColumns> calls;
+        for (int i = 0; i < n; ++i) {
+            calls.push_back(sampleCall(rng));
+            calls.back()[ColTypeOfCall] = QStringLiteral("Fax");
+            if (byTime) {
+                const int minute = stamp++;
+                calls.back()[ColOriginateTime] = QStringLiteral("24-06-%1 %2:%3:00 Tu")
+                                                     .arg(1 + minute / 1440 % 28, 2, 10, QLatin1Char('0'))
+                                                     .arg(minute / 60 % 24, 2, 10, QLatin1Char('0'))
+                                                     .arg(minute % 60, 2, 10, QLatin1Char('0'));
+            }
+        }
+        return records->database().insertCalls(calls).value_or(std::vector<qint64>{});
+    }
+};
+
+void BM_CallsListAppend(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    // The list is put back to its size after this many appended calls.
+    constexpr int kDrift = 50;
+    const int arrival = int(state.range(1));
+    AssistiveTechnology assistive;
+    if (!AssistiveTechnology::isActive()) {
+        state.SkipWithError("assistive technology cannot be switched on here");
+        return;
+    }
+    AppendFixture f(int(state.range(0)), state.range(2) == 1);
+    const QString path = f.records->database().path();
+    int appended = kDrift;
+    // Of the time per call: the insertion itself (the model, the view and its accessible table
+    // told at once), and the event-loop pass after it (the view's layout and paint).
+    double inserting = 0;
+    double passing = 0;
+    for (auto _ : state) {
+        if (appended >= kDrift) {
+            if (!f.restore()) {
+                state.SkipWithError("list not restored");
+                return;
+            }
+            appended = 0;
+        }
+        const std::vector<qint64> ids = f.storeNew(arrival);
+        if (int(ids.size()) != arrival) {
+            state.SkipWithError("store failed");
+            return;
+        }
+        // As the download announces what it stored; the view then lays the list out again.
+        const Clock::time_point start = Clock::now();
+        emit f.records->callsStored(path, ids);
+        const Clock::time_point inserted = Clock::now();
+        QCoreApplication::processEvents();
+        const Clock::time_point end = Clock::now();
+        inserting += std::chrono::duration<double>(inserted - start).count();
+        passing += std::chrono::duration<double>(end - inserted).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / arrival);
+        appended += arrival;
+    }
+    const double calls = double(state.iterations()) * arrival;
+    state.counters["insert us"] = inserting / calls * 1e6;
+    state.counters["pass us"] = passing / calls * 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -424,6 +581,11 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_PageLoad", BM_PageLoad)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PageSort", BM_PageSort)->DenseRange(1, kCdrColumns)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PageFilter", BM_PageFilter)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_CallsListAppend", BM_CallsListAppend)
+        ->ArgsProduct({{1000, 50000}, {1, 8}, {0, 1}})
+        ->ArgNames({"rows", "arrival", "by_time"})
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -194,10 +194,19 @@ public:
     virtual void smsEvent(std::int16_t card, std::int16_t module, std::int16_t sim,
                           const QStringList &fields) {}
     // An "A_SMS" reply received from the gateway for card 1 to 8 and module 1 to 4 (field 0, two
-    // digits): flags is field 2 as a whole number (0x70 set: the module's SMS status; otherwise a
-    // message read, 0x50 its first part, 0x60 its last); fields as for smsEvent.
+    // digits): flags is field 2 as a whole number (kSmsStatusFlags all set: the module's SMS
+    // status; otherwise a message read, 0x50 its first part, 0x60 its last); fields as for
+    // smsEvent. A message read's fields are read from the whole line (kSmsMessageReplyChars at
+    // most), so its PDU comes whole; a status reply's from the payload, as every other reply's.
     virtual void smsReply(std::int16_t card, std::int16_t module, std::int32_t flags,
                           const QStringList &fields) {}
 };
+
+// The flags of an "A_SMS" reply that mark the module's SMS status rather than a message read.
+inline constexpr std::int32_t kSmsStatusFlags = 0x70;
+// How much of an "A_SMS" message read's line is read, after its code: its PDU is at most 176
+// octets after a service centre's 12, 376 hex characters, past the 255 characters of a reply's
+// payload.
+inline constexpr qsizetype kSmsMessageReplyChars = 1024;
 
 } // namespace halvane

@@ -5,6 +5,8 @@
 
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
+#include "link/fieldsplit.h"
+#include "link/hosts.h"
 #include "link/realtimeupdate.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -32,7 +34,15 @@ void smsReply(ReplyParser &p, ReplyLine &l)
     const auto module = static_cast<std::int16_t>(key.at(1).unicode() - u'0');
     if (card < 1 || card > kCards || module < 1 || module > kModulesPerCard)
         throw std::out_of_range("A_SMS port");
-    p.core().records().smsReply(card, module, wholeNumber(f.at(2)), f.record());
+    const std::int32_t flags = wholeNumber(f.at(2));
+    if ((flags & kSmsStatusFlags) == kSmsStatusFlags) {
+        p.core().records().smsReply(card, module, flags, f.record());
+        return;
+    }
+    // A message read: its PDU may run past the payload's 255 characters, and a PDU cut short is
+    // no message. Its fields are read from the line, as far as the longest PDU needs.
+    const ReplyFields whole(splitString(l.longPayload(kSmsMessageReplyChars)));
+    p.core().records().smsReply(card, module, flags, whole.record());
 }
 
 } // namespace

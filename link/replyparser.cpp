@@ -64,6 +64,13 @@ const QStringList &ReplyLine::fields() const
     return *fields_;
 }
 
+QStringView ReplyLine::longPayload(qsizetype bound) const
+{
+    if (code.isEmpty())
+        return {};
+    return QStringView(line).mid(kCodeLength, bound);
+}
+
 ReplyLine::~ReplyLine()
 {
     if (fields_ && parser_)

@@ -39,6 +39,9 @@ struct ReplyLine {
     // The payload split on "," (51 elements, "<end>" after the last piece). Throws when the
     // payload holds 50 or more commas, which drops the line.
     const QStringList &fields() const;
+    // What follows the code, up to `bound` characters instead of the payload's 255: for a reply
+    // whose field may run past the payload (a message read's PDU). Empty for a line with no code.
+    QStringView longPayload(qsizetype bound) const;
 
 private:
     ReplyParser *parser_; // lends the field list, and takes it back

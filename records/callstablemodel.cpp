@@ -4,6 +4,7 @@
 #include "records/callrecords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 
@@ -23,6 +24,20 @@ constexpr std::size_t kPointReads = 2000;
 
 CallsTableModel::CallsTableModel(CallRecords &records, QObject *parent) : QAbstractTableModel(parent), records_(records)
 {
+}
+
+QModelIndex CallsTableModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    // The finaliser of a 64-bit mixer: neighbouring cells get unrelated ids.
+    std::uint64_t x = (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(column);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ULL;
+    x ^= x >> 33;
+    return createIndex(row, column, quintptr(x));
 }
 
 int CallsTableModel::rowCount(const QModelIndex &parent) const
@@ -195,33 +210,62 @@ void CallsTableModel::appendStored(const QString &dbPath, const std::vector<qint
         filterValue_.clear();
         endResetModel();
     }
+    if (ids.empty())
+        return;
+    // Each insertion costs the view in proportion to what it holds on to (its persistent indexes
+    // and, with assistive technology, one accessible cell per cell a screen reader asked for), not
+    // to what is listed. So the calls of one arrival go in with one insertion per place they take.
     const bool keepOrder = sorted_ && sortColumn_ >= 0 && keys_.size() == ids_.size();
-    std::vector<QString> newKeys;
-    if (keepOrder) {
-        try {
-            newKeys = keysOf(ids, sortColumn_, sortType_);
-        } catch (const std::exception &) {
-            newKeys.clear();
-        }
+    if (!keepOrder) {
+        const int first = int(ids_.size());
+        beginInsertRows({}, first, first + int(ids.size()) - 1);
+        ids_.insert(ids_.end(), ids.begin(), ids.end());
+        if (sorted_)
+            keys_.clear();
+        endInsertRows();
+        return;
     }
+    std::vector<QString> newKeys;
+    try {
+        newKeys = keysOf(ids, sortColumn_, sortType_);
+    } catch (const std::exception &) {
+        newKeys.clear();
+    }
+    struct Joining {
+        std::size_t at; // the listed row it goes before (before any of this arrival joined)
+        QString key;
+        qint64 id;
+    };
+    const auto less = [this](const QString &a, const QString &b) { return keyLess(a, b); };
+    std::vector<Joining> joining;
+    joining.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        std::size_t pos = ids_.size();
-        if (keepOrder) {
-            const QString key = i < newKeys.size() ? newKeys[i] : QString();
-            // After every row with an equal key: rows of one key keep their arrival order.
-            const auto at = std::upper_bound(keys_.begin(), keys_.end(), key,
-                                             [this](const QString &a, const QString &b) { return keyLess(a, b); });
-            pos = std::size_t(at - keys_.begin());
-            beginInsertRows({}, int(pos), int(pos));
-            keys_.insert(keys_.begin() + qsizetype(pos), key);
-            ids_.insert(ids_.begin() + qsizetype(pos), ids[i]);
-        } else {
-            beginInsertRows({}, int(pos), int(pos));
-            ids_.push_back(ids[i]);
-            if (sorted_)
-                keys_.clear();
+        QString key = i < newKeys.size() ? newKeys[i] : QString();
+        // After every listed row of an equal key: rows of one key keep their arrival order.
+        const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, less);
+        joining.push_back({std::size_t(at - keys_.begin()), std::move(key), ids[i]});
+    }
+    // In the list's order: by place, then by key, equal keys in arrival order.
+    std::stable_sort(joining.begin(), joining.end(), [&](const Joining &a, const Joining &b) {
+        return a.at != b.at ? a.at < b.at : keyLess(a.key, b.key);
+    });
+    std::size_t added = 0;
+    for (std::size_t from = 0; from < joining.size();) {
+        std::size_t to = from + 1;
+        while (to < joining.size() && joining[to].at == joining[from].at)
+            ++to;
+        const std::size_t row = joining[from].at + added;
+        const std::size_t count = to - from;
+        beginInsertRows({}, int(row), int(row + count) - 1);
+        ids_.insert(ids_.begin() + qsizetype(row), count, 0);
+        keys_.insert(keys_.begin() + qsizetype(row), count, QString());
+        for (std::size_t k = 0; k < count; ++k) {
+            ids_[row + k] = joining[from + k].id;
+            keys_[row + k] = std::move(joining[from + k].key);
         }
         endInsertRows();
+        added += count;
+        from = to;
     }
 }
 

@@ -26,6 +26,11 @@ class CallsTableModel : public QAbstractTableModel, public SortableList {
 public:
     explicit CallsTableModel(CallRecords &records, QObject *parent = nullptr);
 
+    // A cell's index carries a scattered id made from its row and column, so that Qt's table of
+    // persistent indexes (hashed by row * 16 + column + id) spreads the indexes a view holds on to
+    // instead of packing them into one run, which made moving them at an insertion quadratic in
+    // their number.
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -38,7 +43,8 @@ public:
     // Lists the calls again with the last filter (after calls were deleted).
     bool reload();
     void clear();
-    // Calls just stored in the database at dbPath join the list (whatever its filter). Calls of
+    // Calls just stored in the database at dbPath join the list (whatever its filter), with one
+    // insertion per run of them that lands side by side (unsorted: one, at the end). Calls of
     // another database than the one listed replace the list.
     void appendStored(const QString &dbPath, const std::vector<qint64> &ids);
 

@@ -3,6 +3,7 @@
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
+#include "link/hosts.h"
 #include "model/homefolder.h"
 #include "model/settingsfile.h"
 #include "records/callrecorddb.h"
@@ -21,7 +22,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcRecords)
 namespace {
 
 // The module's SMS status in a reply: the service centre, IMEI, IMSI and module status fields.
-constexpr std::int32_t kStatusBits = 0x70;
 constexpr int kSmscField = 3;
 constexpr int kImeiField = 4;
 constexpr int kImsiField = 5;
@@ -58,7 +58,7 @@ void SmsCenter::smsEvent(std::int16_t card, std::int16_t module, std::int16_t si
 void SmsCenter::smsReply(std::int16_t card, std::int16_t module, std::int32_t flags, const QStringList &fields)
 {
     const int port = calcNumPort(card, module);
-    if ((flags & kStatusBits) == kStatusBits)
+    if ((flags & kSmsStatusFlags) == kSmsStatusFlags)
         statusReply(port, fields);
     else
         receipt_->messageReply(port, flags, fields);

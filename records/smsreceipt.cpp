@@ -16,9 +16,10 @@
 
 namespace halvane {
 
-Q_DECLARE_LOGGING_CATEGORY(lcRecords)
-
 namespace {
+
+// Messages that arrive in the modules: what the receipt could not act on.
+Q_LOGGING_CATEGORY(lcSms, "halvane.records.sms", QtWarningMsg)
 
 // Flags of a message reply: the first of two lines, the last of two.
 constexpr std::int32_t kFirstPart = 0x50;
@@ -126,7 +127,7 @@ void SmsReceipt::smsEvent(std::int16_t card, std::int16_t module, std::int16_t s
     const std::optional<int> code = smsStorageCode(value2);
     if (!code) {
         // The message stays in the module: nothing here can name it to the read.
-        qCWarning(lcRecords) << "SMS announcement of port" << port << "dropped: I_ALR (storage not known)";
+        qCWarning(lcSms) << "SMS announcement of port" << port << "dropped: I_ALR (storage not known)";
         return;
     }
     const Announcement a{simText, *code, text::normalized(fields.value(kValue3))};
@@ -144,7 +145,7 @@ void SmsReceipt::smsEvent(std::int16_t card, std::int16_t module, std::int16_t s
     if (st.reading) {
         if (int(st.queue.size()) >= kMaxQueued) {
             // The message stays in the module; the announcement is not kept.
-            qCWarning(lcRecords) << "SMS announcements of port" << port << "dropped: too many waiting";
+            qCWarning(lcSms) << "SMS announcements of port" << port << "dropped: too many waiting";
             return;
         }
         st.queue.push_back(a);
@@ -234,24 +235,30 @@ void SmsReceipt::messageReply(int port, std::int32_t flags, const QStringList &f
     r.port = numberText(port);
 
     const sms::DecodeResult d = sms::decodePdu(pdu);
-    if (d.ok()) {
-        r.recvTime = smsTimeText(d.pdu.timestamp.isValid() ? d.pdu.timestamp : center_.now());
-        r.sender = d.pdu.address;
-        r.text = messageText(d.pdu);
-    } else {
-        r.recvTime = smsTimeText(center_.now());
-        r.sender.clear();
-        r.text = pdu;
+    if (!d.ok()) {
+        // Kept nowhere as text, and left in the module: a PDU cut short or mangled on its way is
+        // no message, and once deleted the message would be gone.
+        const QString code = QString::fromLatin1(sms::errorCode(d.error));
+        qCWarning(lcSms).noquote().nospace() << "received SMS of port " << port << " not decoded (" << code << ", "
+                                             << pdu.size() << " characters); it stays in the module";
+        center_.log(QStringLiteral("The SMS could not be decoded (") + code
+                        + QStringLiteral("); it stays in the module memory."),
+                    port, r.sim);
+        if (announced)
+            finishRead(port);
+        return;
     }
+    r.recvTime = smsTimeText(d.pdu.timestamp.isValid() ? d.pdu.timestamp : center_.now());
+    r.sender = d.pdu.address;
+    r.text = messageText(d.pdu);
     if (!r.text.isEmpty())
         core_.objSpool.ShowCommand(r.text);
 
     // Stored first: only a stored message is deleted in the module.
-    const QString sim = r.sim;
     CallRecordDb &db = center_.database();
     std::vector<SmsRow> added;
     bool stored = false;
-    if (d.ok() && d.pdu.concat && d.pdu.concat->total > 1) {
+    if (d.pdu.concat && d.pdu.concat->total > 1) {
         sms::DecodedPdu kept = d.pdu;
         kept.text = r.text;
         stored = SmsPartStore::storePart(db, r.port, r.sim, kept, &added);
@@ -267,18 +274,12 @@ void SmsReceipt::messageReply(int port, std::int32_t flags, const QStringList &f
         stored = AddSmsRecord(r, db);
     }
     if (!stored) {
-        qCWarning(lcRecords) << "received SMS of port" << port << "not stored; it stays in the module";
+        qCWarning(lcSms) << "received SMS of port" << port << "not stored; it stays in the module";
         if (announced)
             finishRead(port);
         return;
     }
 
-    if (!d.ok()) {
-        qCWarning(lcRecords) << "received SMS of port" << port << "not decoded:" << sms::errorCode(d.error);
-        center_.log(QStringLiteral("The SMS could not be decoded (") + QString::fromLatin1(sms::errorCode(d.error))
-                        + QStringLiteral("); it is stored as it came."),
-                    port, sim);
-    }
     center_.log(QStringLiteral("Pick the SMS from the module."), port, QStringLiteral("0"));
     if (!added.empty()) {
         monitorOf(core_).haveSMS(true, numberText(port));

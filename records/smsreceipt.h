@@ -4,7 +4,8 @@
 // message waits for the others, durably), logs each step and only then deletes it in the module
 // ("C_SMS"). One read per port is in flight: announcements that come meanwhile wait their turn in
 // arrival order. A read left unanswered is sent once more, then given up (the message stays in the
-// module). A PDU that does not decode is stored as it came, with a log row saying so.
+// module). A PDU that does not decode is neither stored nor deleted: the message stays in the module,
+// and a log row and the SMS logging category say so.
 #pragma once
 
 #include "controls/ticktimer.h"

@@ -82,7 +82,7 @@ private slots:
     void secondAnnouncementWaitsItsTurn();
     void longMessageInParts_data();
     void longMessageInParts();
-    void undecodableStoredRawThenDeleted();
+    void undecodableLeftInTheModule();
     void failedStoreDeletesNothing();
     void unansweredReadRetriedThenGivenUp();
     void statusReplyForAnOpenWindowOnly();
@@ -104,6 +104,14 @@ void TestSmsReceipt::replyFrame_data()
     QTest::newRow("three digits") << "A_SMS231,1,0" << L{};
     QTest::newRow("not digits") << "A_SMS2a,1,0" << L{};
     QTest::newRow("flags past 32 bits") << "A_SMS11,1,1E20" << L{};
+    // A message's PDU is read whole from the line; every other reply keeps to the payload's 255
+    // characters.
+    const QString pdu = QString(300, u'A');
+    QTest::newRow("message past the payload") << "A_SMS23,5,0,,," + pdu << L{"records.smsReply(23|0|23,5,0,,," + pdu + ")"};
+    QTest::newRow("message past the line's bound")
+        << "A_SMS23,5,0,,," + QString(1100, u'A') << L{"records.smsReply(23|0|23,5,0,,," + QString(1024 - 9, u'A') + ")"};
+    QTest::newRow("status past the payload")
+        << "A_SMS23,5,112,+3162," + pdu << L{"records.smsReply(23|112|23,5,112,+3162," + pdu.left(255 - 15) + ")"};
 }
 
 void TestSmsReceipt::replyFrame()
@@ -329,17 +337,29 @@ void TestSmsReceipt::longMessageInParts()
     QCOMPARE(rig.log.of(QStringLiteral("monitor.haveSMS")), QStringList{QStringLiteral("monitor.haveSMS(1,7)")});
 }
 
-void TestSmsReceipt::undecodableStoredRawThenDeleted()
+// Not a message: nothing is stored or deleted; the message stays in the module, and a late reply
+// that does not decode changes nothing either.
+void TestSmsReceipt::undecodableLeftInTheModule()
 {
     SmsRig rig;
     rig.feed(QStringLiteral("I_ALR242,19,0,\"SM\",3"));
+    rig.feed(QStringLiteral("I_ALR242,19,0,\"SM\",4"));
     rig.sent();
+    QTest::ignoreMessage(QtWarningMsg, "received SMS of port 8 not decoded (BADHX, 10 characters); it stays in the module");
     rig.feed(reply(QStringLiteral("24"), 0, QStringLiteral("07911326ZZ")));
-    QCOMPARE(rig.smsTexts(), QStringList{QStringLiteral("8|2|2024-03-09 14:05:06||07911326ZZ")});
-    QCOMPARE(rig.logTexts(), (QStringList{QStringLiteral("8|2|") + kReceived,
-                                          QStringLiteral("8|2|The SMS could not be decoded (BADHX); it is stored as it came."),
-                                          QStringLiteral("8|0|") + kPick, QStringLiteral("8|0|") + kClear}));
-    QCOMPARE(rig.sent(), QStringList{QStringLiteral("C_SMS24,1,17,3,")});
+    QCOMPARE(rig.smsTexts(), QStringList());
+    QCOMPARE(rig.logTexts(), (QStringList{QStringLiteral("8|2|") + kReceived, QStringLiteral("8|2|") + kReceived,
+                                          QStringLiteral("8|2|The SMS could not be decoded (BADHX); it stays in the module memory.")}));
+    QVERIFY(rig.log.of(QStringLiteral("monitor.haveSMS")).isEmpty());
+    // The port's next message is read.
+    QCOMPARE(rig.sent(), QStringList{QStringLiteral("R_SMS24,1,137,4")});
+    rig.feed(reply(QStringLiteral("24"), 0, kHowAreYou));
+    QCOMPARE(rig.sent(), QStringList{QStringLiteral("C_SMS24,2,17,4,")});
+
+    QTest::ignoreMessage(QtWarningMsg, "received SMS of port 8 not decoded (TRUNC, 74 characters); it stays in the module");
+    rig.feed(reply(QStringLiteral("24"), 0, kHowAreYou.chopped(2)));
+    QCOMPARE(rig.smsTexts(), QStringList{QStringLiteral("8|2|") + kHowAreYouRow});
+    QCOMPARE(rig.sent(), QStringList());
 }
 
 void TestSmsReceipt::failedStoreDeletesNothing()

@@ -163,6 +163,76 @@ private slots:
         QCOMPARE(rig.report.model().rowCount(), 7);
     }
 
+    // The calls stored in one pass join the list in one insertion per place they take: calls that
+    // land side by side go in together, in the list's order (equal keys after those listed, in
+    // arrival order); unsorted, they all go to the end. What the view holds on to (persistent
+    // indexes: the current row, a screen reader's cells) still names the same calls.
+    void arrivalJoinsInRuns_data()
+    {
+        QTest::addColumn<int>("sortClick"); // header click before the arrival (0: none, -1: sorting off)
+        QTest::addColumn<QStringList>("arrival");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("insertions");
+        using L = QStringList;
+        // Dialled numbers, descending: 600 500 400 300 200 100.
+        QTest::newRow("dialled, descending")
+            << 0 << L{"350", "650", "300", "460", "060", "340", "450"} << int(ColDialedCli)
+            << L{"650", "600", "500", "460", "450", "400", "350", "340", "300", "300", "200", "100", "060"}
+            << L{"0-0", "3-4", "6-7", "9-9", "12-12"};
+        // Ports as text, ascending: 12 3 3 7 7 7.
+        QTest::newRow("port, ascending") << 1 << L{"5", "1", "8", "3"} << int(ColPort)
+                                         << L{"1", "12", "3", "3", "3", "5", "7", "7", "7", "8"}
+                                         << L{"0-0", "4-5", "9-9"};
+        QTest::newRow("sorting off") << -1 << L{"5", "1", "8"} << int(ColPort)
+                                     << L{"7", "3", "7", "12", "7", "3", "5", "1", "8"} << L{"6-8"};
+    }
+
+    void arrivalJoinsInRuns()
+    {
+        QFETCH(int, sortClick);
+        QFETCH(QStringList, arrival);
+        QFETCH(int, column);
+        QFETCH(QStringList, order);
+        QFETCH(QStringList, insertions);
+        Rig rig;
+        CallsTableModel &model = rig.report.model();
+        if (sortClick < 0) {
+            rig.report.sorter().Sort(false, 0, listsort::Text);
+            QVERIFY(model.load());
+        } else {
+            rig.report.BuildCDRList();
+            if (sortClick > 0)
+                rig.report.lsvCallReport_ColumnClick(sortClick);
+        }
+        std::vector<QPersistentModelIndex> held;
+        std::vector<qint64> heldIds;
+        for (int r = 0; r < model.rowCount(); ++r) {
+            held.emplace_back(model.index(r, column));
+            heldIds.push_back(model.rowIdAt(r));
+        }
+        QStringList inserted;
+        int announced = 0;
+        connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, this, [&] { ++announced; });
+        connect(&model, &QAbstractItemModel::rowsInserted, this,
+                [&](const QModelIndex &, int first, int last) { inserted << QStringLiteral("%1-%2").arg(first).arg(last); });
+
+        std::vector<CdrColumns> calls;
+        for (const QString &v : arrival)
+            calls.push_back(column == ColPort ? call(v, "IN", "1") : call("9", "IN", v));
+        QString error;
+        QVERIFY(rig.records.storeCalls(calls, &error));
+
+        QCOMPARE(rig.column(column), order);
+        QCOMPARE(inserted, insertions);
+        QCOMPARE(announced, insertions.size());
+        QCOMPARE(rig.report.total(), QString::number(order.size()));
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            QVERIFY(held[i].isValid());
+            QCOMPARE(model.rowIdAt(held[i].row()), heldIds[i]);
+        }
+    }
+
     void refreshClearAndLoadOnce()
     {
         Rig rig;

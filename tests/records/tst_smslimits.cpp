@@ -84,16 +84,15 @@ private slots:
         SmsReceipt &receipt = rig.sms().receipt();
         receipt.messageReply(7, 0x50, reply(0x50, u'A'));
         QCOMPARE(receipt.slot(7).pdu.size(), SmsReceipt::kMaxPduChars);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not decoded \\(TOLNG, 1024 characters\\)")));
         receipt.messageReply(7, 0x60, reply(0x60, u'B'));
 
-        // Not a PDU: kept as it came, as far as the cap, and then deleted in the module.
-        const std::vector<SmsRow> rows = rig.db().smsRows().value_or(std::vector<SmsRow>{});
-        QCOMPARE(rows.size(), std::size_t(1));
-        QCOMPARE(rows[0].MSG, QString(SmsReceipt::kMaxPduChars, u'A'));
-        const QStringList sent = rig.sent();
-        QCOMPARE(sent.size(), 1);
-        QVERIFY(sent[0].startsWith(u"C_SMS23,"));
-        QVERIFY(sent[0].endsWith(u",17,4,"));
+        QCOMPARE(receipt.slot(7).pdu, QString(SmsReceipt::kMaxPduChars, u'A'));
+
+        // Not a PDU: not stored, and left in the module.
+        QVERIFY(rig.db().smsRows().value_or(std::vector<SmsRow>{}).empty());
+        QCOMPARE(rig.sent(), QStringList());
+        QVERIFY(!receipt.reading(7));
     }
 
     void partArrivingTwiceIsKeptOnce()
