@@ -695,11 +695,10 @@ QMenu *FrmSimStatus::buildPortMenu(int n)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool on = form_.rightsEnabled();
     // Every item acts after the menu has closed, so its boxes open on their own.
-    const auto add = [this, menu](QMenu *into, const QString &text, bool enabled, std::function<void()> act) {
+    const auto add = [this](QMenu *into, const QString &text, bool enabled, std::function<void()> act) {
         QAction *action = into->addAction(text);
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, [act = std::move(act)] { act(); }, Qt::QueuedConnection);
-        Q_UNUSED(menu);
         return action;
     };
     add(menu, m.enableCaption, on, [&a] { a.mnuPortEnable_Click(); })->setObjectName(QStringLiteral("mnuPortEnable"));

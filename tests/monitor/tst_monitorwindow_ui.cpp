@@ -611,7 +611,8 @@ private slots:
         };
 
         QCOMPARE(after(grid, Qt::Key_Menu), (QStringList{"opened Port 6 menu", "focus Enable Port"}));
-        QMenu *menu = w.portMenu();
+        // The menu deletes itself once closed.
+        const QPointer<QMenu> menu = w.portMenu();
         QVERIFY(menu && menu->isVisible());
         QCOMPARE(after(menu, Qt::Key_Down), QStringList{"focus Refresh Port"});
         while (menu->activeAction() && menu->activeAction()->text() != QLatin1String("Reset statistics"))
@@ -631,7 +632,7 @@ private slots:
         const QStringList closing = after(menu, Qt::Key_Escape);
         QVERIFY2(closing.contains(QStringLiteral("closed Port 6 menu")), qPrintable(closing.join(u'|')));
         QCOMPARE(closing.last(), QStringLiteral("focus Port 6"));
-        QVERIFY(!menu->isVisible());
+        QVERIFY(!menu || !menu->isVisible());
         QCOMPARE(QApplication::focusWidget(), grid);
     }
 };
