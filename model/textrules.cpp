@@ -536,18 +536,14 @@ bool isEmptyOrDigits(QStringView s)
 
 bool digitsAbove(QStringView digits, std::int64_t high)
 {
-    if (high < 0)
-        return !digits.isEmpty();
     std::int64_t value = 0;
     for (const QChar c : digits) {
         const int digit = c.unicode() - u'0';
-        // value * 10 + digit passes high exactly when value passes (high - digit) / 10: the test
-        // comes before the product, so a top near the largest value never overflows it.
-        if (value > (high - digit) / 10)
+        // value * 10 + digit passes high exactly when the digit alone does or value passes
+        // (high - digit) / 10: the test comes before the product, which never overflows.
+        if (digit > high || value > (high - digit) / 10)
             return true;
         value = value * 10 + digit;
-        if (value > high)
-            return true; // a top below 9 with a larger digit: (high - digit) / 10 rounded up to 0
     }
     return false;
 }

@@ -492,6 +492,8 @@ void TestTextRules::digitsAbove_data()
     QTest::newRow("one past a top near the largest") << "9223372036854775800" << largest - 8 << true;
     QTest::newRow("long, top near the largest") << QString(40, u'9') << largest - 5 << true;
     QTest::newRow("a top below the digit") << "7" << qint64(5) << true;
+    QTest::newRow("a top below zero") << "0" << qint64(-1) << true;
+    QTest::newRow("nothing, top below zero") << "" << qint64(-1) << false;
 }
 
 void TestTextRules::digitsAbove()
