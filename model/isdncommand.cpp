@@ -217,13 +217,15 @@ BuiltCommand buildIsdnCommand(const IsdnPageValues &page)
     const QString haul = selectedCode(page, IsdnList::Haul).value_or(QStringLiteral("-1"));
     const QString mode = selectedCode(page, IsdnList::IncomingMode).value_or(QStringLiteral("-1"));
 
-    if (!text::isEmptyOrDigits(page.alertTimer))
-        return refused(QStringLiteral("Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )"));
     // "(0-250 x 0.1 Sec )" bounds the box while the operator can type in it ("Imitation
     // Processing"); greyed in the other mode it holds what the gateway reported and sends that back
-    // as it came ("1234" as "1234").
-    if (page.alertTimerEnabled() && text::digitsAbove(page.alertTimer, 250))
-        return refused(QStringLiteral("Error: Timer 'Alerting' takes values from 0 to 250 (x 0.1 Sec )."));
+    // as it came ("1234" as "1234"), checked only for what would break the line (below).
+    if (page.alertTimerEnabled()) {
+        if (!text::isEmptyOrDigits(page.alertTimer))
+            return refused(QStringLiteral("Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )"));
+        if (text::digitsAbove(page.alertTimer, 250))
+            return refused(QStringLiteral("Error: Timer 'Alerting' takes values from 0 to 250 (x 0.1 Sec )."));
+    }
     QString alert = page.alertTimer;
     PadString(alert, 3, QStringLiteral("0"), false);
 

@@ -92,8 +92,8 @@ struct BuiltCommand {
 
 // The ISDN write command of the page, or the first refusal: a list with nothing selected, a local
 // number over 9 characters or not all digits, a sub-address over 1 character or not a digit, an
-// alert timer that is not all digits, or above 250 while its box is enabled (greyed, it still goes
-// out, as the gateway reported it), or a kept code that would break the line. An alert timer
+// alert timer that is not all digits or is above 250 while its box is enabled (greyed, it goes out
+// as the gateway reported it), or a kept code or greyed timer that would break the line. An alert timer
 // shorter than three characters gets zeros in front; a longer one goes out as it stands.
 BuiltCommand buildIsdnCommand(const IsdnPageValues &page);
 

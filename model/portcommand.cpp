@@ -146,14 +146,15 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
         return refuse(digitsMessage("Max. Digits"));
     if (inc[DigitPause] && !text::isEmptyOrDigits(v.digitPause))
         return refuse(digitsMessage("Inter digit pause"));
-    if (inc[SimSwitching] && !text::isEmptyOrDigits(swap))
-        return refuse(digitsMessage("SIM Swapping"));
     // "SIM Swapping (1-255 min)" bounds the box while the operator can type in it, with "SIM
     // Swapping" chosen, in every form (group members too). Greyed in the other modes, the box holds
-    // what the gateway reported and sends that back as it came, whatever its value.
-    if (inc[SimSwitching] && v.simSwitchingIndex == kSimSwappingEntry) {
-        const bool zero = text::digitsWithin(swap, 0, 0); // "0", "00", ...
-        if (text::digitsAbove(swap, 255) || zero)
+    // what the gateway reported and sends that back as it came, whatever its value; only a text
+    // that would break the line is refused.
+    if (inc[SimSwitching]) {
+        const bool editable = v.simSwitchingIndex == kSimSwappingEntry;
+        if (editable ? !text::isEmptyOrDigits(swap) : text::holdsFieldBreak(swap))
+            return refuse(digitsMessage("SIM Swapping"));
+        if (editable && (text::digitsAbove(swap, 255) || text::digitsWithin(swap, 0, 0))) // 0, 00, ...
             return refuse(QStringLiteral("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 ."));
     }
 

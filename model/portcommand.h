@@ -68,7 +68,8 @@ struct PortCommandResult {
 // PortInfo; every other key is written as "MOD" + its last two characters without gains. validate:
 // the digit, pause and relax-time ranges (the no-registration timer is always checked, and so is
 // the SIM swapping time, 1 to 255 minutes, while "SIM Swapping" is chosen; greyed in the other
-// modes that box sends back what the gateway reported, unbounded).
+// modes that box sends back what the gateway reported, unbounded and unchecked but for a comma or
+// a line break).
 PortCommandResult WriteMod(const QString &sKey, const PortPageValues &values, bool validate, bool isCdma);
 
 // The entries of cmbSimSwitching: "Time Table", "SIM Swapping", "Purse with option 1", "Purse with

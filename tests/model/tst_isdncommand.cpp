@@ -179,6 +179,9 @@ void TestIsdnCommand::build_data()
     QTest::newRow("alert timer 300 in its greyed box")
         << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("300"); })
         << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,0,300" << "" << "";
+    QTest::newRow("alert timer 2.5 in its greyed box")
+        << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("2.5"); })
+        << "C_ISD8,4,2,1,24,0,0,,,0,0,1,0,0,2.5" << "" << "";
     QTest::newRow("kept codes written back")
         << Edit([](IsdnPageValues &v) {
                v[IsdnList::Country] = {-1, QStringLiteral("44")};
@@ -206,9 +209,13 @@ void TestIsdnCommand::build_data()
     QTest::newRow("sub-address not a digit")
         << Edit([](IsdnPageValues &v) { v.subAddress = QStringLiteral("\r"); }) << ""
         << "The local sub adderss have to be 1 digits" << q;
-    QTest::newRow("alert timer not digits")
+    QTest::newRow("alert timer not digits") << Edit([](IsdnPageValues &v) {
+        v[IsdnList::IncomingMode].index = 1;
+        v.alertTimer = QStringLiteral("2.5");
+    }) << "" << "Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )" << q;
+    QTest::newRow("greyed alert timer with a comma")
         << Edit([](IsdnPageValues &v) { v.alertTimer = QStringLiteral("5,1"); }) << ""
-        << "Error: Timer 'Alerting' takes digits only (0-250 x 0.1 Sec )" << q;
+        << "Error: an ISDN setting holds a comma or a line break; please read the settings again." << q;
     const QString alertRange = QStringLiteral("Error: Timer 'Alerting' takes values from 0 to 250 (x 0.1 Sec ).");
     QTest::newRow("alert timer 251") << Edit([](IsdnPageValues &v) {
         v[IsdnList::IncomingMode].index = 1;

@@ -174,6 +174,14 @@ void TestPortCommand::lines_data()
         v.simSwitchingIndex = 0;
         v.simSwap = "999";
     }) << "C_MOD11,,,,60,0,51,4,16,10,1,50,64,0,999,," << "";
+    QTest::newRow("swap 2.5 with time table") << "MOD11" << true << Edit([](PortPageValues &v) {
+        v.simSwitchingIndex = 0;
+        v.simSwap = "2.5";
+    }) << "C_MOD11,,,,60,0,51,4,16,10,1,50,64,0,2.5,," << "";
+    QTest::newRow("swap with comma, time table") << "MOD11" << true << Edit([](PortPageValues &v) {
+        v.simSwitchingIndex = 0;
+        v.simSwap = "1,2";
+    }) << "" << msg("ERROR: 'SIM Swapping' must hold digits only .");
     QTest::newRow("swap 300 with a purse, group member") << "MDD11" << false << Edit([](PortPageValues &v) {
         v.simSwitchingIndex = 2;
         v.simSwap = "300";
