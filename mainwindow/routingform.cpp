@@ -643,6 +643,29 @@ void RoutingForm::exportTable(int index)
 {
     const bool prefixes = index == 1;
     RozoRude &grid = prefixes ? *prefixes_ : *accessGsm_;
+    grid.commitEditor();
+    const RoutingFileTable table = prefixes ? RoutingFileTable::Prefixes : RoutingFileTable::AccessToGsm;
+    const int fields = routingFileFields(table);
+    QVector<QStringList> rows(kTslTableRows);
+    for (int r = 1; r <= kTslTableRows; ++r) {
+        QStringList row;
+        for (int c = 1; c <= fields; ++c)
+            row << grid.TextMatrix(r, c);
+        rows[r - 1] = row;
+    }
+    // A cell the file cannot hold would come back split, or with "?" in its place: the box names
+    // it before any file is asked for, and nothing is written.
+    if (const std::optional<RoutingCellFlaw> flaw = cellTheFileCannotHold(table, rows)) {
+        const QString cell = u'\'' + grid.TextMatrix(0, flaw->field + 1) + QStringLiteral("' of row ")
+                             + QString::number(flaw->row);
+        info(cell
+                 + (flaw->fieldBreak ? QStringLiteral(" holds a comma or a line break")
+                                     : QStringLiteral(" holds characters the file cannot hold: ")
+                                           + text::characterNames(flaw->characters))
+                 + QStringLiteral(".\r\nNothing was exported."),
+             QStringLiteral("err"));
+        return;
+    }
     Prompt::FileDialog d;
     d.filter = kCsvFilter;
     d.defaultSuffix = QStringLiteral("csv");
@@ -651,16 +674,7 @@ void RoutingForm::exportTable(int index)
         return;
     if (!mayWriteChosenFile(*path, QStringLiteral("err")))
         return;
-    grid.commitEditor();
-    const int fields = prefixes ? 4 : 2;
-    QVector<QStringList> rows(kTslTableRows);
-    for (int r = 1; r <= kTslTableRows; ++r) {
-        QStringList row;
-        for (int c = 1; c <= fields; ++c)
-            row << grid.TextMatrix(r, c);
-        rows[r - 1] = row;
-    }
-    if (!ExportTableFile(*path, prefixes ? RoutingFileTable::Prefixes : RoutingFileTable::AccessToGsm, rows))
+    if (!ExportTableFile(*path, table, rows))
         info(QStringLiteral("Error export file !"), QStringLiteral("err"), Prompt::Icon::Critical);
 }
 

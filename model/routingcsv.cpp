@@ -14,8 +14,25 @@ int routingFileFields(RoutingFileTable table)
     return table == RoutingFileTable::Prefixes ? 4 : 2;
 }
 
+std::optional<RoutingCellFlaw> cellTheFileCannotHold(RoutingFileTable table, const QVector<QStringList> &rows)
+{
+    const int fields = routingFileFields(table);
+    for (int r = 0; r < kTslTableRows && r < rows.size(); ++r) {
+        for (int f = 0; f < fields; ++f) {
+            const QString cell = rows.at(r).value(f);
+            if (text::holdsFieldBreak(cell))
+                return RoutingCellFlaw{r + 1, f, true, QString()};
+            if (QString chars = text::beyondLatin1(cell); !chars.isEmpty())
+                return RoutingCellFlaw{r + 1, f, false, std::move(chars)};
+        }
+    }
+    return std::nullopt;
+}
+
 bool ExportTableFile(const QString &path, RoutingFileTable table, const QVector<QStringList> &rows)
 {
+    if (cellTheFileCannotHold(table, rows))
+        return false;
     const int fields = routingFileFields(table);
     QByteArray bytes;
     bytes.reserve(kTslTableRows * (fields * 4 + 2));

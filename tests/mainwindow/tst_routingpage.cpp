@@ -509,6 +509,16 @@ void TestRoutingPage::csvFiles()
     f.cmdTslImport_Click(4);
     QCOMPARE(gsm.TextMatrix(1, 1), QStringLiteral("111"));
 
+    // A cell the file cannot hold is named before any file is asked for; nothing is written.
+    rig.prompt.clearRecord();
+    prefixes.setTextMatrix(4, 1, QStringLiteral("00\u20AC"));
+    rig.prompt.answer(Prompt::Ok);
+    f.cmdTslImport_Click(1);
+    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("'Prefix' of row 4 holds characters the file cannot "
+                                                            "hold: \u20AC (U+20AC).\r\nNothing was exported.")});
+    QCOMPARE(rig.home.read(QStringLiteral("prefixes.csv")), bytes);
+    prefixes.setTextMatrix(4, 1, QString());
+
     // A cancelled dialog does nothing; a failed export says so.
     rig.prompt.cancelDialog();
     f.cmdTslImport_Click(5);

@@ -23,6 +23,8 @@ private slots:
     void import_data();
     void import();
     void failedExportKeepsTheFile();
+    void cellsTheFileCannotHold_data();
+    void cellsTheFileCannotHold();
 };
 
 void TestRoutingCsv::exportBytes()
@@ -137,6 +139,55 @@ void TestRoutingCsv::failedExportKeepsTheFile()
     // A successful export replaces the old file whole.
     QVERIFY(ExportTableFile(home.filePath(QStringLiteral("keep/old.csv")), RoutingFileTable::AccessToGsm, {}));
     QCOMPARE(home.read(QStringLiteral("keep/old.csv")).count("\r\n"), 512);
+}
+
+// A cell the file cannot hold as it stands (a character without a byte there, which would come
+// back as "?", or a comma or line break, which would split the row) is named, and the rows are not
+// written: the old file stays.
+void TestRoutingCsv::cellsTheFileCannotHold_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("fieldBreak");
+    QTest::addColumn<QString>("characters");
+    QTest::newRow("euro in a prefix") << int(RoutingFileTable::Prefixes) << 3 << 0 << QStringLiteral("49\u20AC")
+                                      << false << QStringLiteral("\u20AC");
+    QTest::newRow("comma in the last row") << int(RoutingFileTable::Prefixes) << 512 << 3 << "1,2" << true << "";
+    QTest::newRow("line break in a number") << int(RoutingFileTable::AccessToGsm) << 7 << 0 << "555\n1" << true << "";
+    QTest::newRow("Latin-1 stays") << int(RoutingFileTable::AccessToGsm) << 1 << 0 << QString::fromLatin1("55\xE9")
+                                   << false << "";
+}
+
+void TestRoutingCsv::cellsTheFileCannotHold()
+{
+    QFETCH(int, table);
+    QFETCH(int, row);
+    QFETCH(int, field);
+    QFETCH(QString, cell);
+    QFETCH(bool, fieldBreak);
+    QFETCH(QString, characters);
+    const auto t = RoutingFileTable(table);
+    QVector<QStringList> rows(kTslTableRows, QStringList(routingFileFields(t)));
+    rows[row - 1][field] = cell;
+    TempHome home;
+    QVERIFY(home.write(QStringLiteral("t.csv"), "old,1,\r\n"));
+    const std::optional<RoutingCellFlaw> flaw = cellTheFileCannotHold(t, rows);
+    const bool written = ExportTableFile(home.filePath(QStringLiteral("t.csv")), t, rows);
+    if (!fieldBreak && characters.isEmpty()) {
+        QVERIFY(!flaw);
+        QVERIFY(written);
+        QVERIFY(home.read(QStringLiteral("t.csv")).startsWith("55\xE9,,\r\n"));
+        return;
+    }
+    QVERIFY(flaw);
+    QCOMPARE(flaw->row, row);
+    QCOMPARE(flaw->field, field);
+    QCOMPARE(flaw->fieldBreak, fieldBreak);
+    QCOMPARE(flaw->characters, characters);
+    QVERIFY(!written);
+    QCOMPARE(home.read(QStringLiteral("t.csv")), QByteArray("old,1,\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestRoutingCsv)
