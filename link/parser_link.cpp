@@ -7,6 +7,7 @@
 #include "link/consolecore.h"
 #include "link/fieldsplit.h"
 #include "link/linescan.h"
+#include "link/linklog.h"
 #include "link/realtimeupdate.h"
 #include "link/replyparser.h"
 #include "model/gatewaydata.h"
@@ -282,6 +283,8 @@ void registerLinkReplies(ReplyParser &p)
         if (p.core().connection().awaitsLoginReply() || rights::isAppliedMask(mask)) {
             GatewayData.FeatureMask = mask;
             p.core().mainView().ApplyFeatureMask();
+        } else {
+            logDropped("rights reply outside the login (no rights in it)", l.line);
         }
         p.acknowledge(l, true);
     });

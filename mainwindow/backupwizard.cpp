@@ -301,12 +301,6 @@ std::optional<QStringList> BackupWizard::readRestoreFile() const
     return std::nullopt;
 }
 
-bool BackupWizard::runRestore()
-{
-    const std::optional<QStringList> lines = readRestoreFile();
-    return lines && runRestore(*lines);
-}
-
 bool BackupWizard::runRestore(const QStringList &lines)
 {
     if (!transferprompts::mayStart(core_))

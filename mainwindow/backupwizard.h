@@ -83,11 +83,10 @@ public:
     // ports of GatewayData.PortFlags. B-channels are read with two digits ("R_BCH01").
     static QVector<QueueEntry> backupReads(const std::array<bool, kGroups> &groups);
 
-    // Runs a backup of the chosen groups into backupPath, or a restore of restorePath; false when
-    // nothing was started (after a box). Next on the path page makes the backup file, or reads and
-    // checks the restore file, first and stays there when it cannot.
+    // Runs a backup of the chosen groups into backupPath; false when nothing was started (after a
+    // box). Next on the path page makes the backup file, or reads and checks the restore file,
+    // first and stays there when it cannot; it then runs the backup or the restore itself.
     bool runBackup();
-    bool runRestore();
 
     // The restore file read whole and checked before any of it is sent: its lines, or nullopt
     // after one box when it cannot be read or is not a complete backup (a line holding a control

@@ -933,6 +933,8 @@ void TestConnection::rightsReplyOutsideTheLogin()
     c.step();
     QVERIFY(!c.writeTimer().isActive()); // the login run is over
     for (const QByteArray &line : {QByteArray("A_CPW0\r"), QByteArray("A_CPW\r"), QByteArray("A_CPW99999999999\r")}) {
+        // Left unapplied, and said so by its code alone.
+        QTest::ignoreMessage(QtWarningMsg, "rights reply outside the login (no rights in it) dropped: A_CPW");
         t->deliver(line);
         QCOMPARE(prompt.count(), 0);
         QCOMPARE(GatewayData.FeatureMask, QStringLiteral("65535"));
