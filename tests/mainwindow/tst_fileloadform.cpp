@@ -210,6 +210,23 @@ private slots:
         QVERIFY(!rig.core.ucProgress.timer(3).isActive());
     }
 
+    // The template's data goes into every command it makes, one byte a character, as the command
+    // does: a character the link cannot carry is refused the same way.
+    void dataBeyondLatin1()
+    {
+        Rig rig;
+        rig.form.useCommand = true;
+        rig.form.command = QStringLiteral("C_MOD");
+        rig.form.data = QStringLiteral("1,\u20AC");
+        rig.form.ends = {QStringLiteral("8"), QString(), QString()};
+        rig.prompt.answer(Prompt::Ok);
+        QVERIFY(!rig.form.cmdWrite_Click());
+        QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("'D A T A' holds characters that cannot be sent to "
+                                                                "the gateway: \u20AC (U+20AC).")});
+        QCOMPARE(WriteCmds.Count, std::int16_t(0));
+        QVERIFY(rig.sent().isEmpty());
+    }
+
     // The largest template goes out whole.
     void templateOf301Commands()
     {
