@@ -166,8 +166,9 @@ void TestSmsSend::destinations()
     SmsWindow w(rig.sms(), 7);
     w.setMessage(QStringLiteral("Hello"));
     // The phone box as typed, then every line of the file: CR LF, a blank line (an empty
-    // destination), a last line without its line end.
-    QVERIFY(rig.home.write(QStringLiteral("numbers.txt"), "+31641600986\r\n\r\n5550100"));
+    // destination), a last line without its line end; a leading byte-order mark is no part of the
+    // first number.
+    QVERIFY(rig.home.write(QStringLiteral("numbers.txt"), "\xEF\xBB\xBF+31641600986\r\n\r\n5550100"));
     w.phone = QStringLiteral(" 555 0199");
     w.bulkPath = rig.home.filePath(QStringLiteral("numbers.txt"));
     w.useBulk = true;
