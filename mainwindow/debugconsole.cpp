@@ -172,10 +172,7 @@ void DebugConsole::cmdDBGSaveFile_Click()
     Prompt::FileDialog d;
     d.title = QStringLiteral("Save To File");
     d.filter = QStringLiteral("Rich Text Format (*.rtf);;Text File (*.txt)");
-    const std::optional<QString> chosen = prompts().saveFile(d);
-    if (!chosen || chosen->isEmpty())
-        return;
-    if (mayWriteChosenFile(*chosen, QStringLiteral("info")))
+    if (const std::optional<QString> chosen = chooseFileToWrite(d, QStringLiteral("info")))
         saveTo(*chosen);
 }
 

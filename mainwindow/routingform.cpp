@@ -669,10 +669,8 @@ void RoutingForm::exportTable(int index)
     Prompt::FileDialog d;
     d.filter = kCsvFilter;
     d.defaultSuffix = QStringLiteral("csv");
-    const std::optional<QString> path = prompts().saveFile(d);
-    if (!path || path->isEmpty())
-        return;
-    if (!mayWriteChosenFile(*path, QStringLiteral("err")))
+    const std::optional<QString> path = chooseFileToWrite(d, QStringLiteral("err"));
+    if (!path)
         return;
     if (!ExportTableFile(*path, table, rows))
         info(QStringLiteral("Error export file !"), QStringLiteral("err"), Prompt::Icon::Critical);

@@ -22,4 +22,12 @@ bool mayWriteChosenFile(const QString &path, const QString &title)
            == Prompt::Yes;
 }
 
+std::optional<QString> chooseFileToWrite(const Prompt::FileDialog &d, const QString &title)
+{
+    std::optional<QString> path = prompts().saveFile(d);
+    if (!path || path->isEmpty() || !mayWriteChosenFile(*path, title))
+        return std::nullopt;
+    return path;
+}
+
 } // namespace halvane

@@ -2,13 +2,16 @@
 // anything but a regular file is refused, and an existing file is replaced only when the operator
 // says so.
 //
-//     const std::optional<QString> path = prompts().saveFile(d);
-//     if (!path || path->isEmpty() || !mayWriteChosenFile(*path, QStringLiteral("export")))
+//     const std::optional<QString> path = chooseFileToWrite(d, QStringLiteral("export"));
+//     if (!path)
 //         return;
 //     writeFileAtomically(*path, bytes, &error);
 #pragma once
 
+#include "model/prompt.h"
+
 #include <QString>
+#include <optional>
 
 namespace halvane {
 
@@ -18,5 +21,9 @@ namespace halvane {
 // answers Yes to "<path>  already exists." / "Do you want to replace it?" (no title, No by
 // default). A name nothing holds may be written.
 bool mayWriteChosenFile(const QString &path, const QString &title);
+
+// The save dialog d, then mayWriteChosenFile on the file chosen: the file to write, or nullopt when
+// the dialog was cancelled, gave no name or the name was refused (after its box).
+std::optional<QString> chooseFileToWrite(const Prompt::FileDialog &d, const QString &title);
 
 } // namespace halvane

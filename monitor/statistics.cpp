@@ -477,10 +477,8 @@ void StatisticsPanel::cmdExportCsv_Click()
     d.title = QStringLiteral("Export to file");
     d.filter = QStringLiteral("Comma Separated Values file (*.csv)");
     d.defaultSuffix = QStringLiteral("csv");
-    const std::optional<QString> path = prompts().saveFile(d);
-    if (!path || path->isEmpty())
-        return;
-    if (!mayWriteChosenFile(*path, QStringLiteral("export")))
+    const std::optional<QString> path = chooseFileToWrite(d, QStringLiteral("export"));
+    if (!path)
         return;
     QString error;
     if (!writeStatisticsCsv(*path, &error)) {

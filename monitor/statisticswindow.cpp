@@ -128,12 +128,10 @@ void StatisticsWindow::cmdExportCsv_Click()
     d.directory = home::dataFolder();
     d.filter = QStringLiteral("Comma Separated Values file (*.csv)");
     d.defaultSuffix = QStringLiteral("csv");
-    const std::optional<QString> chosen = prompts().saveFile(d);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen = chooseFileToWrite(d, QStringLiteral("export"));
+    if (!chosen)
         return;
     const QString path = *chosen;
-    if (!mayWriteChosenFile(path, QStringLiteral("export")))
-        return;
     qsizetype next = 0;
     const QVector<Line> rows = lines_;
     const ExportResult result = CSVExport(path, columnCaptions(),
