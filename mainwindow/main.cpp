@@ -1,10 +1,14 @@
 // The program: the splash and the loader of the console's module (mainwindow/consoleloader.h), on
 // Qt Widgets alone. The module loads on a worker thread while the splash is made and drawn; the
-// splash's first tick after it is drawn opens the main window from it.
+// splash's first tick after it is drawn opens the main window from it. Before all of it the
+// console takes its home folder's lock (model/homelock.h): a second console on the same folder
+// ends there, with one box.
 #include "mainwindow/consoleloader.h"
 #include "mainwindow/ui/frmsplash.h"
 #include "mainwindow/ui/qtprompt.h"
 #include "mainwindow/ui/startupprobe.h"
+#include "model/homefolder.h"
+#include "model/homelock.h"
 #include "model/modulelibrary.h"
 
 #include <QApplication>
@@ -18,6 +22,22 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("halvane"));
     QApplication::setApplicationVersion(QStringLiteral(HALVANE_VERSION));
+
+    // One console per home folder, held until the program ends (after the main window has gone
+    // and saved what it saves at exit). Taken before the module loads, so a console that finds
+    // the folder in use has read and written nothing there.
+    halvane::HomeLock homeLock(halvane::home::folder());
+    {
+        halvane::QtPrompt shown;
+        // A probed start (the start-up benchmark, the tests) has nobody to answer the box: the
+        // silent prompt answers it at once; its text is on the standard error all the same.
+        halvane::Prompt &prompt = halvane::startupprobe::enabled() ? halvane::prompts() : shown;
+        if (!halvane::claimHomeFolder(homeLock, prompt)) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(halvane::homeInUseMessage(homeLock.folder()).text.replace(QLatin1Char('\r'), QString())));
+            return 1;
+        }
+    }
 
     halvane::ConsoleLoader loader(halvane::moduleFolders());
     loader.start();

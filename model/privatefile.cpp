@@ -34,7 +34,7 @@ const QString kNotRegular =
 // Writes the bytes to an open save file and commits it; on any failure the old file stays.
 bool writeAndCommit(QSaveFile &file, const QByteArray &bytes, QString *error)
 {
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!writeWhole(file, bytes) || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();
@@ -44,6 +44,18 @@ bool writeAndCommit(QSaveFile &file, const QByteArray &bytes, QString *error)
 }
 
 } // namespace
+
+bool writeWhole(QFileDevice &file, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
 
 bool isReplaceable(const QString &path, QString *why)
 {

@@ -9,6 +9,7 @@
 //
 // writePrivateFile(path, bytes, &error) does the three steps at once. The files are unbuffered:
 // a write that could not take every byte says so in its count, and commit() then must not follow.
+// writeWhole(*f, bytes) writes every byte or fails with the system's reason in f->errorString().
 // writeFileAtomically and openAtomicFile are the same atomic replacement for files that hold no
 // secret (usual permissions).
 //
@@ -49,5 +50,12 @@ std::unique_ptr<QSaveFile> openAtomicFile(const QString &path, QString *error = 
 // Writes `bytes` to a new file and puts it in place of `path`, with the permissions a new file gets
 // (or the old file's). False (with *error set) when anything failed; the old file then stays.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Writes every byte of `bytes` to an unbuffered file. A write the disk takes only part of (nearly
+// full, or the file at its size limit) sets no error, so the rest is written again until every
+// byte is taken or a write fails; the failing write sets the file's error, and errorString() then
+// holds the system's reason ("No space left on device", "File too large"). False when a byte was
+// not written.
+bool writeWhole(QFileDevice &file, const QByteArray &bytes);
 
 } // namespace halvane

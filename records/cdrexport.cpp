@@ -28,8 +28,8 @@ ExportFailure failureOf(QFileDevice::FileError e)
     }
 }
 
-// The export file: written in pieces of about 64 KiB, each write checked (the file is unbuffered,
-// so a full disk shows in the count), and put in place of the old file only when whole.
+// The export file: written in pieces of about 64 KiB, each written whole or failing with the
+// system's reason (writeWhole), and put in place of the old file only when whole.
 class ExportFile {
 public:
     explicit ExportFile(const QString &path)
@@ -69,7 +69,7 @@ private:
 
     void flush()
     {
-        if (result_.ok() && !pending_.isEmpty() && file_->write(pending_) != pending_.size()) {
+        if (result_.ok() && !writeWhole(*file_, pending_)) {
             result_.failure = failureOf(file_->error());
             result_.error = file_->errorString();
         }

@@ -53,16 +53,22 @@ private slots:
     void shortWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("writer");
-        QTest::newRow("private") << 0;
-        QTest::newRow("plain") << 1;
-        QTest::newRow("private, piece by piece") << 2;
+        QTest::addColumn<int>("limit"); // bytes the disk takes of the 5000
+        for (const int limit : {1500, 0}) {
+            const char *room = limit ? "part fits" : "nothing fits";
+            QTest::addRow("private, %s", room) << 0 << limit;
+            QTest::addRow("plain, %s", room) << 1 << limit;
+            QTest::addRow("private, piece by piece, %s", room) << 2 << limit;
+        }
     }
 
-    // The disk takes only part of the new content: the write fails, the old file stays as it was
+    // The disk takes only part of the new content, or none of it: the write fails with the
+    // system's reason (never Qt's "Unknown error" of a short write), the old file stays as it was
     // and no temporary file is left beside it.
     void shortWriteKeepsTheOldFile()
     {
         QFETCH(int, writer);
+        QFETCH(int, limit);
         TempHome home;
         QVERIFY(home.write(QStringLiteral("out/file"), "old content"));
         const QString path = home.filePath(QStringLiteral("out/file"));
@@ -71,7 +77,7 @@ private slots:
         bool ok = true;
         QString error;
         {
-            FileSizeLimit limit(1000);
+            FileSizeLimit full{rlim_t(limit)};
             if (writer == 0) {
                 ok = writePrivateFile(path, bytes, &error);
             } else if (writer == 1) {
@@ -80,15 +86,17 @@ private slots:
                 std::unique_ptr<QSaveFile> file = openPrivateFile(path, &error);
                 QVERIFY(file);
                 for (int i = 0; i < 5 && ok; ++i)
-                    ok = file->write(bytes.left(1000)) == 1000;
-                if (ok)
+                    ok = writeWhole(*file, bytes.mid(i * 1000, 1000));
+                if (ok) {
                     ok = file->commit();
-                else
+                } else {
+                    error = file->errorString();
                     file->cancelWriting();
+                }
             }
         }
         QVERIFY(!ok);
-        QVERIFY(!error.isEmpty() || writer == 2);
+        QCOMPARE(error, FileSizeLimit::reason());
         QCOMPARE(home.read(QStringLiteral("out/file")), QByteArray("old content"));
         QCOMPARE(QDir(home.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("file")});

@@ -232,8 +232,10 @@ private slots:
         QCOMPARE(prompt.at(1).title, QStringLiteral("export"));
         QVERIFY(prompt.at(1).text.startsWith(QStringLiteral("Can't save the statistics to the file:")));
 
-        // A disk that takes only part of the file: the box says so and the old file stays whole.
+        // A disk that takes only part of the file: the box names the system's reason and the old
+        // file stays whole.
         const QByteArray exported = rig.home.read(QStringLiteral("out.csv"));
+        QVERIFY(exported.size() > 5);
         prompt.clearRecord();
         prompt.answerPath(path).answer(Prompt::Yes).answer(Prompt::Ok);
         {
@@ -241,7 +243,8 @@ private slots:
             p.cmdExportCsv_Click();
         }
         QCOMPARE(prompt.count(), 3);
-        QVERIFY(prompt.at(2).text.startsWith(QStringLiteral("Can't save the statistics to the file:\r\n") + path));
+        QCOMPARE(prompt.at(2).text, QStringLiteral("Can't save the statistics to the file:\r\n") + path
+                                        + QStringLiteral("\r\n") + FileSizeLimit::reason());
         QCOMPARE(rig.home.read(QStringLiteral("out.csv")), exported);
 
         // Cancel stops quietly.

@@ -333,8 +333,9 @@ private slots:
     }
 
     // A disk that takes only part of the export (a full disk): one box names the file and the
-    // system's reason, and nothing, empty or partial, is left under the chosen name; a file that
-    // was there stays as it was.
+    // system's reason ("File too large" at the size limit, never Qt's "Unknown error" of a short
+    // write), and nothing, empty or partial, is left under the chosen name; a file that was there
+    // stays as it was.
     void failedExportLeavesNoFile()
     {
         QFETCH(int, index);
@@ -359,8 +360,13 @@ private slots:
             }
             QVERIFY(rig.prompt.allAnswered());
             const QString head = QStringLiteral("Can't export the call records to the file:\r\n") + path + QStringLiteral("\r\n");
-            QVERIFY2(rig.prompt.last().text.startsWith(head), qPrintable(rig.prompt.last().text));
-            QVERIFY(rig.prompt.last().text.size() > head.size()); // the reason
+            if (index == 2) {
+                // The database copy is SQLite's own write: SQLite's words.
+                QVERIFY2(rig.prompt.last().text.startsWith(head), qPrintable(rig.prompt.last().text));
+                QVERIFY(rig.prompt.last().text.size() > head.size());
+            } else {
+                QCOMPARE(rig.prompt.last().text, head + FileSizeLimit::reason());
+            }
             QCOMPARE(rig.prompt.last().title, QStringLiteral("export"));
             QCOMPARE(entries(), existing ? QStringList{"calls"} : QStringList{});
             if (existing)

@@ -8,7 +8,9 @@
 #include "records/callrecords.h"
 #include "records/cdrexport.h"
 #include "support/fakelinkconsole.h"
+#include "support/folderlisting.h"
 #include "support/scriptedprompt.h"
+#include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -228,6 +230,48 @@ private slots:
         QCOMPARE(automatic.smsRows()->size(), std::size_t(1));
         QCOMPARE(db.callCount().value_or(-1), 0);
         QCOMPARE(db.smsRows()->size(), std::size_t(1));
+    }
+
+    void databaseCopyRefusesSpecialFiles_data()
+    {
+        QTest::addColumn<SpecialFile>("kind");
+        QTest::newRow("FIFO") << SpecialFile::Fifo;
+        QTest::newRow("folder") << SpecialFile::Folder;
+    }
+
+    // A name held by a FIFO or a folder is not a file a database copy replaces: the copy fails and
+    // says why, and so does the automatic export onto that name (logged, one box, no call
+    // deleted); the name, and the folder it is in, stay as they were.
+    void databaseCopyRefusesSpecialFiles()
+    {
+        QFETCH(SpecialFile, kind);
+        Rig rig;
+        CallRecordDb &db = rig.records.database();
+        QVERIFY(db.insertCalls({kRow1, kRow2}, {}));
+        const QString path = rig.exportFile(QStringLiteral(".db"));
+        QVERIFY(makeSpecialFile(kind, path));
+        const FileType type = fileTypeOf(path);
+        const QString exports = rig.home.filePath(QStringLiteral("exports"));
+        const QStringList before = folderListing(exports);
+        const QString why =
+                QStringLiteral("It is not a regular file (a folder, a device, a pipe or a socket); it was left as it is.");
+
+        qint64 last = -1;
+        const ExportResult r = copyDatabase(db, path, &last);
+        QVERIFY(!r.ok());
+        QCOMPARE(r.error, why);
+        QCOMPARE(folderListing(exports), before);
+
+        CdrFormat = QStringLiteral("0");
+        rig.prompt.answer(Prompt::Ok);
+        QTest::ignoreMessage(QtWarningMsg, "automatic export failed");
+        QVERIFY(!rig.records.SaveCDRFile());
+        QCOMPARE(rig.calls(), 2);
+        QCOMPARE(rig.prompt.count(), 1);
+        QCOMPARE(rig.prompt.at(0).text, QStringLiteral("Can't save the call records to the file:\r\n") + path
+                                            + QStringLiteral("\r\n") + why + QStringLiteral("\r\nNo call record was deleted."));
+        QCOMPARE(fileTypeOf(path), type);
+        QCOMPARE(folderListing(exports), before);
     }
 
     void xmlAutomaticExport()
