@@ -578,6 +578,38 @@ QString beyondLatin1(QStringView s)
     return out;
 }
 
+QString notCarriedByLink(QStringView s)
+{
+    QString out;
+    QSet<char32_t> seen;
+    forEachCharacter(s, [&](QStringView c, char32_t code) {
+        if ((code > 0xFF || code < 0x20 || code == 0x7F) && !seen.contains(code)) {
+            seen.insert(code);
+            out += c;
+        }
+    });
+    return out;
+}
+
+namespace {
+
+// The short names of the control characters, U+0000 to U+001F; the tab as its key is labelled.
+const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+                                       "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                       "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+// How a box shows one character: itself, or the short name of a control character.
+QString shownCharacter(QStringView c, char32_t code)
+{
+    if (code < 0x20)
+        return QLatin1String(kControlNames[code]);
+    if (code == 0x7F)
+        return QStringLiteral("DEL");
+    return c.toString();
+}
+
+} // namespace
+
 QString characterNames(QStringView chars)
 {
     constexpr qsizetype kNamed = 8;
@@ -588,7 +620,7 @@ QString characterNames(QStringView chars)
             ++more;
             return;
         }
-        names << c.toString() + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
+        names << shownCharacter(c, code) + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
                      + u')';
     });
     QString out = names.join(QStringLiteral(", "));
