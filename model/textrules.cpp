@@ -563,14 +563,14 @@ void forEachCharacter(QStringView s, F f)
     }
 }
 
-} // namespace
-
-QString beyondLatin1(QStringView s)
+// The characters of s whose code point `refused` holds, each once, in the order they first stand.
+template <typename Refused>
+QString refusedCharacters(QStringView s, Refused refused)
 {
     QString out;
     QSet<char32_t> seen;
     forEachCharacter(s, [&](QStringView c, char32_t code) {
-        if (code > 0xFF && !seen.contains(code)) {
+        if (refused(code) && !seen.contains(code)) {
             seen.insert(code);
             out += c;
         }
@@ -578,17 +578,16 @@ QString beyondLatin1(QStringView s)
     return out;
 }
 
+} // namespace
+
+QString beyondLatin1(QStringView s)
+{
+    return refusedCharacters(s, [](char32_t code) { return code > 0xFF; });
+}
+
 QString notCarriedByLink(QStringView s)
 {
-    QString out;
-    QSet<char32_t> seen;
-    forEachCharacter(s, [&](QStringView c, char32_t code) {
-        if ((code > 0xFF || code < 0x20 || code == 0x7F) && !seen.contains(code)) {
-            seen.insert(code);
-            out += c;
-        }
-    });
-    return out;
+    return refusedCharacters(s, [](char32_t code) { return code > 0xFF || code < 0x20 || code == 0x7F; });
 }
 
 namespace {
@@ -620,8 +619,8 @@ QString characterNames(QStringView chars)
             ++more;
             return;
         }
-        names << shownCharacter(c, code) + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
-                     + u')';
+        names << shownCharacter(c, code) + QStringLiteral(" (U+")
+                     + QString::number(code, 16).toUpper().rightJustified(4, u'0') + u')';
     });
     QString out = names.join(QStringLiteral(", "));
     if (more > 0)
