@@ -204,18 +204,20 @@ void CSpooling::FillBuffer()
         emit onSplAction(3);
 }
 
-void CSpooling::SendCommand(const QString &strCmd, bool fRemote)
+bool CSpooling::SendCommand(const QString &strCmd, bool fRemote)
 {
     try {
         // A line break inside would smuggle a second command: the line is refused whole.
-        if (strCmd.contains(QLatin1Char('\r')) || strCmd.contains(QLatin1Char('\n')))
-            return;
+        if (strCmd.contains(QLatin1Char('\r')) || strCmd.contains(QLatin1Char('\n'))) {
+            logDropped("send (a line break inside)", strCmd);
+            return false;
+        }
         // The line goes out one byte a character: a character without a byte would reach the
         // gateway as "?". The boxes refuse such texts before this; a line that still holds one is
-        // not sent at all.
+        // not sent at all, and the write queue ends its write with a box naming the characters.
         if (!text::beyondLatin1(strCmd).isEmpty()) {
             logDropped("send (a character the link cannot carry)", strCmd);
-            return;
+            return false;
         }
         if (!strCmd.isEmpty()) {
             const QByteArray bytes = strCmd.toLatin1() + '\r';
@@ -228,13 +230,14 @@ void CSpooling::SendCommand(const QString &strCmd, bool fRemote)
             }
         }
         if (carriesPassword(strCmd))
-            return;
+            return true;
         if (core_.debug.enableDebug && core_.debug.showSend)
             core_.debug.echoSent(strCmd, fRemote);
     } catch (...) {
         // A failed send or echo drops the command silently.
         logDropped("send", strCmd);
     }
+    return true;
 }
 
 void CSpooling::ShowCommand(const QString &text)

@@ -43,9 +43,12 @@ public:
     bool isConnected() const;
     void FillBuffer();
     // Sends one command line followed by CR and echoes it in the debug console. Nothing is sent
-    // while the link is down, for an empty line, or for a line holding a CR or LF inside (refused:
-    // no caller can smuggle a second command). Password lines are never echoed.
-    void SendCommand(const QString &strCmd, bool fRemote = false);
+    // while the link is down, for an empty line, or for a line holding a CR or LF inside or a
+    // character the link has no byte for (refused: no caller can smuggle a second command, and no
+    // character reaches the gateway as "?"). Password lines are never echoed. False when the line
+    // was refused (it is logged, never sent); true otherwise, the link down included, where the
+    // line is lost as any line sent into a dropped link.
+    bool SendCommand(const QString &strCmd, bool fRemote = false);
     // Shows a text in the debug console without sending it.
     void ShowCommand(const QString &text);
     // Writes bytes to the serial port exactly as given (the debug console's Binary), whatever link

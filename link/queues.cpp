@@ -13,6 +13,7 @@
 #include "link/linklog.h"
 #include "link/pacinghold.h"
 #include "link/secrets.h"
+#include "model/linktext.h"
 #include "model/prompt.h"
 #include "model/textrules.h"
 
@@ -57,9 +58,10 @@ bool readClockOrMailMask(const CmdList &q)
     return false;
 }
 
-void send(ConsoleCore &core, const QString &key)
+// False when the link refused the line (nothing went out).
+bool send(ConsoleCore &core, const QString &key)
 {
-    core.objSpool.SendCommand(key, false);
+    return core.objSpool.SendCommand(key, false);
 }
 
 // Resumes the two bars a write run paused. Resuming a bar that is not paused does nothing, so
@@ -238,6 +240,31 @@ void ConsoleCore::monitorBar_progressTime(int tCode, int pIndex)
 
 namespace {
 
+// The box of a write item the link refused to send (a character it has no byte for, a line
+// break): the item named by its caption, the characters by their names, and what became of the
+// write. The line itself is never shown (it may carry a password).
+void showRefusedLine(const CmdQueueItem &item, const QString &outcome)
+{
+    QString text = uncarriedText(quotedField(item.Caption), item.Key);
+    if (text.isEmpty()) // no rule names it: still no time-out to wait for
+        text = quotedField(item.Caption) + QStringLiteral(" cannot be sent to the gateway.");
+    prompts().message({text + kCrLf + outcome, QStringLiteral("info"), Prompt::Icon::Information, Prompt::OkOnly,
+                       Prompt::Ok});
+}
+
+// A write item the link refused: the gateway never saw it, so no reply or time-out will come.
+// The write ends at once, as an aborted one does, with one box naming the line's characters.
+void endOnRefusedLine(ConsoleCore &core, std::int16_t kind)
+{
+    const CmdQueueItem item = WriteCmds.current();
+    WriteErrors += item.Caption;
+    resumePausedBars(core);
+    core.ucProgress.EndProgress(3);
+    setConnectPanel(core, QStringLiteral("failed write to gateway"));
+    showRefusedLine(item, QStringLiteral("The write stopped at this line; the lines before it were written."));
+    emit core.writeRunFinished(kind, false);
+}
+
 void writeStepBody(ConsoleCore &core, QString &errText)
 {
     CmdList &q = WriteCmds;
@@ -291,7 +318,8 @@ void writeStepBody(ConsoleCore &core, QString &errText)
         setConnectPanel(core, QStringLiteral("send data : ") + next.Caption);
         if (matches(next.Key, "ATD*"))
             status.setProgressSpeed(3, 65000); // a modem dial takes its time
-        send(core, next.Key);
+        if (!send(core, next.Key))
+            endOnRefusedLine(core, kind);
         return;
     }
 
@@ -314,7 +342,8 @@ void writeStepBody(ConsoleCore &core, QString &errText)
         WriteOK = kFalse;
         WriteFailed = kFalse;
         hold.resume();
-        send(core, item.Key);
+        if (!send(core, item.Key))
+            endOnRefusedLine(core, kind);
         return;
     }
 
@@ -326,7 +355,8 @@ void writeStepBody(ConsoleCore &core, QString &errText)
         const CmdQueueItem &next = q.current();
         setConnectPanel(core, QStringLiteral("send data : ") + next.Caption);
         hold.resume();
-        send(core, next.Key);
+        if (!send(core, next.Key))
+            endOnRefusedLine(core, kind);
         return;
     }
 
@@ -429,33 +459,39 @@ bool startMainRead(ConsoleCore &core, const QVector<QueueEntry> &items, int perI
     return true;
 }
 
-void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items, const QString &kind, std::int32_t perItemMs,
+bool startWrite(ConsoleCore &core, const QVector<QueueEntry> &items, const QString &kind, std::int32_t perItemMs,
                 const QString &panelText)
 {
     if (items.isEmpty())
-        return; // an empty write starts nothing (the status bar refuses a count of 0 anyway)
+        return false; // an empty write starts nothing (the status bar refuses a count of 0 anyway)
 
     WriteCmds.clear();
     for (const QueueEntry &e : items) {
         CmdQueueItem &item = WriteCmds.append(e.key, e.caption);
         item.Respons = e.respons;
     }
-    startLoadedWrite(core, kind, perItemMs, panelText);
+    return startLoadedWrite(core, kind, perItemMs, panelText);
 }
 
-void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs, const QString &panelText)
+bool startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs, const QString &panelText)
 {
     if (WriteCmds.Count <= 0 || WriteCmds.Items.isEmpty())
-        return;
+        return false;
     WriteCmds.Index = 0;
     WriteOK = kFalse;
     WriteFailed = kFalse;
     core.recordWriteOwner();
-    send(core, WriteCmds.Items[0].Key);
+    if (!send(core, WriteCmds.Items[0].Key)) {
+        // The first line was refused: nothing went out and no run starts.
+        BoxesOver boxes(core.writeOwner());
+        showRefusedLine(WriteCmds.Items[0], QStringLiteral("Nothing was sent."));
+        return false;
+    }
     WriteCmds.Mode = 0;
     core.ucProgress.StartProgress(kind, WriteCmds.Count, 3, perItemMs);
     setConnectPanel(core, panelText.isNull() ? QStringLiteral("send data : ") + WriteCmds.Items[0].Caption
                                              : panelText);
+    return true;
 }
 
 } // namespace halvane

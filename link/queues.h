@@ -39,16 +39,21 @@ bool startMainRead(ConsoleCore &core, const QVector<QueueEntry> &items, int perI
 // The write-start contract: WriteCmds rebuilt, flags cleared, the window that starts the write
 // recorded (the run's boxes open over it), item 0 sent, Mode 0, the status bar started with kind,
 // count, timer 3 and perItemMs, and the "connect" panel set to panelText (by default
-// "send data : " and the caption of item 0).
-void startWrite(ConsoleCore &core, const QVector<QueueEntry> &items,
+// "send data : " and the caption of item 0). True when the run started.
+//
+// A line the link refuses to send (CSpooling::SendCommand: a character it has no byte for, a line
+// break) never waits for a time-out: refused as item 0, one box names its characters ("Nothing
+// was sent.") and no run starts (false); refused later, the write step ends the run there with
+// that box, as an aborted run (writeRunFinished with completed false).
+bool startWrite(ConsoleCore &core, const QVector<QueueEntry> &items,
                 const QString &kind = QStringLiteral("write"), std::int32_t perItemMs = 3000,
                 const QString &panelText = QString());
 
 // The same contract for a list the caller filled in WriteCmds itself (the command-file loader):
 // flags cleared, the starting window recorded, item 0 sent, Mode 0, the status bar started with
 // kind, the list's count, timer 3 and perItemMs, and the "connect" panel set as startWrite does.
-// An empty list starts nothing.
-void startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs,
+// An empty list starts nothing. True when the run started.
+bool startLoadedWrite(ConsoleCore &core, const QString &kind, std::int32_t perItemMs,
                       const QString &panelText = QString());
 
 // The tag of the write items and the queue of an SMS sent from the SMS window ("SMS1"): the

@@ -98,11 +98,18 @@ bool FileLoadForm::fieldsRefused()
         info(QStringLiteral("The Command is empty: with \"Command\" ticked every command begins with it."));
         return true;
     }
-    // The template's texts go into every command it makes, one byte a character.
-    if (useCommand
-        && (refuseUncarried(quotedField(QStringLiteral("Command")), command)
-            || refuseUncarried(quotedField(QStringLiteral("D A T A")), data)))
-        return true;
+    // The template's texts go into every command it makes, one byte a character: the command, the
+    // data, and a range end's letter before or after its number ("A8" makes "A1" to "A8").
+    if (useCommand) {
+        if (refuseUncarried(quotedField(QStringLiteral("Command")), command)
+            || refuseUncarried(quotedField(QStringLiteral("D A T A")), data))
+            return true;
+        for (int k = 0; k < 3; ++k) {
+            if (refuseUncarried(quotedField(QStringLiteral("End")) + QStringLiteral(" of index ") + QString::number(k + 1),
+                                text::trimBlanks(ends[std::size_t(k)])))
+                return true;
+        }
+    }
     if (mode() != CmdFileRequest::Ranges)
         return false;
     if (text::trimBlanks(ends[0]).isEmpty()) {
@@ -155,8 +162,7 @@ bool FileLoadForm::cmdWrite_Click()
     }
 
     // The time each command may take, checked above.
-    startLoadedWrite(core_, QStringLiteral("file"), text::trimBlanks(timeOut).toInt());
-    return true;
+    return startLoadedWrite(core_, QStringLiteral("file"), text::trimBlanks(timeOut).toInt());
 }
 
 } // namespace halvane

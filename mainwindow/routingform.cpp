@@ -45,6 +45,16 @@ void info(const QString &text, const QString &title = QStringLiteral("info"),
     prompts().message({text, title, icon, Prompt::OkOnly, Prompt::Ok});
 }
 
+// A builder that refused a value has shown its own box and built nothing for this write: the
+// page then says so in a second box and sends nothing. True when the write ends here.
+bool builderRefused(const RoutingCommands &commands)
+{
+    if (!commands.isEmpty())
+        return false;
+    info(QStringLiteral("No change in the data!!"));
+    return true;
+}
+
 // Shapes one grid: columns first, then rows, editing, headings, widths, row numbers.
 void shapeGrid(RozoRude &g, const QStringList &headings, const QList<int> &widths, int dataRows, bool edit,
                int editLength)
@@ -521,8 +531,8 @@ void RoutingForm::cmdTSLWrite_PRT_Click()
         v.addedDigits[std::size_t(u - 1)] = numModif_->TextMatrix(u, 2);
     }
     const RoutingCommands commands = WriteTslPorts(v);
-    if (commands.isEmpty())
-        return; // refused with the builder's box, which ends the write alone
+    if (builderRefused(commands))
+        return;
     write(commands);
 }
 
@@ -539,8 +549,8 @@ void RoutingForm::cmdTSLWrite_BCH_Click()
     for (int k = 1; k <= kTslClearingCauses; ++k)
         v.causes[std::size_t(k - 1)] = clearCause_->TextMatrix(k, 2);
     const RoutingCommands commands = WriteTslChannels(v);
-    if (commands.isEmpty())
-        return; // refused with the builder's box, which ends the write alone
+    if (builderRefused(commands))
+        return;
     write(commands);
 }
 
@@ -567,8 +577,8 @@ void RoutingForm::cmdTslWritePrefixes_Click()
     if (!beginWrite(3))
         return;
     const RoutingCommands commands = WritePrefixTable(prefixDigits_, prefixRows());
-    if (commands.isEmpty())
-        return; // refused with the builder's box
+    if (builderRefused(commands))
+        return;
     // The accepted blocks are parsed back into the grid from its first row.
     prefixes_->rIndex = 1;
     write(commands);
@@ -595,8 +605,8 @@ void RoutingForm::cmdTslWriteAccE1_Click()
     if (!beginWrite(4))
         return;
     const RoutingCommands commands = WriteAccessToGsm(access_[1], access_[2], accessRows(*accessGsm_));
-    if (commands.isEmpty())
-        return; // refused with the builder's box
+    if (builderRefused(commands))
+        return;
     accessGsm_->rIndex = 1;
     write(commands);
 }
@@ -607,8 +617,8 @@ void RoutingForm::cmdWriteDela_Click()
         return;
     const RoutingCommands commands =
         WriteAccessToE1(accessMode_, numList_[0], access_[0], numList_[1], accessRows(*accessE1_));
-    if (commands.isEmpty())
-        return; // refused with the builder's box
+    if (builderRefused(commands))
+        return;
     accessE1_->rIndex = 1;
     write(commands, 20000);
 }

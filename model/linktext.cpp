@@ -7,7 +7,7 @@ namespace halvane {
 
 QString uncarriedText(const QString &field, QStringView text)
 {
-    const QString chars = text::beyondLatin1(text);
+    const QString chars = text::notCarriedByLink(text);
     if (chars.isEmpty())
         return QString();
     return field + QStringLiteral(" holds characters that cannot be sent to the gateway: ")

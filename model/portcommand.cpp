@@ -149,11 +149,15 @@ PortCommandResult WriteMod(const QString &sKey, const PortPageValues &v, bool va
     // "SIM Swapping (1-255 min)" bounds the box while the operator can type in it, with "SIM
     // Swapping" chosen, in every form (group members too). Greyed in the other modes, the box holds
     // what the gateway reported and sends that back as it came, whatever its value; only a text
-    // that would break the line is refused.
+    // that would break the line is refused, and since the operator cannot edit that box the
+    // refusal asks for the settings to be read again.
     if (inc[SimSwitching]) {
         const bool editable = v.simSwitchingIndex == kSimSwappingEntry;
-        if (editable ? !text::isEmptyOrDigits(swap) : text::holdsFieldBreak(swap))
+        if (editable && !text::isEmptyOrDigits(swap))
             return refuse(digitsMessage("SIM Swapping"));
+        if (!editable && text::holdsFieldBreak(swap))
+            return refuse(QStringLiteral("ERROR: 'SIM Swapping' holds a comma or a line break; please read the "
+                                         "settings again."));
         if (editable && (text::digitsAbove(swap, 255) || text::digitsWithin(swap, 0, 0))) // 0, 00, ...
             return refuse(QStringLiteral("ERROR: 'SIM Swapping' must to be in the ranges: 1-255 ."));
     }

@@ -100,9 +100,10 @@ struct TslPortsValues {
 
 // The 52 commands of tab 1, or none after one information box (title "info") when the waiting
 // time is not 0 to 25, the prefix length is not 1 to 10, no allocation option is selected, or a
-// port's prefix group or a modification cell holds a character the link cannot carry (the box
-// names the field and the characters). The waiting time goes out in whole tenths of a second
-// (2.5 s gives 25). None is always a refusal that has shown its box.
+// port's prefix group or a modification cell holds a character the link cannot carry (beyond
+// Latin-1 or a control character, model/linktext.h; the box names the field and the characters).
+// The waiting time goes out in whole tenths of a second (2.5 s gives 25). None is always a refusal
+// that has shown its box, as for every builder here; the page then says "No change in the data!!".
 RoutingCommands WriteTslPorts(const TslPortsValues &v);
 
 // ---- Tab 2: B-channels, reserved numbers and clearing causes ------------------------------------------

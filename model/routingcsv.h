@@ -3,9 +3,9 @@
 // order, every field followed by a comma, lines ended by CR LF; one byte per character
 // (ISO 8859-1).
 //
-// An export always writes 512 lines and replaces the file only once it is completely written; rows
-// holding a cell the file cannot hold as it stands (a character without a byte there, a comma or a
-// line break) are not written at all. An import skips one leading UTF-8 byte-order mark and reads
+// An export always writes 512 lines and replaces the file only once it is completely written. When
+// any cell is one the file cannot hold as it stands (a character without a byte there, a comma or a
+// line break), nothing at all is written and a file already at the path stays as it was. An import skips one leading UTF-8 byte-order mark and reads
 // at most 512 lines; a line may end with CR LF, CR or LF; the fields of a line are its pieces
 // between commas and the pieces beyond the ones needed are ignored. A line with fewer fields, or an
 // empty line followed by more text, fails the import; the rows read before it stay.

@@ -563,20 +563,51 @@ void forEachCharacter(QStringView s, F f)
     }
 }
 
-} // namespace
-
-QString beyondLatin1(QStringView s)
+// The characters of s whose code point `refused` holds, each once, in the order they first stand.
+template <typename Refused>
+QString refusedCharacters(QStringView s, Refused refused)
 {
     QString out;
     QSet<char32_t> seen;
     forEachCharacter(s, [&](QStringView c, char32_t code) {
-        if (code > 0xFF && !seen.contains(code)) {
+        if (refused(code) && !seen.contains(code)) {
             seen.insert(code);
             out += c;
         }
     });
     return out;
 }
+
+} // namespace
+
+QString beyondLatin1(QStringView s)
+{
+    return refusedCharacters(s, [](char32_t code) { return code > 0xFF; });
+}
+
+QString notCarriedByLink(QStringView s)
+{
+    return refusedCharacters(s, [](char32_t code) { return code > 0xFF || code < 0x20 || code == 0x7F; });
+}
+
+namespace {
+
+// The short names of the control characters, U+0000 to U+001F; the tab as its key is labelled.
+const char *const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "TAB", "LF",
+                                       "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                       "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+// How a box shows one character: itself, or the short name of a control character.
+QString shownCharacter(QStringView c, char32_t code)
+{
+    if (code < 0x20)
+        return QLatin1String(kControlNames[code]);
+    if (code == 0x7F)
+        return QStringLiteral("DEL");
+    return c.toString();
+}
+
+} // namespace
 
 QString characterNames(QStringView chars)
 {
@@ -588,8 +619,8 @@ QString characterNames(QStringView chars)
             ++more;
             return;
         }
-        names << c.toString() + QStringLiteral(" (U+") + QString::number(code, 16).toUpper().rightJustified(4, u'0')
-                     + u')';
+        names << shownCharacter(c, code) + QStringLiteral(" (U+")
+                     + QString::number(code, 16).toUpper().rightJustified(4, u'0') + u')';
     });
     QString out = names.join(QStringLiteral(", "));
     if (more > 0)

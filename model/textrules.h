@@ -98,8 +98,14 @@ bool holdsFieldBreak(QStringView s);
 // would turn into "?". The characters of s that have none, each once, in the order they first
 // stand (a character outside the BMP as its whole surrogate pair); empty when every one has a byte.
 QString beyondLatin1(QStringView s);
-// Characters named for a box: each as itself and its code point, "€ (U+20AC), 漢 (U+6F22)"; past
-// the eighth, " and <n> more".
+// What a command line cannot carry in a field the operator types: the characters beyondLatin1
+// names and the control characters (U+0000 to U+001F and DEL, U+007F), which would cut, pad or
+// end the line and come back in the gateway's echo (a backup then holds them, and a restore
+// refuses that file). Each once, in the order they first stand; empty when the text can travel.
+QString notCarriedByLink(QStringView s);
+// Characters named for a box: each as itself and its code point, "€ (U+20AC), 漢 (U+6F22)"; a
+// control character, which shows as nothing, by its short name instead, "TAB (U+0009)"; past the
+// eighth, " and <n> more".
 QString characterNames(QStringView chars);
 
 // True when a text is one or more ASCII digits and nothing else (no blank, sign or point).

@@ -302,8 +302,10 @@ private slots:
         QVERIFY(c.g_ip.isEmpty() && c.g_port.isEmpty());
 
         form.applyMode(ConnectionForm::Modem);
-        form.setPhone(QStringLiteral(" 555 0100\t "));
-        form.setPassword(QStringLiteral(" \tpw "));
+        // (A no-break space: a TAB would be refused as a control character, which no command line
+        // carries.)
+        form.setPhone(QStringLiteral(" 555 0100\u00A0 "));
+        form.setPassword(QStringLiteral(" \u00A0pw "));
         form.modemCommandHistory().setText(QStringLiteral(" AT&F "));
         QVERIFY(form.ok());
         c = form.choice();
@@ -312,8 +314,8 @@ private slots:
         QCOMPARE(c.g_Rate, QStringLiteral("38400"));
         QCOMPARE(c.g_Rate_index, QStringLiteral("1"));
         // Only spaces are trimmed.
-        QCOMPARE(c.g_Phone, QStringLiteral("555 0100\t"));
-        QCOMPARE(c.g_Pass, QStringLiteral("\tpw"));
+        QCOMPARE(c.g_Phone, QStringLiteral("555 0100\u00A0"));
+        QCOMPARE(c.g_Pass, QStringLiteral("\u00A0pw"));
         QCOMPARE(c.g_OPT_MDM, QStringLiteral(" AT&F "));
         QCOMPARE(captions.count(), 0);
 
@@ -341,6 +343,13 @@ private slots:
         QTest::newRow("sign in unit id") << "s3cret" << QStringLiteral("1\u20AC")
                                          << QStringLiteral("'Unit ID' holds characters that cannot be sent to the "
                                                            "gateway: \u20AC (U+20AC).");
+        // A control character would cut or pad the command line and come back in its echo.
+        QTest::newRow("TAB in password") << QStringLiteral("s3c\tret") << "12"
+                                         << QStringLiteral("'Password' holds characters that cannot be sent to the "
+                                                           "gateway: TAB (U+0009).");
+        QTest::newRow("escape in unit id") << "s3cret" << QStringLiteral("1\u001B2")
+                                           << QStringLiteral("'Unit ID' holds characters that cannot be sent to the "
+                                                             "gateway: ESC (U+001B).");
     }
 
     void commaOrLineBreakInCommandFieldsIsRefused()
@@ -385,10 +394,15 @@ private slots:
         QVERIFY(!form.ok());
         QCOMPARE(script.at(1).text, QStringLiteral("'Optional Mdm Cmd' holds characters that cannot be sent to the "
                                                    "gateway: \u2013 (U+2013)."));
+        form.modemCommandHistory().setText(QStringLiteral("AT\tF"));
+        script.answer(Prompt::Ok);
+        QVERIFY(!form.ok());
+        QCOMPARE(script.at(2).text, QStringLiteral("'Optional Mdm Cmd' holds characters that cannot be sent to the "
+                                                   "gateway: TAB (U+0009)."));
         form.modemCommandHistory().setText(QStringLiteral("AT\u00A7F"));
         QVERIFY(form.ok());
         QCOMPARE(form.choice().g_OPT_MDM, QStringLiteral("AT\u00A7F"));
-        QCOMPARE(script.count(), 2);
+        QCOMPARE(script.count(), 3);
     }
 
     void cancelAfterChanges()

@@ -99,6 +99,8 @@ private slots:
     void backupWizardFollows();
     void boxesOpenOverTheWindowThatStartedIt_data();
     void boxesOpenOverTheWindowThatStartedIt();
+    void lineTheLinkRefusesEndsTheWrite_data();
+    void lineTheLinkRefusesEndsTheWrite();
 };
 
 void TestWriteQueue::startContract()
@@ -454,6 +456,72 @@ void TestWriteQueue::boxesOpenOverTheWindowThatStartedIt()
     prompt.answer(Prompt::Ok);
     prompts().info(QStringLiteral("after"));
     QCOMPARE(prompt.last().window, QStringLiteral("main"));
+}
+
+// A line the link refuses to send (a character without a byte, a line break) never waits for a
+// time-out: refused as the first item, one box names its characters and no run starts; refused
+// later, the write ends there with that box, as an aborted run, over the window that started it.
+void TestWriteQueue::lineTheLinkRefusesEndsTheWrite_data()
+{
+    QTest::addColumn<int>("bad");        // the item (0 to 2) whose line the link refuses
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("reply");  // to item 0, when the bad item comes later
+    QTest::addColumn<QString>("named");  // the characters the box names
+    QTest::newRow("first line, beyond Latin-1") << 0 << QStringLiteral("C_TST\u04168") << "" << "\u0416 (U+0416)";
+    QTest::newRow("after an accepted line") << 1 << QStringLiteral("C_TST\u04168") << "OK" << "\u0416 (U+0416)";
+    QTest::newRow("after an ignored line") << 1 << QStringLiteral("C_TST2,\u20AC") << "ERROR" << "\u20AC (U+20AC)";
+    QTest::newRow("a line break inside") << 1 << QStringLiteral("C_TST2\r\nC_RBT") << "OK" << "CR (U+000D), LF (U+000A)";
+}
+
+void TestWriteQueue::lineTheLinkRefusesEndsTheWrite()
+{
+    QFETCH(int, bad);
+    QFETCH(QString, line);
+    QFETCH(QString, reply);
+    QFETCH(QString, named);
+    Rig rig;
+    ScriptedPrompt prompt;
+    QSignalSpy finished(&rig.core, &ConsoleCore::writeRunFinished);
+    QVector<QueueEntry> items = Rig::ports(3);
+    items[bad].key = line;
+    const QString refused = QStringLiteral("'Port %1' holds characters that cannot be sent to the gateway: ").arg(bad + 1)
+                            + named + u'.' + QStringLiteral("\r\n");
+    prompt.setActiveWindow(QStringLiteral("loader"));
+    if (bad == 0) {
+        prompt.answer(Prompt::Ok);
+        QVERIFY(!startWrite(rig.core, items));
+        QCOMPARE(prompt.texts(), QStringList{refused + QStringLiteral("Nothing was sent.")});
+        QCOMPARE(prompt.at(0).window, QStringLiteral("loader"));
+        QVERIFY(rig.sentLines().isEmpty());
+        QVERIFY(!rig.writeRuns());
+        QVERIFY(rig.barsRunning());
+        QCOMPARE(finished.count(), 0);
+        return;
+    }
+
+    QVERIFY(startWrite(rig.core, items));
+    prompt.setActiveWindow(QStringLiteral("main")); // the operator went on elsewhere
+    if (reply == u"ERROR")
+        prompt.answer(Prompt::Ignore);
+    prompt.answer(Prompt::Ok);
+    rig.answer(reply);
+    QVERIFY(!rig.writeRuns());
+    QStringList texts{refused + QStringLiteral("The write stopped at this line; the lines before it were written.")};
+    if (reply == u"ERROR")
+        texts.prepend(failureText(QStringLiteral("Port 1")));
+    QCOMPARE(prompt.texts(), texts);
+    QCOMPARE(prompt.last().title, QStringLiteral("info"));
+    QCOMPARE(prompt.last().window, QStringLiteral("loader"));
+    QCOMPARE(rig.sentLines(), QStringList{QStringLiteral("C_TST1,1")});
+    QCOMPARE(rig.core.ucProgress.getPanelText(QStringLiteral("connect")), QStringLiteral("failed write to gateway"));
+    QVERIFY(rig.barsRunning());
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toBool(), false);
+
+    // No time-out box follows, and nothing more is sent.
+    rig.timers.advance(20000);
+    QCOMPARE(prompt.count(), texts.size());
+    QCOMPARE(rig.sentLines().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestWriteQueue)

@@ -181,6 +181,15 @@ private slots:
         QCOMPARE(prompt.at(0).title, QStringLiteral("info"));
         QCOMPARE(rig.console.sendText, QStringLiteral("C_SIM111,\u20AC5\u6F22"));
         QVERIFY(rig.core.debug.plainText().isEmpty());
+
+        // A control character pasted into the line: the same box names it; nothing goes out.
+        prompt.answer(Prompt::Ok);
+        rig.console.sendText = QStringLiteral("C_SIM111,\t5");
+        rig.console.cmdSEND_Click();
+        QVERIFY(port->written().isEmpty());
+        QCOMPARE(prompt.last().text, QStringLiteral("'Send CMD' holds characters that cannot be sent to the gateway: "
+                                                    "TAB (U+0009)."));
+        QVERIFY(rig.core.debug.plainText().isEmpty());
     }
 
     void binaryItems_data()

@@ -155,6 +155,20 @@ private slots:
             << QStringList{QStringLiteral("'Command' holds characters that cannot be sent to the gateway: "
                                           "\u0416 (U+0416).")}
             << QStringLiteral("R_\u0416") << "3000";
+        // So do a range end's letters: "A8" makes "A1" to "A8".
+        const QString cannot = QStringLiteral(" holds characters that cannot be sent to the gateway: ");
+        QTest::newRow("first End beyond Latin-1")
+            << false << true << QStringList{QStringLiteral("\u04168"), "", ""} << ones
+            << QStringList{"'End' of index 1" + cannot + "\u0416 (U+0416)."} << "R_MOD" << "3000";
+        QTest::newRow("third End beyond Latin-1, with a file")
+            << true << true << QStringList{"8", "4", QStringLiteral("4\u0436")} << ones
+            << QStringList{"'End' of index 3" + cannot + "\u0436 (U+0436)."} << "R_MOD" << "3000";
+        QTest::newRow("a TAB in the second End")
+            << false << true << QStringList{"8", QStringLiteral("\t4"), ""} << ones
+            << QStringList{"'End' of index 2" + cannot + "TAB (U+0009)."} << "R_MOD" << "3000";
+        QTest::newRow("a TAB in the command")
+            << false << true << eight << ones << QStringList{"'Command'" + cannot + "TAB (U+0009)."}
+            << QStringLiteral("R_MOD\t") << "3000";
         QTest::newRow("neither box") << false << false << eight << ones << QStringList{noData} << "R_MOD" << "3000";
         QTest::newRow("file with a blank path") << true << false << QStringList{"", "", ""} << ones
                                                 << QStringList{"No file to write!.", noData} << "R_MOD" << "3000";

@@ -153,6 +153,8 @@ private slots:
     void setAndDrag();
     void resetBlanksTheTables();
     void refusals();
+    void builderRefusals_data();
+    void builderRefusals();
     void csvFiles();
     void portsTabOverTheLink();
     void channelsTabOverTheLink();
@@ -391,55 +393,6 @@ void TestRoutingPage::refusals()
     QCOMPARE(rig.prompt.texts(), QStringList(2, RoutingForm::notReadText()));
     QCOMPARE(rig.prompt.at(0).title, QStringLiteral("info"));
 
-    // A refused value: the builder's box alone ends the write; nothing is sent.
-    GatewayData.prt(1, 1).Enabled = QStringLiteral("1");
-    f.optTSLMode_Click(1);
-    f.setPrefixDigitsText(QStringLiteral("4"));
-    f.setWaitTimeText(QStringLiteral("26"));
-    rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok);
-    f.cmdTSLWrite_PRT_Click();
-    QCOMPARE(rig.prompt.texts(), QStringList{"'Waiting time for free port' value mast be between 0 and 25 ."});
-    QVERIFY(!rig.core.ucProgress.timer(3).isActive());
-    // A modification cell the link cannot carry: its one box too.
-    f.setWaitTimeText(QStringLiteral("2"));
-    f.ucTslNumModif().setTextMatrix(3, 2, QStringLiteral("49\u2212"));
-    rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok);
-    f.cmdTSLWrite_PRT_Click();
-    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("'Added Digits' of row 3 holds characters that cannot be "
-                                                            "sent to the gateway: \u2212 (U+2212).")});
-    QVERIFY(!rig.core.ucProgress.timer(3).isActive());
-
-    // What the help labels of the other tabs bound is refused the same way, each with its one box:
-    // the causes of tab 2 (and its numbers the link cannot carry), the prefix table's codes (the
-    // grid's row cursor stays where it was).
-    GatewayData.bch(1).Enabled = QStringLiteral("1");
-    f.ucTslClearCause().setTextMatrix(5, 2, QStringLiteral("256"));
-    rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok);
-    f.cmdTSLWrite_BCH_Click();
-    QCOMPARE(rig.prompt.texts(), QStringList{"'Cause' of row 5 must be a number between 0 and 255 ."});
-    f.ucTslClearCause().setTextMatrix(5, 2, QStringLiteral("25"));
-    QVERIFY(f.setOutgoingNumberText(0, QStringLiteral("\u0660\u0661")));
-    rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok);
-    f.cmdTSLWrite_BCH_Click();
-    QCOMPARE(rig.prompt.texts(), QStringList{QStringLiteral("'Reserved Port 1' holds characters that cannot be sent to "
-                                                            "the gateway: \u0660 (U+0660), \u0661 (U+0661).")});
-    RozoRude &prefixes = f.ucTslPrefixes();
-    prefixes.extenderTag = QStringLiteral("OK");
-    prefixes.rIndex = 17;
-    prefixes.setTextMatrix(2, 4, QStringLiteral("300"));
-    rig.prompt.clearRecord();
-    rig.prompt.answer(Prompt::Ok);
-    f.cmdTslWritePrefixes_Click();
-    QCOMPARE(rig.prompt.texts(), QStringList{"'MNP routing code' of row 2 must be a number between 0 and 255 ."});
-    QCOMPARE(prefixes.rIndex, std::int16_t(17));
-    QVERIFY(!rig.core.ucProgress.timer(3).isActive());
-    pump(rig.timers, [] { return false; }, 50);
-    QVERIFY(rig.gw.lines().isEmpty());
-
     // The erase asks first; No sends nothing.
     rig.prompt.clearRecord();
     rig.prompt.answer(Prompt::No);
@@ -448,6 +401,117 @@ void TestRoutingPage::refusals()
              QStringLiteral("this action will clear all the Prefixes table !. \r\nare you sure that you want to continue?"));
     QCOMPARE(rig.prompt.at(0).title, QStringLiteral("warning"));
     QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+    QVERIFY(rig.gw.lines().isEmpty());
+}
+
+// A value a tab's builder refuses: the builder's own box, then "No change in the data!!" (title
+// "info", information icon); nothing is sent, no write runs, and the table's row cursor stays.
+void TestRoutingPage::builderRefusals_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");
+    const QString waitRange = QStringLiteral("'Waiting time for free port' value mast be between 0 and 25 .");
+    const QString digitsRange = QStringLiteral("'Maximum prefix length' value mast be between 1 and 10 .");
+    const QString cannot = QStringLiteral(" holds characters that cannot be sent to the gateway: ");
+    QTest::newRow("tab 1, waiting time 26") << 1 << "wait" << "26" << waitRange;
+    QTest::newRow("tab 1, waiting time -1") << 1 << "wait" << "-1" << waitRange;
+    QTest::newRow("tab 1, prefix digits 11") << 1 << "digits" << "11" << digitsRange;
+    QTest::newRow("tab 1, prefix digits 0") << 1 << "digits" << "0" << digitsRange;
+    QTest::newRow("tab 1, added digits beyond the link")
+        << 1 << "added" << QStringLiteral("49\u2212") << "'Added Digits' of row 3" + cannot + "\u2212 (U+2212).";
+    QTest::newRow("tab 1, a TAB in the ignored digits")
+        << 1 << "ignored" << QStringLiteral("0\t49") << "'Ignored Digits' of row 2" + cannot + "TAB (U+0009).";
+    QTest::newRow("tab 1, a TAB in a prefix group")
+        << 1 << "prefix grp" << QStringLiteral("1\t") << "'prefix grp' of port 5" + cannot + "TAB (U+0009).";
+    QTest::newRow("tab 2, cause 256") << 2 << "cause" << "256"
+                                      << QStringLiteral("'Cause' of row 5 must be a number between 0 and 255 .");
+    QTest::newRow("tab 2, reserved number beyond the link")
+        << 2 << "reserved" << QStringLiteral("\u0660\u0661")
+        << "'Reserved Port 1'" + cannot + "\u0660 (U+0660), \u0661 (U+0661).";
+    QTest::newRow("tab 2, an escape in a default number")
+        << 2 << "number" << QStringLiteral("555\u001B1") << "'default number' of B-ch 7" + cannot + "ESC (U+001B).";
+    QTest::newRow("tab 3, MNP code 300")
+        << 3 << "mnp" << "300" << QStringLiteral("'MNP routing code' of row 2 must be a number between 0 and 255 .");
+    QTest::newRow("tab 3, prefix digits 12") << 3 << "digits" << "12" << digitsRange;
+    QTest::newRow("tab 3, a TAB in a prefix")
+        << 3 << "prefix" << QStringLiteral("00\t") << "'Prefix' of row 4" + cannot + "TAB (U+0009).";
+    QTest::newRow("tab 4, flag 2")
+        << 4 << "flag" << "2" << QStringLiteral("'Enable/Disable (1/0)' of row 3 must be 0 or 1 .");
+    QTest::newRow("tab 4, a DEL in a number")
+        << 4 << "number" << QStringLiteral("12\u007F") << "'Incoming ISDN Call(CLIP)' of row 9" + cannot + "DEL (U+007F).";
+    QTest::newRow("tab 5, 15 characters")
+        << 5 << "number" << "123456789012345"
+        << QStringLiteral("'Incoming GSM Call(CLIP)' of row 9 may hold at most 14 digits .");
+    QTest::newRow("tab 5, a number beyond the link")
+        << 5 << "number" << QStringLiteral("\u04168") << "'Incoming GSM Call(CLIP)' of row 9" + cannot + "\u0416 (U+0416).";
+}
+
+void TestRoutingPage::builderRefusals()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    Rig rig;
+    RoutingForm &f = rig.form;
+    QVERIFY(rig.connect());
+    // Every tab read, with values that pass.
+    GatewayData.prt(1, 1).Enabled = QStringLiteral("1");
+    GatewayData.bch(1).Enabled = QStringLiteral("1");
+    RozoRude *const grids[] = {&f.ucTslPrefixes(), &f.ucTslAccessE1(1), &f.ucTslAccessE1(0)};
+    for (RozoRude *grid : grids) {
+        grid->extenderTag = QStringLiteral("OK");
+        grid->rIndex = 17;
+    }
+    f.optTSLMode_Click(1);
+    QVERIFY(f.setPrefixDigitsText(QStringLiteral("4")));
+    QVERIFY(f.setWaitTimeText(QStringLiteral("2")));
+
+    if (field == u"wait")
+        QVERIFY(f.setWaitTimeText(value));
+    else if (field == u"digits")
+        QVERIFY(f.setPrefixDigitsText(value));
+    else if (field == u"added")
+        f.ucTslNumModif().setTextMatrix(3, 2, value);
+    else if (field == u"ignored")
+        f.ucTslNumModif().setTextMatrix(2, 1, value);
+    else if (field == u"prefix grp")
+        QVERIFY(f.setPortPrefix(4, value));
+    else if (field == u"cause")
+        f.ucTslClearCause().setTextMatrix(5, 2, value);
+    else if (field == u"reserved")
+        QVERIFY(f.setOutgoingNumberText(0, value));
+    else if (field == u"number" && tab == 2)
+        QVERIFY(f.setChannelNumber(6, value));
+    else if (field == u"mnp")
+        f.ucTslPrefixes().setTextMatrix(2, 4, value);
+    else if (field == u"prefix")
+        f.ucTslPrefixes().setTextMatrix(4, 1, value);
+    else if (field == u"flag")
+        f.ucTslAccessE1(1).setTextMatrix(3, 2, value);
+    else if (field == u"number")
+        (tab == 4 ? f.ucTslAccessE1(1) : f.ucTslAccessE1(0)).setTextMatrix(9, 1, value);
+    else
+        QFAIL("no such field");
+
+    rig.prompt.answer(Prompt::Ok).answer(Prompt::Ok);
+    switch (tab) {
+    case 1: f.cmdTSLWrite_PRT_Click(); break;
+    case 2: f.cmdTSLWrite_BCH_Click(); break;
+    case 3: f.cmdTslWritePrefixes_Click(); break;
+    case 4: f.cmdTslWriteAccE1_Click(); break;
+    default: f.cmdWriteDela_Click(); break;
+    }
+    QCOMPARE(rig.prompt.texts(), (QStringList{refusal, QStringLiteral("No change in the data!!")}));
+    QCOMPARE(rig.prompt.at(1).title, QStringLiteral("info"));
+    QCOMPARE(rig.prompt.at(1).icon, Prompt::Icon::Information);
+    QCOMPARE(rig.prompt.at(1).buttons, Prompt::Buttons(Prompt::OkOnly));
+    QVERIFY(!rig.core.ucProgress.timer(3).isActive());
+    for (RozoRude *grid : grids)
+        QCOMPARE(grid->rIndex, std::int16_t(17));
+    pump(rig.timers, [] { return false; }, 50);
     QVERIFY(rig.gw.lines().isEmpty());
 }
 

@@ -181,7 +181,7 @@ void TestPortCommand::lines_data()
     QTest::newRow("swap with comma, time table") << "MOD11" << true << Edit([](PortPageValues &v) {
         v.simSwitchingIndex = 0;
         v.simSwap = "1,2";
-    }) << "" << msg("ERROR: 'SIM Swapping' must hold digits only .");
+    }) << "" << msg("ERROR: 'SIM Swapping' holds a comma or a line break; please read the settings again.");
     QTest::newRow("swap 300 with a purse, group member") << "MDD11" << false << Edit([](PortPageValues &v) {
         v.simSwitchingIndex = 2;
         v.simSwap = "300";

@@ -212,6 +212,11 @@ void TestSimCommand::lines_data()
             << form << Edit([](SimPageValues &v) { v.phone = QStringLiteral("\u0660123\u20AC"); }) << ""
             << QStringLiteral("'Predial' holds characters that cannot be sent to the gateway: \u0660 (U+0660), "
                               "\u20AC (U+20AC).");
+        // A control character pasted into the box would come back in the gateway's echo (and a
+        // backup): refused by the same box, named by its short name.
+        row("a TAB in the phone") << form << Edit([](SimPageValues &v) { v.phone = QStringLiteral("0123\t"); }) << ""
+                                  << QStringLiteral("'Predial' holds characters that cannot be sent to the gateway: "
+                                                    "TAB (U+0009).");
         row("line break in the PIN") << form << Edit([](SimPageValues &v) { v.pin = QStringLiteral("12\r\nR_ESN"); })
                                      << "" << msg("ERROR: 'PIN Code' may not hold a comma or a line break .");
         row("recharge not digits") << form << Edit([](SimPageValues &v) { v.monthlyContract = QStringLiteral("1e3"); })

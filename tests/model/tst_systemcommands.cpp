@@ -188,6 +188,9 @@ void TestSystemCommands::handsetDial_data()
     QTest::newRow("a character the link cannot carry")
         << "21" << QStringLiteral("054\u2012123") << ""
         << QStringLiteral("'Dial number' holds characters that cannot be sent to the gateway: \u2012 (U+2012).");
+    QTest::newRow("a TAB in the number")
+        << "21" << QStringLiteral("054\t123") << ""
+        << QStringLiteral("'Dial number' holds characters that cannot be sent to the gateway: TAB (U+0009).");
 }
 
 void TestSystemCommands::handsetDial()

@@ -47,6 +47,8 @@ private slots:
     void isNumberText();
     void beyondLatin1_data();
     void beyondLatin1();
+    void notCarriedByLink_data();
+    void notCarriedByLink();
 };
 
 void TestTextRules::val_data()
@@ -597,6 +599,27 @@ void TestTextRules::beyondLatin1_data()
         << QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0435\u0436\u0437\u0438\u0439")
         << QStringLiteral("\u0430 (U+0430), \u0431 (U+0431), \u0432 (U+0432), \u0433 (U+0433), \u0434 (U+0434), "
                           "\u0435 (U+0435), \u0436 (U+0436), \u0437 (U+0437) and 2 more");
+}
+
+// What a typed field may not put into a command line: the characters beyondLatin1 names and the
+// control characters, each named so a box shows it (a control character by its short name).
+void TestTextRules::notCarriedByLink_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("printable Latin-1") << QStringLiteral("C_SIM11,0049 \u00E9\u00FF\u0080") << "";
+    QTest::newRow("a pasted TAB") << QStringLiteral("0049\t") << "TAB (U+0009)";
+    QTest::newRow("every kind once, in order")
+        << QStringLiteral("\r\n1\u0000\u001F\u007F\u0416\r")
+        << QStringLiteral("CR (U+000D), LF (U+000A), NUL (U+0000), US (U+001F), DEL (U+007F), \u0416 (U+0416)");
+    QTest::newRow("an escape and a sign") << QStringLiteral("\u001B[2J\u20AC") << "ESC (U+001B), \u20AC (U+20AC)";
+}
+
+void TestTextRules::notCarriedByLink()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    QCOMPARE(text::characterNames(text::notCarriedByLink(text)), named);
 }
 
 void TestTextRules::beyondLatin1()
