@@ -295,7 +295,8 @@ private slots:
         const QStringList sent = rig.gw.lines();
         QCOMPARE(sent, lines.mid(0, lines.size() - 1));
         QCOMPARE(rig.prompt.count(), 0);
-        QCOMPARE(GatewayData.sim(1, 1, 1).PhoneNumber, QStringLiteral("0123")); // the model follows
+        // The settings the run wrote are forgotten at its end: the pages read them from the gateway.
+        QCOMPARE(GatewayData.sim(1, 1, 1).PhoneNumber, QString());
 
         // A file whose last routing-table line is a B-channel line gets the reset after it.
         QVERIFY(rig.home.write(QStringLiteral("bch.txt"), "C_ISD0,0,1,0,0\n\n  \nC_BCH01,1,5501\n"));

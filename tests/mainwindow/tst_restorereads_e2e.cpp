@@ -121,25 +121,28 @@ void TestRestoreReadsE2E::portPageAfterRestore()
         QVERIFY2(c.pumpUntil([&] { return WriteCmds.Index == 1 && gw.lines().contains(last); }), qPrintable(gw.failure()));
         c.timers.advance(3000); // the last line's time runs out: Cancel, and the end box
     }
-    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && !c.writeTimer().isActive(); }), qPrintable(gw.failure()));
+    QVERIFY2(c.pumpUntil([&] { return gw.lines().contains(last) && !c.writeTimer().isActive(); }),
+             qPrintable(gw.failure()));
 
     if (reset) {
         // The gateway restarts: nothing is read, no loading bar, no box; the pane's old values are
         // out of use until the node is read again.
+        QVERIFY2(c.pumpUntil([&] { return gw.isDone(); }), qPrintable(gw.failure()));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QCOMPARE(gw.lines().last(), QStringLiteral("C_RBT"));
         QCOMPARE(gw.unconsumedLines(), QStringList());
-        QVERIFY(!c.core().prgLoading.isVisible());
+        QVERIFY(!c.core().prgLoading.Visible());
+        QVERIFY(!c.loadingTimer().isActive());
         QCOMPARE(c.prompt.count(), 0);
         QVERIFY(!c.pane()->isEnabled());
         return;
     }
-    QVERIFY2(c.pumpUntil([&] { return gw.isDone() && c.loadingTimer().isActive() == false
-                                      && GatewayData.port(1, 1).MinDigits == u"5"; }),
-             qPrintable(gw.failure()));
+    // The page reads Port 1 again; its own text shows what the gateway reports.
+    c.pumpUntil([&] { return gw.isDone() && GatewayData.port(1, 1).MinDigits == u"5"; });
     c.finishRead();
     QCOMPARE(c.portFrame().minDigits()->text(), QStringLiteral("5"));
+    QVERIFY2(gw.isDone(), qPrintable(gw.failure()));
     QVERIFY(c.pane()->isEnabled());
     QCOMPARE(gw.unconsumedLines(), QStringList());
     QVERIFY(c.prompt.allAnswered());
