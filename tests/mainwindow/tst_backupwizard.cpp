@@ -13,11 +13,13 @@
 #include "support/manualtimer.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/shots.h"
 #include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
@@ -330,6 +332,8 @@ private slots:
         if (hadFile)
             QVERIFY(rig.home.write(QStringLiteral("gw.bak"), old));
 
+        FrmBackup window(rig.wizard);
+        window.show();
         rig.wizard.backupPath = rig.path(QStringLiteral("gw.bak"));
         rig.wizard.customData = true;
         rig.wizard.groups = only({BackupWizard::Port});
@@ -341,6 +345,10 @@ private slots:
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.prompt.at(0).title, QStringLiteral("Command (2): R_MOD12"));
         QVERIFY(!rig.wizard.isOpen());
+        QCOMPARE(window.statusLabel()->text(), status);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the wrapped text laid out
+        QVERIFY(keepShot(window, QStringLiteral("backup-cut-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')
+                                     + QStringLiteral(".png")));
         if (hadFile)
             QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), old);
         else

@@ -136,6 +136,7 @@ void TestRestoreReadsE2E::portPageAfterRestore()
         QVERIFY(!c.loadingTimer().isActive());
         QCOMPARE(c.prompt.count(), 0);
         QVERIFY(!c.pane()->isEnabled());
+        c.saveShot(QStringLiteral("main-port-pane-after-reset-restore"));
         return;
     }
     // The page reads Port 1 again; its own text shows what the gateway reports.
