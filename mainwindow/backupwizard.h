@@ -112,7 +112,8 @@ signals:
     void changed();
     // A restore run ended (completed or cut) and no box is open any more: the pages are to read
     // the gateway's settings again. resetRequested: the run sent the gateway's reset request
-    // ("C_RBT"), so the gateway is restarting and the reads wait for the next connection.
+    // ("C_RBT"), so the gateway is restarting: nothing is read now (the next connection reads, or
+    // a page when it is next shown).
     void restoreEnded(bool resetRequested);
     // The backup file could not be made: the path page stays, its path to be mended.
     void backupPathRefused();
