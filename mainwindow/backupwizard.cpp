@@ -4,7 +4,12 @@
 #include "link/consolecore.h"
 #include "link/linklog.h"
 #include "mainwindow/transferprompts.h"
+#include "model/gatewaydata.h"
 #include "model/privatefile.h"
+#include "model/prompt.h"
+
+#include <QFileInfo>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -41,11 +46,45 @@ void appendSingle(QVector<QueueEntry> &out, const QString &key, const QString &c
     out.push_back({key, caption + QString::number(out.size() + 1), QString()});
 }
 
+// How often a restore's end looks again whether the box open at its end has closed.
+constexpr int kBoxClosedPollMs = 100;
+
+// The queue items sent so far (up to the one in flight, or the last) hold the gateway's reset
+// request: the restore's own "C_RBT", or a line of the file that asks for it.
+bool resetSent(const CmdList &queue)
+{
+    const qsizetype sent = qMin<qsizetype>(qsizetype(queue.Index) + 1, qMin<qsizetype>(queue.Count, queue.Items.size()));
+    for (qsizetype i = 0; i < sent; ++i) {
+        if (QStringView(queue.Items.at(i).Key).trimmed().startsWith(u"C_RBT"))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+void forgetGatewaySettings()
+{
+    GatewayRecord &g = GatewayData;
+    g.AllocMode.clear();
+    g.PrtTable = {};
+    g.BchTable = {};
+    g.SimInfo = {};
+    for (PortInfoRec &port : g.PortInfo) {
+        PortInfoRec kept;
+        kept.Type = port.Type;
+        kept.CdmaNumber = port.CdmaNumber;
+        port = kept;
+    }
+    IsdnSettingRec isdn;
+    isdn.SystemVersion = g.IsdnSetting.SystemVersion;
+    g.IsdnSetting = isdn;
+}
 
 BackupWizard::BackupWizard(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core)
 {
     core_.setBackup(this);
+    connect(&core_.ucProgress, &StatusProgress::backupRunEnded, this, &BackupWizard::backupKindRunEnded);
 }
 
 BackupWizard::~BackupWizard()
@@ -277,6 +316,8 @@ bool BackupWizard::runBackup(std::unique_ptr<QSaveFile> file)
     file_ = std::move(file);
     completed_ = false;
     writeFailed_ = false;
+    hadFile_ = QFileInfo(file_->fileName()).isFile();
+    restoring_ = false;
     g_PATH = backupPath;
     startRun();
     return true;
@@ -319,7 +360,33 @@ bool BackupWizard::runRestore(const QStringList &lines)
     if (isSet(routing))
         WriteCmds.append(QStringLiteral("C_RBT"), QStringLiteral("Reset request"));
     startRun();
+    restoring_ = true;
     return true;
+}
+
+void BackupWizard::backupKindRunEnded()
+{
+    if (!restoring_)
+        return;
+    restoring_ = false;
+    // Whatever the run wrote, or left half written, the pages' values are no longer known to be
+    // the gateway's. The reads wait until the run's end boxes are closed.
+    forgetGatewaySettings();
+    resetRequested_ = resetSent(WriteCmds);
+    restoreEndPending_ = true;
+    QMetaObject::invokeMethod(this, &BackupWizard::announceRestoreEnd, Qt::QueuedConnection);
+}
+
+void BackupWizard::announceRestoreEnd()
+{
+    if (!restoreEndPending_)
+        return;
+    if (modalDepth() > 0) {
+        QTimer::singleShot(kBoxClosedPollMs, this, &BackupWizard::announceRestoreEnd);
+        return;
+    }
+    restoreEndPending_ = false;
+    emit restoreEnded(resetRequested_);
 }
 
 // ---- the backup file ----------------------------------------------------------------------------
@@ -359,7 +426,8 @@ void BackupWizard::close()
         }
     } else {
         file->cancelWriting();
-        statusText_ = QStringLiteral("The backup did not complete; the previous backup file was kept.");
+        statusText_ = hadFile_ ? QStringLiteral("The backup did not complete; the previous backup file was kept.")
+                               : QStringLiteral("The backup did not complete; no backup file was written.");
     }
     completed_ = false;
     emit changed();

@@ -16,6 +16,10 @@
 // cannot be made keeps the page, its path editable) and before any read is queued; it replaces the old
 // backup only when the run completes. An aborted or failed run leaves the previous backup as it
 // was. The window may close while a run goes on: the run and its file belong to this object.
+//
+// When a restore run ends, completed or cut, the settings the console held of the gateway are no
+// longer known to be the gateway's: they are forgotten at once (forgetGatewaySettings), and
+// restoreEnded tells the main window, once no box is open, so that its pages read them again.
 #pragma once
 
 #include "link/hosts.h"
@@ -106,6 +110,11 @@ public:
 signals:
     // Anything the window shows changed.
     void changed();
+    // A restore run ended (completed or cut) and no box is open any more: the pages are to read
+    // the gateway's settings again. resetRequested: the run sent the gateway's reset request
+    // ("C_RBT"), so the gateway is restarting: nothing is read now (the next connection reads, or
+    // a page when it is next shown).
+    void restoreEnded(bool resetRequested);
     // The backup file could not be made: the path page stays, its path to be mended.
     void backupPathRefused();
     // The restore file could not be read or is not a complete backup: the restore page stays,
@@ -120,6 +129,10 @@ private:
     bool runBackup(std::unique_ptr<QSaveFile> file);
     bool runRestore(const QStringList &lines);
     void startRun(const QString &panelText = QString());
+    // The status bar ended a run of the "backup" kind (either a backup or a restore).
+    void backupKindRunEnded();
+    // Emits restoreEnded once no box is open (the run's end boxes come after its end).
+    void announceRestoreEnd();
 
     ConsoleCore &core_;
     int page_ = 0;
@@ -133,6 +146,19 @@ private:
     std::unique_ptr<QSaveFile> file_;
     bool completed_ = false;
     bool writeFailed_ = false;
+    // A regular file held the backup's name when the run started (the end says it was kept).
+    bool hadFile_ = false;
+    // A restore run is going on; one has ended and restoreEnded is still to come, with its flag.
+    bool restoring_ = false;
+    bool restoreEndPending_ = false;
+    bool resetRequested_ = false;
 };
+
+// Forgets the settings of the gateway the console holds, as a new connection does: the ports' and
+// SIMs' settings, the ISDN settings and the routing tables, so that each page reads them again when
+// it is next shown (a port or SIM node is read when chosen, the ISDN and routing pages when
+// shown). What the login read stays: the serial, the present ports and the module kinds (with a
+// CDMA module's number), the clock, the rights, and the system version.
+void forgetGatewaySettings();
 
 } // namespace halvane

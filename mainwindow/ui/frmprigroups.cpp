@@ -194,6 +194,7 @@ FrmPRIGroups::FrmPRIGroups(Options options, QWidget *parent)
     connect(cmdBackupWizard_, &ctlHyperLink::Click, this, &FrmPRIGroups::showBackupWizard, Qt::QueuedConnection);
     connect(pagePorts_->backupButton(), &QPushButton::clicked, this, &FrmPRIGroups::showBackupWizard,
             Qt::QueuedConnection);
+    connect(backup_.get(), &BackupWizard::restoreEnded, this, &FrmPRIGroups::readPagesAfterRestore);
 
     // The trees click through on their own only while the main page's button is the one pressed;
     // the present-ports reply of a login loads the gateway's groups and redraws both trees.
@@ -624,6 +625,39 @@ void FrmPRIGroups::ucToolBar_BtnClick(const QString &sKey)
         halvane::ucToolBar_BtnClick(*core_, *this, sKey);
     } catch (const std::exception &e) {
         qCWarning(lcMain) << "toolbar key" << sKey << "failed:" << e.what();
+    }
+}
+
+void FrmPRIGroups::readPagesAfterRestore(bool resetRequested)
+{
+    if (!core_ || exiting_)
+        return;
+    // The wizard forgot the gateway's settings; what the pages keep of their own reads goes too,
+    // as at a new connection: the version box (the system page reads clock and version), the
+    // marks of the routing tables read, and the port or SIM the pane shows.
+    if (pageSystem_)
+        pageSystem_->setSystemVersion(QString());
+    if (pageRouting_)
+        pageRouting_->forgetTablesRead();
+    pagePorts_->forgetShownValues();
+    if (resetRequested || !core_->objSpool.isConnected())
+        return;
+    switch (currentPage()) {
+    case PagePorts:
+        pagePorts_->readShownNodeAgain();
+        break;
+    // With their settings forgotten, these pages' opening reads are their Refresh.
+    case PageIsdn:
+        ucToolBar_BtnClick(QStringLiteral("isdn"));
+        break;
+    case PageSystem:
+        ucToolBar_BtnClick(QStringLiteral("system"));
+        break;
+    case PageRouting:
+        ucToolBar_BtnClick(QStringLiteral("tsl"));
+        break;
+    default:
+        break;
     }
 }
 

@@ -209,6 +209,10 @@ private:
     void applyRights();
     void showClock();
     void centreLoadingBar();
+    // A restore ended: every settings page reads the gateway's settings again when next shown,
+    // and the page on screen at once, as its Refresh does (not while the gateway restarts after
+    // the restore's reset request: the next connection reads them).
+    void readPagesAfterRestore(bool resetRequested);
     // Builds page n in its slot and gives it the start-up steps it missed (null: not a page built
     // late, or the window is closing).
     MainPageBase *buildPage(int n);

@@ -1,6 +1,8 @@
 #include "mainwindow/ui/pages_ports.h"
 
+#include "link/consolecore.h"
 #include "mainwindow/grouptrees.h"
+#include "mainwindow/pagewrite.h"
 #include "mainwindow/portpage.h"
 #include "mainwindow/simpage.h"
 #include "mainwindow/ui/grouptreeview.h"
@@ -60,9 +62,13 @@ PortsPage::PortsPage(GroupTrees &trees, QWidget *parent)
     connect(frames_, &SettingsFrames::changed, this, &PortsPage::showShownFrame);
     showShownFrame();
 
-    // The pane is usable only while it shows the node highlighted in the tree.
-    connect(&trees, &GroupTrees::paneChanged, this, [this, place] { place->setEnabled(trees_->paneShowsSelection()); });
-    place->setEnabled(trees.paneShowsSelection());
+    connect(&trees, &GroupTrees::paneChanged, this, &PortsPage::enablePlace);
+    enablePlace();
+}
+
+void PortsPage::enablePlace()
+{
+    place_->setEnabled(trees_ && trees_->paneShowsSelection() && !valuesForgotten_);
 }
 
 void PortsPage::showEvent(QShowEvent *event)
@@ -74,6 +80,27 @@ void PortsPage::showEvent(QShowEvent *event)
     // The SIM frame chosen while the page was hidden is built now, before it is drawn.
     if (frames_->simFrameShown() && !simFrame_)
         simFrame();
+    readShownNodeAgain();
+}
+
+void PortsPage::forgetShownValues()
+{
+    if (!trees_ || !trees_->paneShowsSelection())
+        return; // the pane waits for a node to be shown anyway
+    const std::optional<PaneNode> node = paneNodeOf(trees_->tree(0).selectedKey());
+    if (!node || (node->kind != u"MOD" && node->kind != u"CDM" && node->kind != u"SIM"))
+        return;
+    valuesForgotten_ = true;
+    enablePlace();
+}
+
+void PortsPage::readShownNodeAgain()
+{
+    if (!valuesForgotten_ || !trees_ || !trees_->paneShowsSelection())
+        return;
+    ConsoleCore &core = trees_->core();
+    if (core.objSpool.isConnected())
+        pagewrite::readSelectedPort(core, *trees_);
 }
 
 PortsPage::~PortsPage() = default;
@@ -125,7 +152,9 @@ void PortsPage::fillPortChooser(const QStringList &names)
 void PortsPage::ShowData(const QString &sKey, const std::vector<std::int16_t> &andx)
 {
     QString kind = sKey;
+    valuesForgotten_ = false; // what the pane shows now comes from the gateway's record
     frames_->ShowData(kind, andx);
+    enablePlace();
 }
 
 } // namespace halvane

@@ -50,11 +50,22 @@ public:
     // are andx.
     void ShowData(const QString &sKey, const std::vector<std::int16_t> &andx);
 
+    // A restore ended: the port or SIM the pane shows holds values no longer known to be the
+    // gateway's. The pane is out of use until it shows a node again (a group's pane, which holds
+    // the operator's values, stays as it is).
+    void forgetShownValues();
+    // The pane's port or SIM left by forgetShownValues is read again, as its Refresh reads it,
+    // while the link is up (the page does so itself when it is next shown).
+    void readShownNodeAgain();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void showShownFrame();
+    // The pane is usable only while it shows the node highlighted in the tree and what it shows
+    // is not left to be read again.
+    void enablePlace();
 
     QPointer<GroupTrees> trees_;
     PortTreePanel *panel_ = nullptr;
@@ -64,6 +75,8 @@ private:
     QWidget *place_ = nullptr;
     mutable SimFrame *simFrame_ = nullptr; // built on first use
     PortFrame *portFrame_ = nullptr;
+    // The port or SIM shown is to be read again (forgetShownValues).
+    bool valuesForgotten_ = false;
 };
 
 } // namespace halvane

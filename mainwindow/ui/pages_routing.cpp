@@ -588,6 +588,14 @@ void RoutingPage::ShowTslSettings()
     form_->ShowTslSettings();
 }
 
+void RoutingPage::forgetTablesRead()
+{
+    for (RoutingView::Grid g : {RoutingView::Prefixes, RoutingView::AccessGsm, RoutingView::AccessE1}) {
+        if (RozoRude *grid = form_->tslGrid(g))
+            grid->extenderTag.clear();
+    }
+}
+
 void RoutingPage::selectFirstEntries()
 {
     // Only the dialling mode, which never reaches the gateway; the lists the writes send keep

@@ -71,6 +71,9 @@ public:
     void getData(int index);
     // Fills the page from GatewayData.
     void ShowTslSettings();
+    // The prefix table and both access lists count as not read in this connection: each is read
+    // again when its tab is next chosen (the port and B-channel tabs follow GatewayData).
+    void forgetTablesRead();
     void selectFirstEntries() override;
 
     // The parts, for tests.

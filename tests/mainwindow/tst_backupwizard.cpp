@@ -13,11 +13,13 @@
 #include "support/manualtimer.h"
 #include "support/programstate.h"
 #include "support/scriptedprompt.h"
+#include "support/shots.h"
 #include "support/specialfiles.h"
 #include "support/temphome.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
@@ -295,7 +297,8 @@ private slots:
         const QStringList sent = rig.gw.lines();
         QCOMPARE(sent, lines.mid(0, lines.size() - 1));
         QCOMPARE(rig.prompt.count(), 0);
-        QCOMPARE(GatewayData.sim(1, 1, 1).PhoneNumber, QStringLiteral("0123")); // the model follows
+        // The settings the run wrote are forgotten at its end: the pages read them from the gateway.
+        QCOMPARE(GatewayData.sim(1, 1, 1).PhoneNumber, QString());
 
         // A file whose last routing-table line is a B-channel line gets the reset after it.
         QVERIFY(rig.home.write(QStringLiteral("bch.txt"), "C_ISD0,0,1,0,0\n\n  \nC_BCH01,1,5501\n"));
@@ -307,16 +310,30 @@ private slots:
         QCOMPARE(WriteCmds.Items.last().Caption, QStringLiteral("Reset request"));
     }
 
-    // Abort in the middle: the old backup stays byte for byte and no temporary file is left.
-    void abortedBackupKeepsTheOldFile()
+    // Abort in the middle: the name stays as it was, byte for byte, and no temporary file is left;
+    // the end says the old file was kept only when there was one.
+    void abortedBackupLeavesTheNameAsItWas_data()
     {
+        QTest::addColumn<bool>("hadFile");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("name held a file") << true
+                                          << "The backup did not complete; the previous backup file was kept.";
+        QTest::newRow("name held none") << false << "The backup did not complete; no backup file was written.";
+    }
+    void abortedBackupLeavesTheNameAsItWas()
+    {
+        QFETCH(bool, hadFile);
+        QFETCH(QString, status);
         Rig rig;
         QVERIFY(rig.connect());
         GatewayData.PortFlags = QString(32, u'1');
         rig.gw.respond(QStringLiteral("R_MOD11"), "A_MOD11,1,,,60\r");
         const QByteArray old("C_MOD11,,,,70,\r\nC_CLK01,01,01,1,00,00\r\n");
-        QVERIFY(rig.home.write(QStringLiteral("gw.bak"), old));
+        if (hadFile)
+            QVERIFY(rig.home.write(QStringLiteral("gw.bak"), old));
 
+        FrmBackup window(rig.wizard);
+        window.show();
         rig.wizard.backupPath = rig.path(QStringLiteral("gw.bak"));
         rig.wizard.customData = true;
         rig.wizard.groups = only({BackupWizard::Port});
@@ -328,10 +345,115 @@ private slots:
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.prompt.at(0).title, QStringLiteral("Command (2): R_MOD12"));
         QVERIFY(!rig.wizard.isOpen());
-        QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), old);
-        QCOMPARE(QDir(rig.home.path()).entryList({QStringLiteral("gw.bak*")}, QDir::Files), QStringList{"gw.bak"});
-        QVERIFY(rig.wizard.statusText().contains(QStringLiteral("previous backup")));
+        QCOMPARE(window.statusLabel()->text(), status);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // the wrapped text laid out
+        QVERIFY(keepShot(window, QStringLiteral("backup-cut-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')
+                                     + QStringLiteral(".png")));
+        if (hadFile)
+            QCOMPARE(rig.home.read(QStringLiteral("gw.bak")), old);
+        else
+            QVERIFY(!QFileInfo::exists(rig.wizard.backupPath));
+        QCOMPARE(QDir(rig.home.path()).entryList({QStringLiteral("gw.bak*")}, QDir::Files),
+                 hadFile ? QStringList{"gw.bak"} : QStringList());
+        QCOMPARE(rig.wizard.statusText(), status);
         QVERIFY(rig.prompt.allAnswered());
+    }
+
+    // When a restore run ends, completed or cut, the settings the console held of the gateway are
+    // forgotten at once (the pages read them again), and restoreEnded says so once the run's end
+    // box is closed, telling whether the gateway's reset request went out. What the login read
+    // stays.
+    void restoreEndForgetsTheSettings_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("answered"); // the lines the gateway acknowledges
+        QTest::addColumn<int>("cutWith");          // the failure box's answer; NoButton: no box
+        QTest::addColumn<bool>("reset");
+        const QByteArray port("C_MOD11,,,,60,0,51,5,16,10,1,50,40,0,20,\r\n");
+        const QByteArray isdn("C_ISD0,0,1,0,0\r\n");
+        const QByteArray channel("C_BCH01,1,5501\r\n");
+        QTest::newRow("completed") << port + isdn
+                                   << QStringList{"C_MOD11,,,,60,0,51,5,16,10,1,50,40,0,20,", "C_ISD0,0,1,0,0"}
+                                   << int(Prompt::NoButton) << false;
+        QTest::newRow("completed with the reset")
+            << channel << QStringList{"C_BCH01,1,5501", "C_RBT"} << int(Prompt::NoButton) << true;
+        QTest::newRow("cut before the reset") << isdn + channel << QStringList{"C_ISD0,0,1,0,0"} << int(Prompt::Abort)
+                                              << false;
+        QTest::newRow("cut at the reset") << channel << QStringList{"C_BCH01,1,5501"} << int(Prompt::Cancel) << true;
+        QTest::newRow("the file's own reset line") << "C_RBT\r\n" + isdn << QStringList{"C_RBT", "C_ISD0,0,1,0,0"}
+                                                   << int(Prompt::NoButton) << true;
+    }
+    void restoreEndForgetsTheSettings()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, answered);
+        QFETCH(int, cutWith);
+        QFETCH(bool, reset);
+        Rig rig;
+        QVERIFY(rig.connect());
+        for (const QString &line : answered)
+            rig.gw.respond(line, "OK\r");
+        GatewayData.GatewayESN = QStringLiteral("GW-0077");
+        GatewayData.PortFlags = QString(32, u'1');
+        PortInfoRec &port = GatewayData.port(1, 1);
+        port.Type = QStringLiteral("CDM");
+        port.CdmaNumber = QStringLiteral("0771");
+        port.Make = QStringLiteral("0");
+        port.MinDigits = QStringLiteral("6");
+        GatewayData.sim(1, 1, 1).CallerId = QStringLiteral("1");
+        GatewayData.IsdnSetting.Reserved7 = QStringLiteral("1");
+        GatewayData.IsdnSetting.SystemVersion = QStringLiteral("V 6.2");
+        GatewayData.prt(1, 1).Enabled = QStringLiteral("1");
+        GatewayData.bch(1).Enabled = QStringLiteral("1");
+        QVERIFY(rig.home.write(QStringLiteral("gw.bak"), file));
+        QSignalSpy ended(&rig.wizard, &BackupWizard::restoreEnded);
+
+        rig.wizard.restorePath = rig.path(QStringLiteral("gw.bak"));
+        rig.next(false);
+        QCOMPARE(rig.wizard.page(), 3);
+        if (cutWith != Prompt::NoButton) {
+            // The end box of the cut run: nothing is announced while it is open.
+            rig.prompt.answer(Prompt::Button(cutWith)).answer(Prompt::Ok, [&](const ScriptedPrompt::Request &) {
+                QVERIFY(GatewayData.port(1, 1).Make.isEmpty()); // forgotten when the run ended
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                QCOMPARE(ended.count(), 0);
+            });
+            // The first line left unanswered runs out of time.
+            QVERIFY(pump(rig.timers, [&] { return WriteCmds.Index == answered.size(); }));
+            rig.timers.advance(3000);
+        }
+        QVERIFY(rig.runToEnd());
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toBool(), reset);
+        QVERIFY(rig.prompt.allAnswered());
+        if (cutWith != Prompt::NoButton)
+            QCOMPARE(rig.prompt.last().text.left(29), QStringLiteral("Error: can't write data to : "));
+
+        // Forgotten: each page reads its settings again.
+        QCOMPARE(GatewayData.port(1, 1).Make, QString());
+        QCOMPARE(GatewayData.port(1, 1).MinDigits, QString());
+        QCOMPARE(GatewayData.sim(1, 1, 1).CallerId, QString());
+        QCOMPARE(GatewayData.IsdnSetting.Reserved7, QString());
+        QCOMPARE(GatewayData.prt(1, 1).Enabled, QString());
+        QCOMPARE(GatewayData.bch(1).Enabled, QString());
+        // Kept: what the login read, the module's kind and number, the version.
+        QCOMPARE(GatewayData.GatewayESN, QStringLiteral("GW-0077"));
+        QCOMPARE(GatewayData.PortFlags, QString(32, u'1'));
+        QCOMPARE(GatewayData.port(1, 1).Type, QStringLiteral("CDM"));
+        QCOMPARE(GatewayData.port(1, 1).CdmaNumber, QStringLiteral("0771"));
+        QCOMPARE(GatewayData.IsdnSetting.SystemVersion, QStringLiteral("V 6.2"));
+
+        // A backup run that follows announces nothing.
+        rig.gw.respond(QStringLiteral("R_CLK"), "A_CLK05,02,07,3,14,05\r");
+        rig.wizard.backupPath = rig.path(QStringLiteral("new.bak"));
+        rig.wizard.customData = true;
+        rig.wizard.groups = only({BackupWizard::System});
+        rig.next(true);
+        QVERIFY(rig.runToEnd());
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(ended.count(), 1);
     }
 
     // A backup's boxes open over the wizard that started it, though the operator went on in the
