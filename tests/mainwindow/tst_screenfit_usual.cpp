@@ -1,0 +1,16 @@
+// The main window and the monitor on a 1366 x 768 screen at the usual font (96 dots per
+// inch): see screenfit.h.
+#include "screenfit.h"
+
+using namespace halvane::test::screenfit;
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mainWindow() { checkMainWindow(false); }
+    void monitor() { checkMonitor(false); }
+};
+
+SCREENFIT_MAIN(TestScreenFit, 96)
+#include "tst_screenfit_usual.moc"
