@@ -65,7 +65,6 @@ inline bool inView(QScrollArea *scroll, QWidget *c)
 inline void checkWindow(QWidget &window, QScrollArea *scroll, const QSize &natural, bool largeFont,
                         const QString &shot)
 {
-    QVERIFY(scroll);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QRect area = window.screen()->availableGeometry();
     QVERIFY2(area.contains(window.frameGeometry()),
@@ -77,6 +76,7 @@ inline void checkWindow(QWidget &window, QScrollArea *scroll, const QSize &natur
                             .arg(window.frameGeometry().height())
                             .arg(area.width())
                             .arg(area.height())));
+    QVERIFY(scroll);
     const bool bars = scroll->horizontalScrollBar()->isVisible() || scroll->verticalScrollBar()->isVisible();
     if (largeFont) {
         QVERIFY(bars);
@@ -152,8 +152,7 @@ inline void checkMonitor(bool largeFont)
     FrmSimStatus *m = w.monitorWindow();
     QVERIFY(m && m->isVisible());
     auto *scroll = m->findChild<QScrollArea *>(QStringLiteral("frmSimStatusContentScroll"));
-    QVERIFY(scroll);
-    checkWindow(*m, scroll, scroll->widget()->size(), largeFont,
+    checkWindow(*m, scroll, scroll ? scroll->widget()->size() : QSize(), largeFont,
                 largeFont ? QStringLiteral("screenfit-monitor-large.png") : QStringLiteral("screenfit-monitor-usual.png"));
 }
 
