@@ -1,9 +1,9 @@
-// The main window and the monitor on a 1366 x 768 screen, at a font size the test program names
-// (tst_screenfit_usual at 96 dots per inch, tst_screenfit_large at 144: a desktop's bigger font,
-// where the program counts 910 x 512 pixels on that screen). Each window lies inside the screen's
-// available area; at the usual font it keeps its size and shows no scroll bar, at the large one it
-// scrolls; every control can be scrolled into view, and Tab brings each control it reaches into
-// view. With HALVANE_SHOTS_DIR set, pictures of both windows are kept.
+// The main window, the monitor and the statistics window on a 1366 x 768 screen, at a font size
+// the test program names (tst_screenfit_usual at 96 dots per inch, tst_screenfit_large at 144: a
+// desktop's bigger font, where the program counts 910 x 512 pixels on that screen). Each window
+// lies inside the screen's available area; at the usual font it keeps its size and shows no scroll
+// bar, at the large one it scrolls; every control can be scrolled into view, and Tab brings each
+// control it reaches into view. With HALVANE_SHOTS_DIR set, pictures of the windows are kept.
 //
 // The program's main sets the screen before the application is made:
 //
@@ -17,6 +17,7 @@
 #include "model/rights.h"
 #include "monitor/monitorform.h"
 #include "monitor/ui/frmsimstatus.h"
+#include "monitor/ui/frmstatics.h"
 #include "support/shots.h"
 #include "support/windowrig.h"
 
@@ -154,6 +155,21 @@ inline void checkMonitor(bool largeFont)
     auto *scroll = m->findChild<QScrollArea *>(QStringLiteral("frmSimStatusContentScroll"));
     checkWindow(*m, scroll, scroll ? scroll->widget()->size() : QSize(), largeFont,
                 largeFont ? QStringLiteral("screenfit-monitor-large.png") : QStringLiteral("screenfit-monitor-usual.png"));
+}
+
+inline void checkStatisticsWindow(bool largeFont)
+{
+    GatewayData = GatewayRecord{};
+    WindowRig rig;
+    FrmPRIGroups &w = openWithAllRights(rig);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *s = new FrmStatics(w.core(), &w);
+    s->show();
+    auto *scroll = s->findChild<QScrollArea *>(QStringLiteral("frmStaticsPageScroll"));
+    checkWindow(*s, scroll, scroll ? scroll->widget()->minimumSize() : QSize(), largeFont,
+                largeFont ? QStringLiteral("screenfit-statistics-large.png")
+                          : QStringLiteral("screenfit-statistics-usual.png"));
 }
 
 // A 1366 x 768 screen at dpi dots per inch (96: the usual font), for the offscreen platform.

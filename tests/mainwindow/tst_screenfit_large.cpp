@@ -1,5 +1,5 @@
-// The main window and the monitor on a 1366 x 768 screen at a large desktop font (144 dots
-// per inch): see screenfit.h.
+// The main window, the monitor and the statistics window on a 1366 x 768 screen at
+// a large desktop font (144 dots per inch): see screenfit.h.
 #include "screenfit.h"
 
 using namespace halvane::test::screenfit;
@@ -10,6 +10,7 @@ class TestScreenFit : public QObject {
 private slots:
     void mainWindow() { checkMainWindow(true); }
     void monitor() { checkMonitor(true); }
+    void statisticsWindow() { checkStatisticsWindow(true); }
 };
 
 SCREENFIT_MAIN(TestScreenFit, 144)
