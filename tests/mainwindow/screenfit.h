@@ -2,8 +2,8 @@
 // the test program names (tst_screenfit_usual at 96 dots per inch, tst_screenfit_large at 144: a
 // desktop's bigger font, where the program counts 910 x 512 pixels on that screen). Each window
 // lies inside the screen's available area; at the usual font it keeps its size and shows no scroll
-// bar, at the large one it scrolls; every control can be scrolled into view, and Tab brings each
-// control it reaches into view. With HALVANE_SHOTS_DIR set, pictures of the windows are kept.
+// bar, at the large one it scrolls; every control can be scrolled into view, and Tab reaches each
+// control and brings it into view. With HALVANE_SHOTS_DIR set, pictures of the windows are kept.
 //
 // The program's main sets the screen before the application is made:
 //
@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -102,23 +103,28 @@ inline void checkWindow(QWidget &window, QScrollArea *scroll, const QSize &natur
                                                    .arg(scroll->viewport()->width())
                                                    .arg(scroll->viewport()->height())));
     }
-    // Tab brings each control it reaches into view.
+    // Tab reaches every control and brings each into view.
     scroll->horizontalScrollBar()->setValue(0);
     scroll->verticalScrollBar()->setValue(0);
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     controls.first()->setFocus(Qt::TabFocusReason);
-    int seen = 0;
+    QSet<QWidget *> seen;
     for (int i = 0; i < controls.size() + 10; ++i) {
         QWidget *f = QApplication::focusWidget();
         QVERIFY(f);
         if (controls.contains(f)) {
-            ++seen;
+            seen.insert(f);
             QVERIFY2(inView(scroll, f), qPrintable(f->objectName() + u' ' + QString::fromLatin1(f->metaObject()->className())));
         }
         QTest::keyClick(f, Qt::Key_Tab);
     }
-    QVERIFY(seen > 5);
+    QStringList missed;
+    for (QWidget *c : controls) {
+        if (!seen.contains(c))
+            missed << c->objectName() + u' ' + QString::fromLatin1(c->metaObject()->className());
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("Tab never reaches: ") + missed.join(QStringLiteral(", "))));
 }
 
 // The window as a login granting every right leaves it (every control enabled).
