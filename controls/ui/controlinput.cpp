@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QStyleHints>
+#include <QAbstractScrollArea>
 #include <QWidget>
 
 namespace halvane::controlinput {
@@ -313,6 +314,10 @@ bool coveredInWindow(const QWidget *w)
     const QWidget *window = w->window();
     const QRect mine(w->mapTo(window, QPoint(0, 0)), w->size());
     for (const QWidget *a = w; a != window && a->parentWidget(); a = a->parentWidget()) {
+        // A scroll area's bars lie beside its view, not over what it shows: the area scrolls a
+        // control that takes the focus into view.
+        if (const auto *area = qobject_cast<const QAbstractScrollArea *>(a->parentWidget()); area && area->viewport() == a)
+            continue;
         const QObjectList &siblings = a->parentWidget()->children();
         // Siblings are listed in their stacking order: those after a are drawn over it.
         for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(a)) + 1; i > 0 && i < siblings.size(); ++i) {

@@ -1,10 +1,10 @@
 #include "mainwindow/ui/dialogframe.h"
 
+#include "controls/ui/screenfit.h"
 #include "mainwindow/ui/frmsplash.h"
 
 #include <QDialog>
 #include <QGuiApplication>
-#include <QScreen>
 
 namespace halvane {
 
@@ -19,11 +19,7 @@ void setConsoleDialog(QDialog *dialog, const char *name, const QString &title, b
 
 void centreOnScreen(QWidget *window, QWidget *parent)
 {
-    if (QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), window->size());
-        r.moveCenter(screen->availableGeometry().center());
-        window->move(r.topLeft());
-    }
+    placeOnScreen(window, parent ? parent->screen() : QGuiApplication::primaryScreen());
 }
 
 } // namespace halvane

@@ -17,7 +17,8 @@ inline constexpr Qt::WindowFlags kFixedDialogFlags =
 void setConsoleDialog(QDialog *dialog, const char *name, const QString &title, bool modal);
 
 // Moves window to the middle of its parent's screen (the primary screen without a parent),
-// wherever the main window stands.
+// wherever the main window stands, its frame inside the screen's available area (a window larger
+// than the area stands at its top-left, the title bar on the screen); see controls/ui/screenfit.h.
 void centreOnScreen(QWidget *window, QWidget *parent);
 
 } // namespace halvane

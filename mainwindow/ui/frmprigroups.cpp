@@ -2,6 +2,7 @@
 
 #include "controls/ui/accessiblenames.h"
 #include "controls/ui/hyperlink.h"
+#include "controls/ui/screenfit.h"
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
 #include "link/connection.h"
@@ -47,6 +48,7 @@
 #include <QKeySequence>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -276,9 +278,13 @@ QString FrmPRIGroups::loadedCaption()
 
 void FrmPRIGroups::buildWindow()
 {
-    auto *central = new QWidget(this);
+    // What the window shows sits in a scroll area: where the screen's available area is smaller
+    // than the window (a large desktop font), the window takes the area's size and its content
+    // scrolls; at the window's own size no scroll bar shows.
+    auto *central = new QWidget;
     central->setObjectName(QStringLiteral("central"));
-    setCentralWidget(central);
+    central->setMinimumSize(px(kWindowWidth), px(kWindowHeight));
+    setCentralWidget(scrollAround(central, this));
     auto *column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -422,8 +428,8 @@ void FrmPRIGroups::buildWindow()
 
     setFixedSize(px(kWindowWidth), px(kWindowHeight));
 
-    // Centred on the screen at first show.
-    centreOnScreen(this, nullptr);
+    // Centred on the screen at first show, inside its available area.
+    fitOnScreen(this, central->minimumSize(), QGuiApplication::primaryScreen());
 
     tray_ = new TrayIcon(this);
 }
@@ -724,7 +730,7 @@ void FrmPRIGroups::FormEnableProgress(bool value)
 
 void FrmPRIGroups::centreLoadingBar()
 {
-    QWidget *client = centralWidget();
+    QWidget *client = prgLoading_->parentWidget();
     const QSize bar = prgLoading_->size();
     prgLoading_->move((client->width() - bar.width()) / 2, (client->height() - bar.height()) / 2);
 }

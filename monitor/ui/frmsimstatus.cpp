@@ -2,6 +2,7 @@
 
 #include "controls/ui/accessiblenames.h"
 #include "controls/ui/controlinput.h"
+#include "controls/ui/screenfit.h"
 #include "controls/ui/shownvalue.h"
 #include "controls/ui/ucequalizer.h"
 #include "link/consolecore.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -190,9 +192,18 @@ void FrmSimStatus::ensureBuilt()
     // The window holds its grid of cells, whatever width their texts need (measuring them at the
     // cells' fonts is part of the cost of building).
     const QSize cells = PortGridView::gridSize();
-    setFixedSize(std::max(kMinWidth, kGridLeft + cells.width() + 6), std::max(kMinHeight, kGridTop + cells.height() + 8));
+    const QSize natural(std::max(kMinWidth, kGridLeft + cells.width() + 6), std::max(kMinHeight, kGridTop + cells.height() + 8));
+    // Every part sits on the content, which scrolls where the screen is smaller than the window
+    // (a large desktop font); at its natural size the window shows no scroll bar.
+    content_ = new QWidget;
+    content_->setObjectName(QStringLiteral("frmSimStatusContent"));
+    content_->setFixedSize(natural);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollAround(content_, this));
+    setFixedSize(natural);
     buildTop();
-    grid_ = new PortGridView(form_.model(), this, false);
+    grid_ = new PortGridView(form_.model(), content_, false);
     grid_->move(kGridLeft, kGridTop);
     connect(grid_, &PortGridView::enableClicked, this, [this](int n) { form_.actions().chkSTPEnable_Click(n); });
     connect(grid_, &PortGridView::menuRequested, this, &FrmSimStatus::openPortMenu);
@@ -203,7 +214,7 @@ void FrmSimStatus::ensureBuilt()
     buildChannelPanel();
     buildFloating();
     // The parts the window hosts: the dialler over the cells, the chart in the statistics panel.
-    setDiallerWidget(new zDial(form_.core(), this, player_));
+    setDiallerWidget(new zDial(form_.core(), content_, player_));
     setChartWidget(new TimeTableChartPanel(form_.chart(), TimeTableChartPanel::DaysBeside));
     placeStatisticsPanel();
 
@@ -232,17 +243,17 @@ FrmSimStatus::~FrmSimStatus()
 
 void FrmSimStatus::buildTop()
 {
-    plainLabel(QStringLiteral("Version of slave program :"), QStringLiteral("lblSlaveVerCaption"), this,
+    plainLabel(QStringLiteral("Version of slave program :"), QStringLiteral("lblSlaveVerCaption"), content_,
                QRect(kGridLeft, 6, 170, 16));
-    plainLabel(QString(), QStringLiteral("lblSlaveVer"), this, QRect(198, 6, 200, 16), true);
+    plainLabel(QString(), QStringLiteral("lblSlaveVer"), content_, QRect(198, 6, 200, 16), true);
 
     // The window's buttons along the top (made in Tab order), right-aligned with the grid, each as
     // wide as its caption.
-    auto *legend = windowButton(QStringLiteral("Legend"), QStringLiteral("cmdColors"), this, QRect());
-    auto *ports = windowButton(QStringLiteral("Ports information"), QStringLiteral("cmdShowBcch"), this, QRect());
-    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdSTSRefresh"), this, QRect());
-    auto *dtmf = windowButton(QStringLiteral("DTMF Dialer"), QStringLiteral("cmdDTMF"), this, QRect());
-    auto *hide = windowButton(QStringLiteral("Hide"), QStringLiteral("cmdClose"), this, QRect());
+    auto *legend = windowButton(QStringLiteral("Legend"), QStringLiteral("cmdColors"), content_, QRect());
+    auto *ports = windowButton(QStringLiteral("Ports information"), QStringLiteral("cmdShowBcch"), content_, QRect());
+    auto *refresh = windowButton(QStringLiteral("Refresh"), QStringLiteral("cmdSTSRefresh"), content_, QRect());
+    auto *dtmf = windowButton(QStringLiteral("DTMF Dialer"), QStringLiteral("cmdDTMF"), content_, QRect());
+    auto *hide = windowButton(QStringLiteral("Hide"), QStringLiteral("cmdClose"), content_, QRect());
     // The grid's width without the gap after its last column.
     const int gridWidth = PortGridView::gridSize().width() - PortGridView::kGap;
     int right = kGridLeft + gridWidth;
@@ -259,7 +270,7 @@ void FrmSimStatus::buildTop()
     connect(hide, &QPushButton::clicked, this, [this] { form_.hide(); });
 
     // framTOP: the gateway's clock, serial and allocation mode.
-    auto *top = new QFrame(this);
+    auto *top = new QFrame(content_);
     top->setObjectName(QStringLiteral("framTOP"));
     top->setFrameShape(QFrame::StyledPanel);
     top->setGeometry(kGridLeft, 27, gridWidth, 19);
@@ -275,19 +286,19 @@ void FrmSimStatus::buildTop()
     plainLabel(QString(), QStringLiteral("lblSYS_Status"), top, QRect(538, 1, top->width() - 542, 16), true);
 
     // The load bar.
-    plainLabel(QStringLiteral("Loading :"), QStringLiteral("lblLoadingCaption"), this, QRect(kGridLeft, 49, 56, 16));
-    plainLabel(QStringLiteral("0"), QStringLiteral("lblLoading"), this, QRect(84, 49, 24, 16), true);
-    meter_ = new ucEqualizer(this);
+    plainLabel(QStringLiteral("Loading :"), QStringLiteral("lblLoadingCaption"), content_, QRect(kGridLeft, 49, 56, 16));
+    plainLabel(QStringLiteral("0"), QStringLiteral("lblLoading"), content_, QRect(84, 49, 24, 16), true);
+    meter_ = new ucEqualizer(content_);
     meter_->setObjectName(QStringLiteral("ucEqualizer"));
     meter_->setAccessibleName(QStringLiteral("Calls in progress"));
     meter_->setGeometry(QRect(QPoint(112, 50), meter_->sizeHint()));
-    plainLabel(QStringLiteral("Total calls minute:"), QStringLiteral("lblTotalCaption"), this, QRect(300, 49, 110, 16));
-    plainLabel(QStringLiteral("0"), QStringLiteral("lblTotalCounter"), this, QRect(412, 49, 100, 16), true);
+    plainLabel(QStringLiteral("Total calls minute:"), QStringLiteral("lblTotalCaption"), content_, QRect(300, 49, 110, 16));
+    plainLabel(QStringLiteral("0"), QStringLiteral("lblTotalCounter"), content_, QRect(412, 49, 100, 16), true);
 }
 
 void FrmSimStatus::buildChannelPanel()
 {
-    auto *panel = new QFrame(this);
+    auto *panel = new QFrame(content_);
     framSTB_ = panel;
     panel->setObjectName(QStringLiteral("framSTB"));
     panel->setFrameShape(QFrame::Panel);
@@ -378,10 +389,10 @@ void FrmSimStatus::buildChannelPanel()
 
 void FrmSimStatus::buildFloating()
 {
-    cellInfo_ = new CellInfoWidget(form_.cellInfo(), this);
-    statistics_ = new StatisticsPanelWidget(form_.statistics(), this);
+    cellInfo_ = new CellInfoWidget(form_.cellInfo(), content_);
+    statistics_ = new StatisticsPanelWidget(form_.statistics(), content_);
 
-    auto *msg = new QFrame(this);
+    auto *msg = new QFrame(content_);
     framMSG_ = msg;
     msg->setObjectName(QStringLiteral("framMSG"));
     msg->setFrameShape(QFrame::Panel);
@@ -396,7 +407,7 @@ void FrmSimStatus::buildFloating()
     connect(close, &QPushButton::clicked, this, [this] { form_.statistics().cmdMSG_BOX_Click(); });
     msg->hide();
 
-    progress_ = new CoolProgressWidget(form_.core().monitorBar, this);
+    progress_ = new CoolProgressWidget(form_.core().monitorBar, content_);
     progress_->setObjectName(QStringLiteral("ucCoolProgressBar"));
     progress_->resize(progress_->sizeHint());
     centre(progress_);
@@ -405,9 +416,10 @@ void FrmSimStatus::buildFloating()
 void FrmSimStatus::placeStatisticsPanel()
 {
     // 799 x 630 at (77, 30), or as much larger as its grid and chart need, inside the window.
-    const QSize need = statistics_->sizeHint().expandedTo(QSize(799, 630)).boundedTo(size() - QSize(8, 8));
-    const int left = 77 + need.width() <= width() - 4 ? 77 : (width() - need.width()) / 2;
-    const int top = 30 + need.height() <= height() - 4 ? 30 : height() - 4 - need.height();
+    const QSize room = content_->size();
+    const QSize need = statistics_->sizeHint().expandedTo(QSize(799, 630)).boundedTo(room - QSize(8, 8));
+    const int left = 77 + need.width() <= room.width() - 4 ? 77 : (room.width() - need.width()) / 2;
+    const int top = 30 + need.height() <= room.height() - 4 ? 30 : room.height() - 4 - need.height();
     statistics_->setGeometry(left, top, need.width(), need.height());
 }
 
@@ -451,7 +463,7 @@ void FrmSimStatus::setDiallerWidget(zDial *w)
     dialler_ = w;
     if (!w)
         return;
-    w->setParent(this);
+    w->setParent(content_);
     w->hide();
     // "Exit" hides the dialler (its timers are stopped by then).
     connect(w, &zDial::OnExit, w, &QWidget::hide);
@@ -520,8 +532,15 @@ QLabel *FrmSimStatus::label(const QString &objectName)
 
 void FrmSimStatus::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureBuilt();
+        // Centred on the screen at its first show, inside the screen's available area: at most
+        // the area's size, its content scrolling.
+        if (!placed_) {
+            placed_ = true;
+            fitOnScreen(this, content_->size(), QGuiApplication::primaryScreen());
+        }
+    }
     QWidget::setVisible(visible);
 }
 
@@ -542,7 +561,7 @@ void FrmSimStatus::centre(QWidget *w)
 {
     if (!w)
         return;
-    w->move((width() - w->width()) / 2, (height() - w->height()) / 2);
+    w->move((content_->width() - w->width()) / 2, (content_->height() - w->height()) / 2);
 }
 
 void FrmSimStatus::syncHeader()
@@ -749,19 +768,6 @@ void FrmSimStatus::closeEvent(QCloseEvent *e)
     // The close box only hides the window: its cells and timers stay.
     form_.closeBox();
     e->ignore();
-}
-
-void FrmSimStatus::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (placed_)
-        return;
-    placed_ = true;
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(0, 0), frameGeometry().size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
 }
 
 bool FrmSimStatus::focusNextPrevChild(bool next)

@@ -6,6 +6,10 @@
 // counters and the three system lamps. Floating over it when asked: the cell information, the
 // statistics panel, the message frame of one SIM's statistics, the dialler and the progress bar.
 //
+// Every part sits on a content widget in a scroll area: where the screen's available area is
+// smaller than the window (a large desktop font), the window takes the area's size and its content
+// scrolls; at its natural size no scroll bar shows.
+//
 // The logic is MonitorForm (monitor/monitorform.h); this widget draws its model and hands every
 // click to it. The form, its model and panels take every event from start-up; the window's parts
 // are built when first needed (before it is first shown, or when a host or test asks for one) and
@@ -104,7 +108,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *e) override;
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Tab reaches only what can be seen: a control under a panel in front of it (the statistics
     // panel over the dialler, the dialler over the cells) is passed over until it is in front.
@@ -141,6 +144,8 @@ private:
     MonitorForm &form_;
     TonePlayer *player_ = nullptr;
     bool built_ = false;
+    // What the window shows, in its scroll area.
+    QWidget *content_ = nullptr;
     PortGridView *grid_ = nullptr;
     QWidget *framSTB_ = nullptr;
     QWidget *framSTBContent_ = nullptr;

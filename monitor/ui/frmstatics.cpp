@@ -1,6 +1,7 @@
 #include "monitor/ui/frmstatics.h"
 
 #include "controls/ui/accessiblenames.h"
+#include "controls/ui/screenfit.h"
 #include "link/consolecore.h"
 #include "link/ui/coolprogresswidget.h"
 #include "monitor/statisticswindow.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -30,9 +30,16 @@ FrmStatics::FrmStatics(ConsoleCore &core, QWidget *parent)
 
     logic_ = std::make_unique<StatisticsWindow>(core);
 
-    auto *column = new QVBoxLayout(this);
+    // The tabs sit on a page in a scroll area: where the screen's available area is smaller than
+    // the window (a large desktop font), the window takes the area's size and the page scrolls.
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("frmStaticsPage"));
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(scrollAround(page, this));
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(4, 4, 4, 4);
-    tabASR_ = new QTabWidget(this);
+    tabASR_ = new QTabWidget(page);
     tabASR_->setObjectName(QStringLiteral("tabASR"));
     column->addWidget(tabASR_);
 
@@ -87,11 +94,12 @@ FrmStatics::FrmStatics(ConsoleCore &core, QWidget *parent)
     logic_->Form_Load();
     fillList();
     // 11385 x 9795 twips, or more when the fonts need it.
-    setFixedSize(QSize(759, 653).expandedTo(sizeHint()));
+    const QSize natural = QSize(759, 653).expandedTo(page->sizeHint());
+    page->setMinimumSize(natural);
+    setFixedSize(natural);
 
-    // Centred on the screen.
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen, inside its available area.
+    fitOnScreen(this, natural, parent ? parent->screen() : QGuiApplication::primaryScreen());
 }
 
 FrmStatics::~FrmStatics()

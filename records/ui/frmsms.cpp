@@ -1,6 +1,8 @@
 #include "records/ui/frmsms.h"
 
 #include "controls/ui/accessiblenames.h"
+#include "controls/ui/screenfit.h"
+#include "controls/windowplace.h"
 #include "link/ui/coolprogresswidget.h"
 #include "model/textrules.h"
 #include "records/smscenter.h"
@@ -462,14 +464,16 @@ FrmSMS *openSmsWindow(SmsCenter &center, int port, const QIcon &icon, QWidget *o
 
 QPoint centredOver(const QSize &size, const QWidget *opener)
 {
-    // Over the window that opened it, else over the screen; never past the screen's edges.
+    // Over the window that opened it, else over the screen; its frame inside the screen's
+    // available area, the title bar on it. Until the window system has framed the new window,
+    // its frame is taken to be the opener's.
     const QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
-    QRect r(QPoint(0, 0), size);
-    r.moveCenter(opener && opener->isVisible() ? opener->window()->frameGeometry().center() : area.center());
-    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() - size.width())));
-    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() - size.height())));
-    return r.topLeft();
+    const QMargins frame = opener ? windowFrameMargins(opener->window()) : QMargins();
+    std::optional<QPoint> centre;
+    if (opener && opener->isVisible())
+        centre = opener->window()->frameGeometry().center();
+    return placeWindow(size.grownBy(frame), frame, area, 0, centre).frame.topLeft();
 }
 
 } // namespace halvane

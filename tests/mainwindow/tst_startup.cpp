@@ -1105,11 +1105,16 @@ private slots:
                                 "Hardware Version: V3.x  3.2.7"));
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        // Centred on the screen, also over a main window that was moved aside.
+        // Centred on the screen with its frame, also over a main window that was moved aside (not
+        // yet shown, it is taken to have the frame of the box on the screen).
         QWidget moved;
         moved.setGeometry(10, 10, 200, 100);
         FrmAbout over(&moved);
-        QRect expected(QPoint(0, 0), over.size());
+        const QRect inner = box.geometry();
+        const QRect outer = box.frameGeometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                             outer.bottom() - inner.bottom());
+        QRect expected(QPoint(0, 0), over.size().grownBy(frame));
         expected.moveCenter(over.screen()->availableGeometry().center());
         QCOMPARE(over.pos(), expected.topLeft());
         QTest::keyClick(&box, Qt::Key_Escape);
