@@ -1,8 +1,9 @@
 // What a screen reader finds: every control a person can focus in the main window (all its pages,
 // the group editor among them), the connection dialog (each mode) and the "Select Group" window
-// has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box
-// counts as named only by a name that is not merely its current entry, and tree nodes say what
-// they are and whether they are marked. The SMS window of a port, too.
+// has a name, read through QAccessible as the Linux accessibility bridge reads it. A combo box is
+// named by the entry it shows, as Qt names it on Linux, and counts as named only with a label it
+// is labelled by; tree nodes say what they are and whether they are marked. The SMS window of a
+// port, too.
 #include "controls/ui/uctoolbar.h"
 #include "link/consolecore.h"
 #include "link/coolprogressbar.h"
@@ -61,13 +62,16 @@
 #include <QAction>
 #include <QMenu>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <functional>
@@ -78,9 +82,9 @@ using namespace halvane::test;
 
 namespace {
 
-// The combo boxes of the window given an accessible name that no label carries: a combo box is
-// named by a label (visible, or a hidden caption), which a screen reader also finds as the box's
-// label relation, so the two never disagree.
+// The combo boxes of the window given an accessible name that no label carries: a combo box shows
+// its entry as its name, so what it is for reaches a screen reader only through the label it is
+// labelled by (visible, or a hidden caption); an accessible name of its own would go unheard.
 QStringList combosNamedInVain(QWidget *window)
 {
     QStringList gaps;
@@ -98,10 +102,19 @@ QStringList combosNamedInVain(QWidget *window)
     return gaps;
 }
 
+// A combo box read by its accessible name alone, with neither its entry nor a list: how a combo
+// box named by its label hid its entry from a screen reader.
+QAccessibleInterface *entryHidingFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QComboBox") && object->property("hidesEntry").toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::ComboBox);
+    return nullptr;
+}
+
 enum ComboNames { AnyName, CombosByLabel };
 
 // The controls of the window without a name, one line each; with CombosByLabel also every combo
-// box (focusable or not) named by nothing but its current entry.
+// box (focusable or not) without a label.
 QStringList namingGaps(QWidget *window, ComboNames combos)
 {
     QStringList gaps = unnamedControls(window);
@@ -347,39 +360,105 @@ private slots:
         QCOMPARE(date->date(), QDate(2026, 12, 18));
     }
 
-    // A combo box is named by what it is for, never by the entry it shows (its value): the
-    // firmware page's controller, the handset page's port and the calls page's filter column.
-    void combosNamedByTheirLabels_data()
+    // A combo box is read as Qt reads it on Linux: named by the entry it shows and labelled by the
+    // label beside it (a screen reader says "label, entry, combo box"), its list naming its entries
+    // and a new choice told. The firmware page's controller (a hidden caption: no label stands
+    // beside it), the handset page's port, the calls page's filter column (editable: its text box
+    // holds the entry too).
+    void combosReadTheirLabelAndEntry_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("firmware controller") << "cmbBTLMcu" << "Controller to boot-load" << "MASTER";
-        QTest::newRow("handset port") << "cmbHSTPorts" << "Select the port that you want to test :" << "Port 1";
-        QTest::newRow("calls filter column") << "txtBundleLoading3" << "Filter column :" << "ALL";
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("firmware controller") << "cmbBTLMcu" << "Controller to boot-load" << 1 << "CARD: 1 ,MCU: 1";
+        QTest::newRow("handset port") << "cmbHSTPorts" << "Select the port that you want to test :" << 6 << "Port 7";
+        QTest::newRow("calls filter column") << "txtBundleLoading3" << "Filter column :" << 2 << "SIM";
     }
-    void combosNamedByTheirLabels()
+    void combosReadTheirLabelAndEntry()
     {
         QFETCH(QString, box);
-        QFETCH(QString, name);
-        QFETCH(QString, value);
+        QFETCH(QString, label);
+        QFETCH(int, chosen);
+        QFETCH(QString, entry);
         WindowRig rig;
         FrmPRIGroups &w = rig.openOnFakeLink();
         (void)w.systemPage(); // pages built when first reached
         (void)w.callsPage();
         auto *combo = w.findChild<QComboBox *>(box);
         QVERIFY(combo);
-        combo->setCurrentIndex(0); // its first entry chosen
+        combo->setCurrentIndex(chosen);
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->role(), QAccessible::ComboBox);
-        QCOMPARE(iface->text(QAccessible::Name), name);
-        QCOMPARE(iface->text(QAccessible::Value), value);
-        // Still a combo box to the keyboard and to assistive tools: its list is its first child,
-        // and its action opens and closes the list.
-        QVERIFY(iface->childCount() >= 1);
-        QCOMPARE(iface->indexOfChild(iface->child(0)), 0);
+        // Labelled by its label (and by the titled group box it sits in, as Qt reads a group's title).
+        QStringList labels;
+        for (const auto &[other, relation] : iface->relations(QAccessible::Label))
+            labels << other->text(QAccessible::Name);
+        QVERIFY2(labels.contains(label), qPrintable(labels.join(u'|')));
+        QCOMPARE(iface->text(QAccessible::Name), entry);
+        if (combo->isEditable()) {
+            QAccessibleInterface *edit = iface->focusChild();
+            QVERIFY(edit && edit->textInterface());
+            QCOMPARE(edit->textInterface()->text(0, edit->textInterface()->characterCount()), entry);
+        }
+        // Its list, its first child, names every entry.
+        QAccessibleInterface *list = iface->child(0);
+        QVERIFY(list);
+        QCOMPARE(iface->indexOfChild(list), 0);
+        QStringList named;
+        for (int k = 0; k < list->childCount(); ++k)
+            named << list->child(k)->text(QAccessible::Name);
+        QStringList offered;
+        for (int i = 0; i < combo->count(); ++i)
+            offered << combo->itemText(i);
+        QCOMPARE(named, offered);
+        // Still a combo box to assistive tools: its action opens the list.
         QAccessibleActionInterface *actions = iface->actionInterface();
         QVERIFY(actions && actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+        // Another entry chosen is told, and the box is then named by it.
+        AccessibleEvents events;
+        combo->setCurrentIndex(0);
+        QVERIFY2(events.about(combo).contains(QAccessible::ValueChanged), qPrintable(events.describe()));
+        QCOMPARE(iface->text(QAccessible::Name), combo->itemText(0));
+    }
+
+    // The window walk reads a combo box as a screen reader does: a box labelled by its label and
+    // named by its entry is read whole; a box whose only label is the title of its group is
+    // unnamed; a box whose entry and list cannot be read is a value not as shown.
+    void walkReadsComboBoxes()
+    {
+        QAccessible::installFactory(entryHidingFactory); // before any box is read
+        auto drop = qScopeGuard([] { QAccessible::removeFactory(entryHidingFactory); });
+        QWidget window;
+        auto *group = new QGroupBox(QStringLiteral("Dial"), &window);
+        auto *column = new QVBoxLayout(group);
+        // Qt reads a box as it is made (its first entry is told), so the reading is chosen first.
+        const auto combo = [group, column](const char *name, const QString &label, bool hidesEntry = false) {
+            auto *c = new QComboBox(group);
+            c->setObjectName(QLatin1String(name));
+            c->setProperty("hidesEntry", hidesEntry);
+            c->addItems({QStringLiteral("MASTER"), QStringLiteral("CARD: 1 ,MCU: 1")});
+            if (!label.isEmpty()) {
+                auto *l = new QLabel(label, group);
+                l->setBuddy(c);
+                column->addWidget(l);
+            }
+            column->addWidget(c);
+            return c;
+        };
+        combo("labelled", QStringLiteral("Controller :"));
+        QComboBox *unlabelled = combo("unlabelled", QString());
+        QComboBox *hiding = combo("hiding", QStringLiteral("Controller :"), true);
+        hiding->setAccessibleName(QStringLiteral("Controller"));
+        (new QVBoxLayout(&window))->addWidget(group);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(unnamedControls(&window), QStringList{describeWidget(unlabelled)});
+        const QStringList values = valuesNotAsShown(&window);
+        QCOMPARE(values.size(), 2);
+        QVERIFY2(values[0].startsWith(describeWidget(hiding)) && values[0].contains(u"\"MASTER\""), qPrintable(values[0]));
+        QVERIFY2(values[1].startsWith(describeWidget(hiding)) && values[1].contains(u"CARD: 1 ,MCU: 1"), qPrintable(values[1]));
     }
 
     // The SIM page's time table reads as lines: each line's box, times and days say which line.

@@ -634,6 +634,18 @@ private slots:
         QCOMPARE(closing.last(), QStringLiteral("focus Port 6"));
         QVERIFY(!menu || !menu->isVisible());
         QCOMPARE(QApplication::focusWidget(), grid);
+
+        // A port off the grid's diagonal (port 7: row 1, column 2; port 10 lies at row 2,
+        // column 1) is told by its own row and column when its menu gives the focus back.
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(after(grid, Qt::Key_Menu), (QStringList{"opened Port 7 menu", "focus Enable Port"}));
+        const QPointer<QMenu> offDiagonal = w.portMenu();
+        QVERIFY(offDiagonal && offDiagonal->isVisible());
+        const QStringList closingOff = after(offDiagonal, Qt::Key_Escape);
+        QVERIFY2(closingOff.contains(QStringLiteral("closed Port 7 menu")), qPrintable(closingOff.join(u'|')));
+        QCOMPARE(closingOff.last(), QStringLiteral("focus Port 7"));
+        QCOMPARE(QApplication::focusWidget(), grid);
     }
 };
 

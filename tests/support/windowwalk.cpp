@@ -288,22 +288,40 @@ QString describeWidget(const QWidget *w)
     return chain.join(QStringLiteral(" < "));
 }
 
+namespace {
+
+// What the labels a control is labelled by say (its buddies, shown or a hidden caption). Qt also
+// reports the titled group box it sits in as its label; that title names the group, not the
+// control, and counts only with grouped.
+QString labelOf(QAccessibleInterface *iface, bool grouped = true)
+{
+    QStringList labels;
+    for (const auto &[other, relation] : iface->relations(QAccessible::Label)) {
+        const QString text = other ? other->text(QAccessible::Name).trimmed() : QString();
+        if (!text.isEmpty() && (grouped || other->role() != QAccessible::Grouping))
+            labels << text;
+    }
+    return labels.join(u' ');
+}
+
+} // namespace
+
 QString announcedName(QWidget *w)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
     if (!iface)
         return {};
-    QString label;
-    for (const auto &[other, relation] : iface->relations(QAccessible::Label)) {
-        if (other && !other->text(QAccessible::Name).trimmed().isEmpty())
-            label = other->text(QAccessible::Name).trimmed();
-    }
     const QString name = iface->text(QAccessible::Name).trimmed();
-    // A combo box named by nothing but its current entry is not named: a screen reader would say
-    // the entry twice and never what the box is for.
-    if (iface->role() == QAccessible::ComboBox && name == iface->text(QAccessible::Value).trimmed())
-        return {};
-    return name.isEmpty() ? label : name;
+    // On Linux a combo box is named by the entry it shows, and what it is for is the label it is
+    // labelled by: a screen reader says "label, entry, combo box". Neither its entry nor the title
+    // of its group says what the box is for, so a box without a label of its own is unnamed; a
+    // name other than its entry serves where no label does.
+    if (iface->role() == QAccessible::ComboBox) {
+        if (const QString label = labelOf(iface, false); !label.isEmpty())
+            return label;
+        return name == iface->text(QAccessible::Value).trimmed() ? QString() : name;
+    }
+    return name.isEmpty() ? labelOf(iface) : name;
 }
 
 QStringList unnamedControls(QWidget *window)
@@ -722,6 +740,46 @@ void checkSpinBox(QAbstractSpinBox *box, QAccessibleInterface *iface, QStringLis
                    numberText(current);
 }
 
+// The characters a text interface holds (empty without one).
+QString textOf(QAccessibleInterface *iface)
+{
+    QAccessibleTextInterface *text = iface ? iface->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
+void checkCombo(QComboBox *combo, QAccessibleInterface *iface, QStringList &out)
+{
+    // The entry it shows (the text in its box when it is editable) is what a screen reader reads
+    // after its label: its name, as Qt gives it on Linux, or the text of its text box.
+    const QString shown = combo->isEditable() && combo->lineEdit() ? combo->lineEdit()->text() : combo->currentText();
+    const QString name = iface->text(QAccessible::Name);
+    if (!shown.isEmpty() && name != shown && textOf(iface) != shown) {
+        bool inTextBox = false;
+        for (int k = 0; k < iface->childCount() && !inTextBox; ++k) {
+            QAccessibleInterface *child = iface->child(k);
+            inTextBox = child && child->role() == QAccessible::EditableText && textOf(child) == shown;
+        }
+        if (!inTextBox)
+            out << describeWidget(combo) + QStringLiteral(" shows") + quoted(shown) +
+                       QStringLiteral(" and its entry is read as") + quoted(name);
+    }
+    // Its list (its first child) names every entry it offers.
+    QAccessibleInterface *list = iface->childCount() > 0 ? iface->child(0) : nullptr;
+    QStringList named;
+    for (int k = 0; list && k < list->childCount(); ++k) {
+        if (QAccessibleInterface *item = list->child(k))
+            named << item->text(QAccessible::Name);
+    }
+    QStringList unread;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (!combo->itemText(i).isEmpty() && !named.contains(combo->itemText(i)))
+            unread << combo->itemText(i);
+    }
+    if (!unread.isEmpty())
+        out << describeWidget(combo) + QStringLiteral(" offers") + quoted(unread.join(QStringLiteral(", "))) +
+                   QStringLiteral(" that its list does not name");
+}
+
 } // namespace
 
 QStringList valuesNotAsShown(QWidget *window)
@@ -737,6 +795,8 @@ QStringList valuesNotAsShown(QWidget *window)
             checkProgressBar(bar, iface, out);
         else if (auto *box = qobject_cast<QAbstractSpinBox *>(w))
             checkSpinBox(box, iface, out);
+        else if (auto *combo = qobject_cast<QComboBox *>(w))
+            checkCombo(combo, iface, out);
     }
     return out;
 }

@@ -11,8 +11,9 @@
 //  - squeezed controls: a visible control smaller than its minimum size (a list or table showing
 //    less than one whole row, a button or field lower than its text);
 //  - unnamed controls: a control a person can focus without a name a screen reader announces (a
-//    combo box whose name is merely its current entry counts as unnamed), and a window that is
-//    not exposed as a window or a dialog (a screen reader would not announce it as it opens);
+//    combo box is named by the entry it shows, as Qt names it on Linux, and needs a label: the
+//    label it is labelled by, or a name other than its entry), and a window that is not exposed
+//    as a window or a dialog (a screen reader would not announce it as it opens);
 //  - Tab gaps: from the first control, Tab reaches every enabled, visible control that takes the
 //    Tab focus and comes back to the first; a control that keeps Tab to itself (a trap) is named;
 //    Tab never lands on a control that cannot be seen: hidden, out of view, or covered by another
@@ -32,7 +33,9 @@
 //    position where it has no scale), with the scale's ends as its minimum and maximum; a progress
 //    bar the number its text shows, else the share it fills, as the share of its range and as its
 //    value alike (so it counts in per cent); a spin box or date field the text in its box, also
-//    through the text interface (and a number only where that text holds it).
+//    through the text interface (and a number only where that text holds it); a combo box whose
+//    shown entry cannot be read (neither its name nor the text of its text box), or whose list
+//    does not name the entries it offers.
 // With HALVANE_SHOTS_DIR set it keeps a picture of the window as <shotName>.png.
 // A window that shows pages one at a time is walked once per page: show the page, walk again.
 #pragma once
@@ -80,6 +83,9 @@ struct WalkOptions {
 WalkFindings walkWindow(QWidget &window, const QString &shotName, const WalkOptions &options = {});
 
 // The pieces, for tests that look at one thing only.
+// What w is called: its name, else the label it is labelled by; a combo box, named by its entry,
+// is called by its own label (not the title of its group; else by a name other than its entry)
+// and is empty without one.
 QString announcedName(QWidget *w);
 QStringList unnamedControls(QWidget *window);
 QStringList clippedTexts(QWidget *window, const QStringList &exempt = {});
