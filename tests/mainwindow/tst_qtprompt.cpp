@@ -288,12 +288,14 @@ void TestQtPrompt::boxOpensOverTheWindowThatAsked()
 
 // A box raised under a BoxesOver scope opens over the window recorded when the run started,
 // whichever window is active now, also when it comes right after another box of the run has
-// closed; that window is in front when they close. A recorded window that is hidden or gone by
-// then leaves the box to the usual choice (here the active main window).
+// closed; that window is in front when they close. A recorded window that was minimised is shown
+// again before its box opens. A recorded window that is hidden or gone by then leaves the box to
+// the usual choice (here the active main window).
 void TestQtPrompt::boxesOverARecordedWindow_data()
 {
     QTest::addColumn<QString>("recorded"); // what became of the recorded window
     QTest::newRow("still shown") << "shown";
+    QTest::newRow("minimised") << "minimised";
     QTest::newRow("hidden") << "hidden";
     QTest::newRow("gone") << "gone";
 }
@@ -315,14 +317,20 @@ void TestQtPrompt::boxesOverARecordedWindow()
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QWidget *expected = &main;
-    if (recorded == QLatin1String("shown"))
+    if (recorded == QLatin1String("shown")) {
         expected = other.get();
-    else if (recorded == QLatin1String("hidden"))
+    } else if (recorded == QLatin1String("minimised")) {
+        expected = other.get();
+        other->showMinimized();
+        QVERIFY(other->isMinimized());
+    } else if (recorded == QLatin1String("hidden")) {
         other->hide();
-    else
+    } else {
         other.reset();
+    }
 
     QList<QWidget *> parents;
+    QList<bool> parentsOnScreen; // shown and not minimised while the box is open
     {
         BoxesOver boxes(owner);
         for (const char *text : {"Error: can't write : Port 1", "Error: can't write data to : "}) {
@@ -331,6 +339,7 @@ void TestQtPrompt::boxesOverARecordedWindow()
                 if (!box)
                     return false;
                 parents << box->parentWidget();
+                parentsOnScreen << (box->parentWidget()->isVisible() && !box->parentWidget()->isMinimized());
                 box->button(QMessageBox::Ok)->click();
                 return true;
             });
@@ -338,6 +347,7 @@ void TestQtPrompt::boxesOverARecordedWindow()
         }
     }
     QCOMPARE(parents, (QList<QWidget *>{expected, expected}));
+    QCOMPARE(parentsOnScreen, (QList<bool>{true, true}));
     QTRY_COMPARE(QApplication::activeWindow(), expected);
 }
 
