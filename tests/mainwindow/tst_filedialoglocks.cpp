@@ -7,6 +7,7 @@
 #include "mainwindow/ui/qtprompt.h"
 #include "records/callrecorddb.h"
 #include "support/modalwatch.h"
+#include "support/shots.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -171,6 +172,8 @@ void TestFileDialogLocks::dialogOnTheDatabaseFolder()
                 return std::all_of(names.begin(), names.end(), [&](const QString &n) { return typed.contains(n); });
             }, 60000);
             whileShown = lockHolders(locked);
+            keepShot(*d, QStringLiteral("filedialog-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())
+                                                                    .replace(QStringLiteral(", "), QStringLiteral("-"))));
             d->reject();
             return true;
         },
