@@ -1,5 +1,6 @@
 #include "model/chosenfile.h"
 
+#include "model/heldfiles.h"
 #include "model/privatefile.h"
 #include "model/prompt.h"
 
@@ -7,10 +8,19 @@
 
 namespace halvane {
 
+namespace {
+
+const QString kHeld = QStringLiteral(
+        "The console holds this file open (its call records or its settings); it was left as it is.");
+
+} // namespace
+
 bool mayWriteChosenFile(const QString &path, const QString &title)
 {
     QString why;
-    if (!isReplaceable(path, &why)) {
+    if (isReplaceable(path, &why) && consoleHoldsFile(path))
+        why = kHeld;
+    if (!why.isEmpty()) {
         prompts().message({QStringLiteral("Can't write to the file:\r\n") + path + QStringLiteral("\r\n") + why, title,
                            Prompt::Icon::Warning, Prompt::OkOnly, Prompt::Ok});
         return false;

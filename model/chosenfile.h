@@ -1,6 +1,6 @@
 // The file an operator chose in a save dialog, before anything is written to it: a name held by
-// anything but a regular file is refused, and an existing file is replaced only when the operator
-// says so.
+// anything but a regular file, or a file the console itself holds, is refused, and an existing
+// file is replaced only when the operator says so.
 //
 //     const std::optional<QString> path = chooseFileToWrite(d, QStringLiteral("export"));
 //     if (!path)
@@ -16,8 +16,9 @@
 namespace halvane {
 
 // Whether the chosen file may be written. A folder, a device, a FIFO or a socket under that name
-// (a symbolic link is followed) is refused with one box, under title, naming the path; nothing is
-// asked and nothing is deleted. An existing regular file may be replaced only when the operator
+// (a symbolic link is followed), and a file the console holds (its open call-record database with
+// its "-wal" and "-shm", its settings files: model/heldfiles.h), is refused with one box, under
+// title, naming the path and why; nothing is asked and nothing is deleted. An existing regular file may be replaced only when the operator
 // answers Yes to "<path>  already exists." / "Do you want to replace it?" (no title, No by
 // default). A name nothing holds may be written.
 bool mayWriteChosenFile(const QString &path, const QString &title);

@@ -1,6 +1,7 @@
 #include "records/callrecorddb.h"
 
 #include "model/gatewaydata.h"
+#include "model/heldfiles.h"
 #include "model/homefolder.h"
 #include "records/sqlitelibrary.h"
 
@@ -260,6 +261,8 @@ CallRecordDb::CallRecordDb(const QString &path) : path_(path), connection_(nextC
             return;
         }
     }
+    // From here until the connection closes, no save or export may replace these files.
+    holdDatabase(path_);
     // WAL keeps readers and the writer apart; FULL makes every commit reach the disk before it
     // returns, so a record is acknowledged to the gateway only once it is safe.
     QSqlQuery mode(QSqlDatabase::database(connection_, false));
@@ -339,8 +342,10 @@ CallRecordDb::~CallRecordDb()
     st_.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        if (db.isOpen())
+        if (db.isOpen()) {
             db.close();
+            releaseDatabase(path_);
+        }
     }
     QSqlDatabase::removeDatabase(connection_);
 }

@@ -7,11 +7,14 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QSpacerItem>
 #include <QPointer>
 #include <QWidget>
@@ -120,10 +123,65 @@ private:
     QPointer<Dialog> dialog_;
 };
 
-// While a box is open: its owner window, brought to the front again when the box has closed.
+// Types and icons of the files a file dialog lists, named from the file name alone. Qt's own
+// provider reads the start of every file it lists to name its type, and closing that descriptor
+// drops every POSIX lock the process holds on the file: SQLite's locks on the open call-record
+// database among them, after which another program's connection removes the database's "-wal"
+// and the records stored since are lost. Nothing here opens a file.
+class NameOnlyIcons : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(Folder);
+        const QMimeType type = typeOf(info);
+        return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), QFileIconProvider::icon(File)));
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info); // "Folder" or "Drive", from the name alone
+        const QMimeType type = typeOf(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QMimeType typeOf(const QFileInfo &info) const { return mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension); }
+
+    QMimeDatabase mimes_;
+};
+
+// Qt's own file dialog, never a desktop's: a class of its own keeps Qt from making the desktop's
+// in-process dialog for it (which reads the files it lists, as above), even for the moment before
+// DontUseNativeDialog is set. Made without a folder: the caller sets the folder once the icon
+// provider is in place.
+class ConsoleFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    ConsoleFileDialog(QWidget *parent, const QString &title, QAbstractFileIconProvider *icons)
+        : QFileDialog(parent, title)
+    {
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        // Set before the event loop runs: the folder model names the types of a folder's files
+        // as its listing arrives there.
+        setIconProvider(icons);
+    }
+};
+
+// While a box is open: its owner window, brought to the front again when the box has closed. A
+// minimised owner (a queued write's window the operator minimised meanwhile) is shown again before
+// its box opens, so the box that blocks every window is never out of sight with it; a window
+// that was maximised comes back maximised.
 class OwnerScope {
 public:
-    explicit OwnerScope(QWidget *owner) : owner_(owner) {}
+    explicit OwnerScope(QWidget *owner) : owner_(owner)
+    {
+        if (owner && owner->isVisible() && owner->isMinimized())
+            owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+    }
     ~OwnerScope()
     {
         if (owner_ && owner_->isVisible()) {
@@ -243,11 +301,16 @@ std::optional<QString> QtPrompt::fileDialog(const FileDialog &d, bool save)
     // The owner is chosen before this box counts as open.
     OwnerScope owner(ownerWindow());
     ModalScope open;
-    OwnedDialog<QFileDialog> dialog(owner.get(), d.title, d.directory, d.filter);
+    NameOnlyIcons icons; // outlives the dialog
+    OwnedDialog<ConsoleFileDialog> dialog(owner.get(), d.title, &icons);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The callers ask their own "already exists" question where one is wanted.
     dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!d.filter.isEmpty())
+        dialog->setNameFilter(d.filter);
+    if (!d.directory.isEmpty())
+        dialog->setDirectory(d.directory);
     if (!d.defaultSuffix.isEmpty())
         dialog->setDefaultSuffix(d.defaultSuffix);
     if (!d.fileName.isEmpty()) {
@@ -276,9 +339,12 @@ std::optional<QString> QtPrompt::folder(const QString &title, const QString &sta
     // The owner is chosen before this box counts as open.
     OwnerScope owner(ownerWindow());
     ModalScope open;
-    OwnedDialog<QFileDialog> dialog(owner.get(), title, startFolder);
+    NameOnlyIcons icons; // outlives the dialog
+    OwnedDialog<ConsoleFileDialog> dialog(owner.get(), title, &icons);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (!startFolder.isEmpty())
+        dialog->setDirectory(startFolder);
     if (dialog.exec() != QDialog::Accepted || !dialog.alive())
         return std::nullopt;
     const QStringList chosen = dialog->selectedFiles();
@@ -342,3 +408,5 @@ std::optional<Prompt::FontChoice> QtPrompt::font(const FontChoice &initial)
 }
 
 } // namespace halvane
+
+#include "qtprompt.moc"

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QLineEdit>
+#include <QMimeDatabase>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -288,12 +291,14 @@ void TestQtPrompt::boxOpensOverTheWindowThatAsked()
 
 // A box raised under a BoxesOver scope opens over the window recorded when the run started,
 // whichever window is active now, also when it comes right after another box of the run has
-// closed; that window is in front when they close. A recorded window that is hidden or gone by
-// then leaves the box to the usual choice (here the active main window).
+// closed; that window is in front when they close. A recorded window that was minimised is shown
+// again before its box opens. A recorded window that is hidden or gone by then leaves the box to
+// the usual choice (here the active main window).
 void TestQtPrompt::boxesOverARecordedWindow_data()
 {
     QTest::addColumn<QString>("recorded"); // what became of the recorded window
     QTest::newRow("still shown") << "shown";
+    QTest::newRow("minimised") << "minimised";
     QTest::newRow("hidden") << "hidden";
     QTest::newRow("gone") << "gone";
 }
@@ -315,14 +320,20 @@ void TestQtPrompt::boxesOverARecordedWindow()
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     QWidget *expected = &main;
-    if (recorded == QLatin1String("shown"))
+    if (recorded == QLatin1String("shown")) {
         expected = other.get();
-    else if (recorded == QLatin1String("hidden"))
+    } else if (recorded == QLatin1String("minimised")) {
+        expected = other.get();
+        other->showMinimized();
+        QVERIFY(other->isMinimized());
+    } else if (recorded == QLatin1String("hidden")) {
         other->hide();
-    else
+    } else {
         other.reset();
+    }
 
     QList<QWidget *> parents;
+    QList<bool> parentsOnScreen; // shown and not minimised while the box is open
     {
         BoxesOver boxes(owner);
         for (const char *text : {"Error: can't write : Port 1", "Error: can't write data to : "}) {
@@ -331,6 +342,7 @@ void TestQtPrompt::boxesOverARecordedWindow()
                 if (!box)
                     return false;
                 parents << box->parentWidget();
+                parentsOnScreen << (box->parentWidget()->isVisible() && !box->parentWidget()->isMinimized());
                 box->button(QMessageBox::Ok)->click();
                 return true;
             });
@@ -338,6 +350,7 @@ void TestQtPrompt::boxesOverARecordedWindow()
         }
     }
     QCOMPARE(parents, (QList<QWidget *>{expected, expected}));
+    QCOMPARE(parentsOnScreen, (QList<bool>{true, true}));
     QTRY_COMPARE(QApplication::activeWindow(), expected);
 }
 
@@ -433,29 +446,51 @@ void TestQtPrompt::colourDialog()
     QVERIFY(!prompt.colour(0x123456u));
 }
 
+// The save dialog as the callers use it; the name is typed the way the operator types it, once
+// the dialog is active with its name box focused (QFileDialog::selectFile leaves a focused name
+// box as it is, so a name put there before that moment stays only by luck). The dialog is Qt's own
+// and names a file's type from its name alone: a file without a suffix that starts like a PNG
+// image is not called one.
 void TestQtPrompt::saveDialog()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
+    QFile picture(dir.filePath(QStringLiteral("picture")));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    QVERIFY(picture.write(QByteArray::fromHex("89504e470d0a1a0a0000000d49484452")) == 16);
+    picture.close();
     QtPrompt prompt;
     QString title;
     bool confirmsOverwrite = true;
+    bool native = true;
     QString suffix;
+    QString pictureType;
+    bool typedIn = false;
     onModal([&](QWidget *w) {
         auto *d = qobject_cast<QFileDialog *>(w);
         if (!d)
             return false;
         title = d->windowTitle();
         confirmsOverwrite = !d->testOption(QFileDialog::DontConfirmOverwrite);
+        native = !d->testOption(QFileDialog::DontUseNativeDialog);
         suffix = d->defaultSuffix();
-        d->selectFile(dir.filePath(QStringLiteral("groups")));
+        pictureType = d->iconProvider()->type(QFileInfo(picture.fileName()));
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        typedIn = name && QTest::qWaitFor([&] { return d->isActiveWindow() && name->hasFocus(); }, 30000);
+        if (typedIn) {
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("groups"));
+        }
         static_cast<QDialog *>(d)->accept(); // what the dialog's Save button does
         return true;
     });
     const auto chosen = prompt.saveFile({"Export Groups", dir.path(), "start.grp", "Groups Data (*.grp)", "grp"});
+    QVERIFY(typedIn);
     QCOMPARE(title, QStringLiteral("Export Groups"));
     QVERIFY(!confirmsOverwrite); // the callers ask their own question
+    QVERIFY(!native);
     QCOMPARE(suffix, QStringLiteral("grp"));
+    QCOMPARE(pictureType, QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
     QCOMPARE(chosen, std::optional<QString>(dir.filePath(QStringLiteral("groups.grp"))));
 
     onModal([](QWidget *w) {
