@@ -396,7 +396,7 @@ void BackupWizard::writeLine(const QString &line)
     if (!file_)
         throw std::runtime_error("backup file not open");
     const QByteArray bytes = line.toLatin1() + "\r\n";
-    if (file_->write(bytes) != bytes.size()) {
+    if (!writeWhole(*file_, bytes)) {
         writeFailed_ = true;
         throw std::runtime_error("backup file write failed");
     }

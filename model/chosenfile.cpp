@@ -1,6 +1,5 @@
 #include "model/chosenfile.h"
 
-#include "model/heldfiles.h"
 #include "model/privatefile.h"
 #include "model/prompt.h"
 
@@ -8,19 +7,10 @@
 
 namespace halvane {
 
-namespace {
-
-const QString kHeld = QStringLiteral(
-        "The console holds this file open (its call records or its settings); it was left as it is.");
-
-} // namespace
-
 bool mayWriteChosenFile(const QString &path, const QString &title)
 {
     QString why;
-    if (isReplaceable(path, &why) && consoleHoldsFile(path))
-        why = kHeld;
-    if (!why.isEmpty()) {
+    if (!isReplaceable(path, &why)) {
         prompts().message({QStringLiteral("Can't write to the file:\r\n") + path + QStringLiteral("\r\n") + why, title,
                            Prompt::Icon::Warning, Prompt::OkOnly, Prompt::Ok});
         return false;

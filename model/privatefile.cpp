@@ -1,5 +1,7 @@
 #include "model/privatefile.h"
 
+#include "model/heldfiles.h"
+
 #include <QFileInfo>
 
 #include <sys/stat.h>
@@ -30,6 +32,8 @@ private:
 
 const QString kNotRegular =
         QStringLiteral("It is not a regular file (a folder, a device, a pipe or a socket); it was left as it is.");
+const QString kHeld = QStringLiteral(
+        "The console holds this file open (its call records or its settings); it was left as it is.");
 
 // Writes the bytes to an open save file and commits it; on any failure the old file stays.
 bool writeAndCommit(QSaveFile &file, const QByteArray &bytes, QString *error)
@@ -60,11 +64,19 @@ bool writeWhole(QFileDevice &file, const QByteArray &bytes)
 bool isReplaceable(const QString &path, QString *why)
 {
     const QFileInfo target(path);
-    if (!target.exists() || target.isFile())
-        return true;
-    if (why)
-        *why = kNotRegular;
-    return false;
+    if (target.exists() && !target.isFile()) {
+        if (why)
+            *why = kNotRegular;
+        return false;
+    }
+    // Replacing a database the console has open (or a settings file it keeps) would leave it
+    // writing into a file that is no longer there.
+    if (target.exists() && consoleHoldsFile(path)) {
+        if (why)
+            *why = kHeld;
+        return false;
+    }
+    return true;
 }
 
 QString replacedFile(const QString &path)

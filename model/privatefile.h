@@ -26,7 +26,8 @@
 namespace halvane {
 
 // Whether a write may replace what is at path: true when nothing is there or a regular file is
-// (through symbolic links). False, with *why set, for anything else.
+// (through symbolic links) that the console does not hold (model/heldfiles.h). False, with *why
+// set, for anything else.
 bool isReplaceable(const QString &path, QString *why = nullptr);
 
 // The file a write of path replaces: path with its symbolic links followed (also to a target that

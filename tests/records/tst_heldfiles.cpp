@@ -1,8 +1,10 @@
 // A save or export never replaces a file the console holds: the call-record database it has open
 // (and SQLite's "-wal" and "-shm" beside it) and the settings files of its home folder are
-// refused with the box of every refused name; the file stays as it was.
+// refused with the box of every refused name, and by the writers that ask nothing; the file stays
+// as it was.
 #include "model/chosenfile.h"
 #include "model/heldfiles.h"
+#include "model/privatefile.h"
 #include "records/callrecorddb.h"
 #include "support/scriptedprompt.h"
 #include "support/temphome.h"
@@ -82,6 +84,17 @@ void TestHeldFiles::chosenFile()
                                       "it was left as it is."));
     }
     QCOMPARE(home.read(chosen), before);
+
+    // The writers that ask nothing (the backup file, the groups export) refuse the same names.
+    if (refused) {
+        QString error;
+        QVERIFY(!writeFileAtomically(path, "new", &error));
+        QVERIFY2(error.contains(QStringLiteral("holds this file open")), qPrintable(error));
+        error.clear();
+        QVERIFY(!openPrivateFile(path, &error));
+        QVERIFY2(error.contains(QStringLiteral("holds this file open")), qPrintable(error));
+        QCOMPARE(home.read(chosen), before);
+    }
 }
 
 // The database is held while a connection has it open, as often as it is open, and no longer.
