@@ -2,6 +2,7 @@
 
 #include "controls/ui/accessiblenames.h"
 #include "controls/ui/autocombo.h"
+#include "controls/ui/screenfit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -431,17 +432,13 @@ void FrmConnectionSelect::resizeEvent(QResizeEvent *event)
 
 void FrmConnectionSelect::centre()
 {
+    // Over the main window while it is shown, else on the screen; inside the screen's available
+    // area either way, its title bar on the screen.
     const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area;
     if (owner && owner->isVisible())
-        area = owner->frameGeometry();
-    else if (const QScreen *s = screen())
-        area = s->availableGeometry();
-    if (area.isEmpty())
-        return;
-    QRect r = frameGeometry();
-    r.moveCenter(area.center());
-    move(r.topLeft());
+        placeOnScreen(this, owner->screen(), owner->frameGeometry().center());
+    else
+        placeOnScreen(this, screen());
 }
 
 bool FrmConnectionSelect::eventFilter(QObject *watched, QEvent *event)

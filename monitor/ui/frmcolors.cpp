@@ -1,5 +1,6 @@
 #include "monitor/ui/frmcolors.h"
 
+#include "controls/ui/screenfit.h"
 #include "controls/ui/shownvalue.h"
 #include "monitor/monitorform.h"
 
@@ -94,11 +95,9 @@ void FrmColors::syncSwatches()
 void FrmColors::showLegend(MonitorForm &monitor, QWidget *parent)
 {
     FrmColors d(monitor, parent);
-    if (parent) {
-        QRect r(QPoint(0, 0), d.size());
-        r.moveCenter(parent->frameGeometry().center());
-        d.move(r.topLeft());
-    }
+    // Over its owner, kept inside the screen's available area.
+    if (parent)
+        placeOnScreen(&d, parent->screen(), parent->frameGeometry().center());
     d.exec();
 }
 

@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(later, (QList<QSize>{first.at(1), first.at(2), first.at(0)}));
     }
 
+    // Over a main window that stands at the screen's edge, the dialog is kept inside the screen's
+    // available area, its title bar on the screen, in every mode.
+    void keptOnTheScreen()
+    {
+        QWidget owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const QRect area = owner.screen()->availableGeometry();
+        for (const QPoint corner : {area.topLeft() - QPoint(300, 250), area.bottomRight() - QPoint(100, 80)}) {
+            owner.setGeometry(QRect(corner, QSize(500, 400)));
+            FrmConnectionSelect dlg(kDevices, &owner);
+            showAndWait(dlg);
+            for (int mode : {0, 1, 2}) {
+                child<QComboBox>(dlg, "cmbConSelect")->setCurrentIndex(mode);
+                QCoreApplication::processEvents();
+                QVERIFY2(area.contains(dlg.frameGeometry()),
+                         qPrintable(QStringLiteral("mode %1 at %2,%3").arg(mode).arg(dlg.frameGeometry().x())
+                                        .arg(dlg.frameGeometry().y())));
+            }
+        }
+    }
+
     void serverAndLoginFromSettings()
     {
         writeSetting(QStringLiteral("LastCon"), QStringLiteral("1"));
