@@ -40,17 +40,7 @@ struct Console : WindowRig {
     {
         dialog.always(netChoice(QStringLiteral("127.0.0.1"), gw.port(), kPass));
     }
-    // Opened and logged in (every right), Port 1 (the first node) read and shown.
-    bool openAndReadFirstPort()
-    {
-        openOnRealLink().show();
-        if (!QTest::qWaitForWindowExposed(&w()) || !logIn())
-            return false;
-        if (!pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }))
-            return false;
-        finishRead();
-        return true;
-    }
+    bool openAndReadFirstPort() { return WindowRig::openAndReadFirstPort(gw); }
     PortFrame &portFrame() { return *w().portsPage()->portFrame(); }
     QWidget *pane() { return w().portsPage()->findChild<QWidget *>(QStringLiteral("framPortSettings")); }
     // The operator restores the file through the wizard: Restore, the path, Next.

@@ -63,18 +63,6 @@ bool listenWithFirstPort(FakeGateway &gw)
 struct Console : WindowRig {
     explicit Console(quint16 gatewayPort) { dialog.always(netChoice(QStringLiteral("127.0.0.1"), gatewayPort, kPass)); }
     void open() { openOnRealLink().show(); }
-    // Opened, logged in, and Port 1 (the first node) read and shown.
-    bool openAndReadFirstPort(FakeGateway &gw)
-    {
-        open();
-        if (!QTest::qWaitForWindowExposed(&w()) || !logIn())
-            return false;
-        if (!pumpUntil([&] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }))
-            return false;
-        finishRead();
-        return true;
-    }
-
     SimFrame &simFrame() { return *w().portsPage()->simFrame(); }
     PortFrame &portFrame() { return *w().portsPage()->portFrame(); }
     SettingsFrames &frames() { return w().portsPage()->frames(); }

@@ -7,6 +7,8 @@
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/ui/grouptreeview.h"
 #include "mainwindow/ui/pages_ports.h"
+#include "model/gatewaydata.h"
+#include "support/fakegateway.h"
 #include "support/linkpump.h"
 #include "support/shots.h"
 
@@ -54,6 +56,17 @@ ManualTimer &WindowRig::writeTimer() { return ManualTimer::of(core().ucProgress.
 ManualTimer &WindowRig::loadingTimer() { return ManualTimer::of(core().prgLoading.timer(3)); }
 
 bool WindowRig::pumpUntil(const std::function<bool()> &done) { return test::pumpUntil(timers, done); }
+
+bool WindowRig::openAndReadFirstPort(const FakeGateway &gw)
+{
+    openOnRealLink().show();
+    if (!QTest::qWaitForWindowExposed(window.get()) || !logIn())
+        return false;
+    if (!pumpUntil([&gw] { return gw.isDone() && !GatewayData.port(1, 1).Make.isEmpty(); }))
+        return false;
+    finishRead();
+    return true;
+}
 
 bool WindowRig::logIn()
 {

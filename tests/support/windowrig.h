@@ -29,6 +29,8 @@ class GroupTreeView;
 
 namespace halvane::test {
 
+class FakeGateway;
+
 struct WindowRig {
     ProgramState state;
     TempHome home;
@@ -68,6 +70,9 @@ struct WindowRig {
     bool logIn();
     // The loading bar runs out its item; at its end the page shows what was read.
     void finishRead();
+    // Opened on the real transports and shown, logged in (the gateway's script run out), and
+    // Port 1 (the first node) read and shown.
+    bool openAndReadFirstPort(const FakeGateway &gw);
     // A mouse click on a node of a tree as the operator makes it.
     void clickNode(GroupTreeView &view, const QString &key);
     // With HALVANE_SHOTS_DIR set, a picture of the window is kept there.
