@@ -63,23 +63,6 @@ bool resetSent(const CmdList &queue)
 
 } // namespace
 
-void forgetGatewaySettings()
-{
-    GatewayRecord &g = GatewayData;
-    g.AllocMode.clear();
-    g.PrtTable = {};
-    g.BchTable = {};
-    g.SimInfo = {};
-    for (PortInfoRec &port : g.PortInfo) {
-        PortInfoRec kept;
-        kept.Type = port.Type;
-        kept.CdmaNumber = port.CdmaNumber;
-        port = kept;
-    }
-    IsdnSettingRec isdn;
-    isdn.SystemVersion = g.IsdnSetting.SystemVersion;
-    g.IsdnSetting = isdn;
-}
 
 BackupWizard::BackupWizard(ConsoleCore &core, QObject *parent) : QObject(parent), core_(core)
 {
@@ -371,7 +354,7 @@ void BackupWizard::backupKindRunEnded()
     restoring_ = false;
     // Whatever the run wrote, or left half written, the pages' values are no longer known to be
     // the gateway's. The reads wait until the run's end boxes are closed.
-    forgetGatewaySettings();
+    ForgetGatewaySettings();
     resetRequested_ = resetSent(WriteCmds);
     restoreEndPending_ = true;
     QMetaObject::invokeMethod(this, &BackupWizard::announceRestoreEnd, Qt::QueuedConnection);

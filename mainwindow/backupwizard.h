@@ -18,7 +18,7 @@
 // was. The window may close while a run goes on: the run and its file belong to this object.
 //
 // When a restore run ends, completed or cut, the settings the console held of the gateway are no
-// longer known to be the gateway's: they are forgotten at once (forgetGatewaySettings), and
+// longer known to be the gateway's: they are forgotten at once (ForgetGatewaySettings, model/gatewaydata.h), and
 // restoreEnded tells the main window, once no box is open, so that its pages read them again.
 #pragma once
 
@@ -153,12 +153,5 @@ private:
     bool restoreEndPending_ = false;
     bool resetRequested_ = false;
 };
-
-// Forgets the settings of the gateway the console holds, as a new connection does: the ports' and
-// SIMs' settings, the ISDN settings and the routing tables, so that each page reads them again when
-// it is next shown (a port or SIM node is read when chosen, the ISDN and routing pages when
-// shown). What the login read stays: the serial, the present ports and the module kinds (with a
-// CDMA module's number), the clock, the rights, and the system version.
-void forgetGatewaySettings();
 
 } // namespace halvane

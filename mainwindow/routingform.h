@@ -88,6 +88,10 @@ public:
     void cmdDELA_Click();
     // Fills tabs 1 and 2 from GatewayData (the end of a read, the toolbar).
     void ShowTslSettings();
+    // Empties the routing grids the page keeps of its own (prefix table, access lists, number
+    // modification, clearing causes) and counts the prefix table and access lists as not read:
+    // what a reset of the gateway data does to the page, and what a restore's end does.
+    void blankTables();
 
     // ---- Tab 1 ------------------------------------------------------------------------------------
     const PortRow &portRow(int i) const { return ports_.at(std::size_t(i)); }
@@ -186,7 +190,6 @@ private:
     void chkNumList_Click();
     void write(const RoutingCommands &commands, std::int32_t perItemMs = 3000);
     TslLabel &label(LabelColumn column, int index);
-    void blankTables();
     QVector<PrefixRow> prefixRows();
     QVector<AccessRow> accessRows(RozoRude &grid);
     void importTable(int index);

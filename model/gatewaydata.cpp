@@ -96,6 +96,24 @@ void ResetGatewayData()
     }
 }
 
+void ForgetGatewaySettings()
+{
+    GatewayRecord &g = GatewayData;
+    g.AllocMode.clear();
+    g.PrtTable = {};
+    g.BchTable = {};
+    g.SimInfo = {};
+    for (PortInfoRec &port : g.PortInfo) {
+        PortInfoRec kept;
+        kept.Type = port.Type;
+        kept.CdmaNumber = port.CdmaNumber;
+        port = kept;
+    }
+    IsdnSettingRec isdn;
+    isdn.SystemVersion = g.IsdnSetting.SystemVersion;
+    g.IsdnSetting = isdn;
+}
+
 int onGatewayDataReset(std::function<void()> handler)
 {
     int &last = lastToken();

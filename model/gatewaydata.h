@@ -352,6 +352,15 @@ extern QString GroupsFileName;     // below the program folder; "\data\groups.gr
 // A handler that throws is skipped over; the later handlers still run and nothing is reported.
 void ResetGatewayData();
 
+// Forgets the gateway's settings the record holds, as a new connection does, but keeps what the
+// login read. The ports' and SIMs' settings, the ISDN settings, the allocation mode and the port
+// and B-channel allocation tables go; the serial, the present ports, the module kinds (with a
+// CDMA module's number), the clock, the rights and the system version stay. Each page then reads
+// what it shows again (a port or SIM node when chosen, the ISDN and routing pages when shown).
+// Used when a restore run ends: what the gateway now holds is no longer known. No reset handler
+// runs.
+void ForgetGatewaySettings();
+
 // Subscribes a handler to ResetGatewayData; returns a token for removal (never 0).
 int onGatewayDataReset(std::function<void()> handler);
 // Removes a handler; an unknown token is ignored. A handler removed while a reset is running is

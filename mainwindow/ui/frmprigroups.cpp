@@ -640,11 +640,11 @@ void FrmPRIGroups::readPagesAfterRestore(bool resetRequested)
         return;
     // The wizard forgot the gateway's settings; what the pages keep of their own reads goes too,
     // as at a new connection: the version box (the system page reads clock and version), the
-    // marks of the routing tables read, and the port or SIM the pane shows.
+    // routing grids and their marks of being read, and the port or SIM the pane shows.
     if (pageSystem_)
         pageSystem_->setSystemVersion(QString());
     if (pageRouting_)
-        pageRouting_->forgetTablesRead();
+        pageRouting_->forgetTables();
     pagePorts_->forgetShownValues();
     if (resetRequested || !core_->objSpool.isConnected())
         return;

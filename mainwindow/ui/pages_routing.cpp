@@ -588,12 +588,9 @@ void RoutingPage::ShowTslSettings()
     form_->ShowTslSettings();
 }
 
-void RoutingPage::forgetTablesRead()
+void RoutingPage::forgetTables()
 {
-    for (RoutingView::Grid g : {RoutingView::Prefixes, RoutingView::AccessGsm, RoutingView::AccessE1}) {
-        if (RozoRude *grid = form_->tslGrid(g))
-            grid->extenderTag.clear();
-    }
+    form_->blankTables();
 }
 
 void RoutingPage::selectFirstEntries()

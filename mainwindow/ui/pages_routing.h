@@ -71,9 +71,10 @@ public:
     void getData(int index);
     // Fills the page from GatewayData.
     void ShowTslSettings();
-    // The prefix table and both access lists count as not read in this connection: each is read
-    // again when its tab is next chosen (the port and B-channel tabs follow GatewayData).
-    void forgetTablesRead();
+    // The grids the page keeps of its own are emptied, as at a new connection, and the prefix
+    // table and both access lists count as not read: each is read again when its tab is next
+    // chosen (the port and B-channel tabs follow GatewayData).
+    void forgetTables();
     void selectFirstEntries() override;
 
     // The parts, for tests.

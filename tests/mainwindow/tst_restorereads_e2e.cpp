@@ -3,13 +3,16 @@
 // pages: when its run ends, completed or cut, the page on screen reads again as its Refresh does
 // (its own text then shows what the gateway reports), the other settings pages read again when
 // next shown, and after the gateway's reset request nothing is read while it restarts.
+#include "controls/rozorude.h"
 #include "controls/ui/uctoolbar.h"
 #include "link/cmdqueue.h"
 #include "link/consolecore.h"
 #include "mainwindow/backupwizard.h"
+#include "mainwindow/routingform.h"
 #include "mainwindow/ui/frmprigroups.h"
 #include "mainwindow/ui/pages_isdn.h"
 #include "mainwindow/ui/pages_ports.h"
+#include "mainwindow/ui/pages_routing.h"
 #include "mainwindow/ui/portframe.h"
 #include "model/gatewaydata.h"
 #include "support/fakegateway.h"
@@ -155,12 +158,18 @@ void TestRestoreReadsE2E::otherPagesReadWhenShown()
     c.finishRead();
     QCOMPARE(c.w().isdnPage()->ismVersionBox()->text(), QStringLiteral("12"));
     c.w().toolbar()->click(QStringLiteral("main"));
+    // The routing page's own grids, read before the restore, are emptied and count as not read.
+    RozoRude &prefixes = *c.w().routingPage()->form().tslGrid(RoutingView::Prefixes);
+    prefixes.setTextMatrix(1, 1, QStringLiteral("0049"));
+    prefixes.extenderTag = QStringLiteral("OK");
 
     gw.expect(kIsdnLine).sendLine(QStringLiteral("OK")).expect(QStringLiteral("R_MOD11")).sendLine(kModuleAfter);
     c.restore((kIsdnLine + QStringLiteral("\r\n")).toLatin1());
     QVERIFY2(c.pumpUntil([&] { return gw.isDone() && GatewayData.port(1, 1).MinDigits == u"5"; }), qPrintable(gw.failure()));
     c.finishRead();
     QCOMPARE(c.portFrame().minDigits()->text(), QStringLiteral("5"));
+    QCOMPARE(prefixes.TextMatrix(1, 1), QString());
+    QCOMPARE(prefixes.extenderTag, QString());
 
     gw.expect(QStringLiteral("R_ISD")).sendLine(QStringLiteral("A_ISD13,8,4,2,49,3,0,1,123,,0,0,1,0,0"));
     c.w().toolbar()->click(QStringLiteral("isdn"));
