@@ -18,9 +18,9 @@ namespace halvane {
 // Whether the chosen file may be written. A folder, a device, a FIFO or a socket under that name
 // (a symbolic link is followed), and a file the console holds (its open call-record database with
 // its "-wal" and "-shm", its settings files: model/heldfiles.h), is refused with one box, under
-// title, naming the path and why; nothing is asked and nothing is deleted. An existing regular file may be replaced only when the operator
-// answers Yes to "<path>  already exists." / "Do you want to replace it?" (no title, No by
-// default). A name nothing holds may be written.
+// title, naming the path and why; nothing is asked and nothing is deleted. An existing regular
+// file may be replaced only when the operator answers Yes to "<path>  already exists." / "Do you
+// want to replace it?" (no title, No by default). A name nothing holds may be written.
 bool mayWriteChosenFile(const QString &path, const QString &title);
 
 // The save dialog d, then mayWriteChosenFile on the file chosen: the file to write, or nullopt when

@@ -127,55 +127,55 @@ inline void checkWindow(QWidget &window, QScrollArea *scroll, const QSize &natur
     QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("Tab never reaches: ") + missed.join(QStringLiteral(", "))));
 }
 
-// The window as a login granting every right leaves it (every control enabled).
+// The main window as a login granting every right leaves it (every control enabled), shown.
 inline FrmPRIGroups &openWithAllRights(WindowRig &rig)
-{
-    FrmPRIGroups &w = rig.openOnFakeLink();
-    QString mask = QStringLiteral("65535");
-    w.connection().rights().applyLoginMask(mask);
-    return w;
-}
-
-inline void checkMainWindow(bool largeFont)
 {
     GatewayData = GatewayRecord{};
     GroupList.clear();
     SavedGroupList.clear();
+    FrmPRIGroups &w = rig.openOnFakeLink();
+    QString mask = QStringLiteral("65535");
+    w.connection().rights().applyLoginMask(mask);
+    w.show();
+    return w;
+}
+
+// The picture kept of a window: "screenfit-<name>-large.png" or "...-usual.png".
+inline QString shotName(const char *name, bool largeFont)
+{
+    return QStringLiteral("screenfit-%1-%2.png").arg(QLatin1String(name), largeFont ? u"large" : u"usual");
+}
+
+inline void checkMainWindow(bool largeFont)
+{
     WindowRig rig;
     FrmPRIGroups &w = openWithAllRights(rig);
-    w.show();
     checkWindow(w, w.findChild<QScrollArea *>(QStringLiteral("centralScroll")), QSize(743, 637), largeFont,
-                largeFont ? QStringLiteral("screenfit-main-large.png") : QStringLiteral("screenfit-main-usual.png"));
+                shotName("main", largeFont));
 }
 
 inline void checkMonitor(bool largeFont)
 {
-    GatewayData = GatewayRecord{};
     WindowRig rig;
     FrmPRIGroups &w = openWithAllRights(rig);
-    w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.monitor().show();
     FrmSimStatus *m = w.monitorWindow();
     QVERIFY(m && m->isVisible());
     auto *scroll = m->findChild<QScrollArea *>(QStringLiteral("frmSimStatusContentScroll"));
-    checkWindow(*m, scroll, scroll ? scroll->widget()->size() : QSize(), largeFont,
-                largeFont ? QStringLiteral("screenfit-monitor-large.png") : QStringLiteral("screenfit-monitor-usual.png"));
+    checkWindow(*m, scroll, scroll ? scroll->widget()->size() : QSize(), largeFont, shotName("monitor", largeFont));
 }
 
 inline void checkStatisticsWindow(bool largeFont)
 {
-    GatewayData = GatewayRecord{};
     WindowRig rig;
     FrmPRIGroups &w = openWithAllRights(rig);
-    w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *s = new FrmStatics(w.core(), &w);
     s->show();
     auto *scroll = s->findChild<QScrollArea *>(QStringLiteral("frmStaticsPageScroll"));
     checkWindow(*s, scroll, scroll ? scroll->widget()->minimumSize() : QSize(), largeFont,
-                largeFont ? QStringLiteral("screenfit-statistics-large.png")
-                          : QStringLiteral("screenfit-statistics-usual.png"));
+                shotName("statistics", largeFont));
 }
 
 // A 1366 x 768 screen at dpi dots per inch (96: the usual font), for the offscreen platform.
